@@ -1,0 +1,42 @@
+# Sylvane: `make` builds, `make test` runs every test headless, `make run`
+# starts the program in the current directory. SANITIZE=1 builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-sanitize
+CMAKE_FLAGS += -DSYLVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+BUILD_DIR ?= build
+endif
+
+.PHONY: all deps configure build test run bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure:
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: deps
+	@$(MAKE) --no-print-directory build
+	@cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+run: deps
+	@$(MAKE) --no-print-directory build
+	@$(BUILD_DIR)/sylvane
+
+bench: deps
+	@$(MAKE) --no-print-directory build
+	@$(BUILD_DIR)/sylvane-bench
+
+clean:
+	@rm -rf build build-sanitize
