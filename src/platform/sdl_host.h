@@ -1,0 +1,55 @@
+#pragma once
+// The host in a window: a resizable window titled "Sylvane" showing the
+// canvas or the console, whichever mode is in force, as a 4:3 picture with
+// black bars at any window size (high-density displays included); F11
+// toggles full screen. Keys and the mouse come from the window, tones from
+// the audio device. The windowing library stays inside the implementation.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace sylvane {
+
+class SdlHost final : public Host {
+ public:
+  explicit SdlHost(int width = Canvas::kDefaultWidth, int height = Canvas::kDefaultHeight);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  int StartGraphics() override;
+  bool EnterGraphicsMode() override;
+  void EnterTextMode() override;
+  void CloseGraphics() override;
+  bool InGraphicsMode() const override;
+  Canvas& canvas() override;
+  TextConsole& console() override;
+  bool KeyWaiting() override;
+  int ReadKey() override;
+  bool MouseReset() override;
+  void ShowMouse() override;
+  void HideMouse() override;
+  MouseStatus MouseState() override;
+  void ToneOn(int hz) override;
+  void ToneOff() override;
+  void Delay(int ms) override;
+  void WaitForInput() override;
+  void Present() override;
+  bool CloseRequested() const override;
+  void ClearCloseRequest() override;
+  void WriteStdout(std::string_view cp437line) override;
+
+  // Shows the screen in force now, whatever the rate limit (for the
+  // benchmark and the smoke test).
+  void PresentNow();
+  // The number of frames actually shown.
+  long FramesShown() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace sylvane
