@@ -120,11 +120,11 @@ class Canvas {
   // outline.
   void Bar(int x1, int y1, int x2, int y2);
   // A three-dimensional bar: the front face (x1, y1)-(x2, y2) has its
-  // inside filled with the fill setting; its outline, and when `top` is set
-  // the top and the right side receding by `depth` pixels to the right and
-  // 3/4 of `depth` upwards, are drawn in the drawing colour and write mode,
-  // every edge pixel once. Drawn twice in exclusive-or mode with a solid
-  // background fill, the edges vanish.
+  // inside filled with the fill setting; its outline, the right side
+  // receding by `depth` pixels to the right and 3/4 of `depth` upwards, and
+  // when `top` is set the top, are drawn in the drawing colour and write
+  // mode, every edge pixel once. Drawn twice in exclusive-or mode with a
+  // solid background fill, the edges vanish.
   void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top);
   // The ellipse centred on (cx, cy) with radii rx, ry: every pixel (x, y)
   // with ((x-cx)/rx)^2 + ((y-cy)/ry)^2 <= 1. Its border pixels (those with a
@@ -142,7 +142,8 @@ class Canvas {
   // of width and height plus one byte per pixel.
   std::size_t ImageSize(int x1, int y1, int x2, int y2) const;
   // The rectangle's pixels, corners included; pixels outside the screen
-  // read as 0.
+  // read as 0. A rectangle more than three screens wide or high is cut to
+  // that size, so absurd corners cannot exhaust memory.
   Image Capture(int x1, int y1, int x2, int y2) const;
   // The image with its top-left corner at (x, y): copy replaces every
   // pixel, background included; exclusive-or combines, so putting an image

@@ -112,7 +112,10 @@ class HeadlessHost final : public Host {
   bool HeadIsMouse() const { return HeadIs(EventKind::Click) || HeadIs(EventKind::Move); }
   // Delivers the next event as if time passed; false when there is none.
   bool DeliverNext();
-  void TakeMouseEvent(MouseStatus& reported);
+  // A mouse event the program did not poll in time happened unseen: the
+  // pointer moved, a click came and went.
+  void DropPendingMouse();
+  void ClampMouse();
 
   Canvas canvas_;
   TextConsole console_;
@@ -127,6 +130,10 @@ class HeadlessHost final : public Host {
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool releasePending_ = false;  // a click was reported; the next poll releases it
+  bool releaseAnnounced_ = false;  // a wait already returned for that release
+  bool hasPendingMouse_ = false;   // a delivered mouse event the next poll takes
+  Event pendingMouse_{EventKind::Move, {}, 0, 0, 0};
+  int blockedKeyPolls_ = 0;  // key polls that found a mouse event in the way
   bool keyReadSinceWait_ = false;
   bool closeRequested_ = false;
   int idlePolls_ = 0;

@@ -65,7 +65,8 @@ class TextConsole {
   // screen scrolls up one row (the new row blank in the current attribute).
   void Write(std::string_view cp437);
   // Write, then the cursor to column 1 of the next row (scrolling at the
-  // bottom).
+  // bottom). A text that ends in the last column is not followed by an empty
+  // row.
   void WriteLine(std::string_view cp437);
 
   // The bottom-right corner of the text window counted from 0: (79, 24).
@@ -92,6 +93,7 @@ class TextConsole {
   int cursorX_ = 1;
   int cursorY_ = 1;
   unsigned char attribute_ = 0x07;
+  bool wrappedAtEnd_ = false;  // the last Write filled the row's last column
   std::uint64_t changes_ = 0;
 };
 

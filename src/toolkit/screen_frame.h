@@ -70,6 +70,11 @@ struct Toolkit {
 
   // 0 no mouse, 1 pointer shown, 2 pointer hidden.
   std::uint8_t mouseState = 0;
+  // The pointer position at the last PollMouseButtons, in the mouse's
+  // pixels (screen pixels in graphics mode, the 640 x 200 grid in text
+  // mode).
+  std::int16_t mouseX = 0;
+  std::int16_t mouseY = 0;
 
   // True while the quit question asked after a window close is on the
   // screen, so that waiting for its answer does not ask it again.
@@ -85,8 +90,9 @@ struct Toolkit {
 bool InitScreenToolkit(Toolkit& tk);
 
 // Switches to graphics mode (clearing the screen and measuring the cells);
-// nothing if already in it.
-void EnterGraphicsMode(Toolkit& tk);
+// nothing if already in it. False, changing nothing, when graphics never
+// started.
+bool EnterGraphicsMode(Toolkit& tk);
 // Switches to the 80 x 25 text mode (clearing the text screen); nothing if
 // already in it.
 void EnterTextMode(Toolkit& tk);

@@ -67,7 +67,9 @@ TEST(FamilyLayout, ExamplePedigree) {
     EXPECT_EQ(NumberOfChildren(grid, c.generation, c.slot), c.children);
     int parent = -1;
     EXPECT_EQ(ParentSlot(grid, c.generation, c.slot, parent), c.hasParent);
-    if (c.hasParent) EXPECT_EQ(parent, c.parent);
+    if (c.hasParent) {
+      EXPECT_EQ(parent, c.parent);
+    }
   }
 }
 

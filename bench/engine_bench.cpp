@@ -1,0 +1,110 @@
+// Trees per second of the calculation, reported as items_per_second.
+
+#include <benchmark/benchmark.h>
+
+#include "pedigree/pedigree.h"
+#include "simulation/engine.h"
+
+namespace sylvane {
+namespace {
+
+class QuietObserver final : public SimulationObserver {
+ public:
+  void RunStarting(int) override {}
+  void TreeAccepted(std::int32_t, double) override {}
+  bool StopRequested() override { return false; }
+  void RunFinished(int) override {}
+};
+
+Person Relative(std::uint8_t sex, std::uint8_t phenotype, bool married, int childCount) {
+  Person p = EmptyPerson;
+  p.sex = sex;
+  p.phenotype = phenotype;
+  p.present = true;
+  p.married = married;
+  p.childCount = static_cast<std::int16_t>(childCount);
+  return p;
+}
+
+Person Spouse(std::uint8_t sex, std::uint8_t phenotype, int carrierRisk) {
+  Person p = FounderSpouseTemplate;
+  p.sex = sex;
+  p.phenotype = phenotype;
+  p.carrierRisk = static_cast<std::int16_t>(carrierRisk);
+  return p;
+}
+
+// The largest pedigree the layout allows: the founder couple, five married
+// blood relatives with their spouses in each of generations 2 to 4, and ten
+// children in generation 5; 42 persons, every phenotype unknown.
+Pedigree FullPedigree() {
+  Pedigree p;
+  NewPedigree(p);
+  p.grid.At(1, 1).phenotype = 2;
+  p.grid.At(1, 2).phenotype = 2;
+  p.grid.At(1, 1).childCount = 10;
+  for (int g = 2; g <= 5; ++g) {
+    for (int s = 1; s <= 10; s += 2) {
+      if (g < 5) {
+        p.grid.At(g, s) = Relative(s % 4 == 1 ? 0 : 1, 2, true, 2);
+        p.grid.At(g, s + 1) = Spouse(s % 4 == 1 ? 1 : 0, 2, 30);
+      } else {
+        p.grid.At(g, s) = Relative(0, 2, false, 0);
+        p.grid.At(g, s + 1) = Relative(1, 2, false, 0);
+      }
+    }
+  }
+  return p;
+}
+
+// Three generations with phenotypes: the founder couple, an affected son
+// married to a carrier-risk wife, an unmarried normal daughter, and the
+// son's two children, one affected.
+Pedigree ThreeGenerations() {
+  Pedigree p;
+  NewPedigree(p);
+  p.grid.At(1, 1).childCount = 3;
+  p.grid.At(2, 1) = Relative(0, 1, true, 2);
+  p.grid.At(2, 2) = Spouse(1, 0, 20);
+  p.grid.At(2, 3) = Relative(1, 0, false, 0);
+  p.grid.At(3, 1) = Relative(1, 1, false, 0);
+  p.grid.At(3, 2) = Relative(0, 2, false, 0);
+  return p;
+}
+
+constexpr std::int32_t kTreesPerRun = 20000;
+
+void RunBenchmark(benchmark::State& bench, Pedigree pedigree, int mode) {
+  SimulationState state;
+  StartSimulation(state, pedigree.grid);
+  Random random(20240611);
+  QuietObserver observer;
+  // maxError 0 never stops a run early, so every run draws all its trees.
+  const RunSettings settings{kTreesPerRun, 0.0};
+  for (auto _ : bench) {
+    RunSimulation(mode, pedigree.grid, state, settings, random, observer);
+    benchmark::DoNotOptimize(state.modeResults);
+  }
+  bench.SetItemsProcessed(bench.iterations() * kTreesPerRun);
+  bench.counters["index"] = state.modeResults[static_cast<std::size_t>(mode)].probabilityIndex;
+}
+
+void BM_FullPedigree(benchmark::State& bench) {
+  RunBenchmark(bench, FullPedigree(), static_cast<int>(bench.range(0)));
+}
+BENCHMARK(BM_FullPedigree)->DenseRange(0, 3);
+
+void BM_SansNom(benchmark::State& bench) {
+  Pedigree p;
+  NewPedigree(p);
+  RunBenchmark(bench, p, AutosomalRecessive);
+}
+BENCHMARK(BM_SansNom);
+
+void BM_ThreeGenerations(benchmark::State& bench) {
+  RunBenchmark(bench, ThreeGenerations(), static_cast<int>(bench.range(0)));
+}
+BENCHMARK(BM_ThreeGenerations)->DenseRange(0, 3);
+
+}  // namespace
+}  // namespace sylvane

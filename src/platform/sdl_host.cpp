@@ -1,0 +1,435 @@
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/sdl_keys.h"
+#include "platform/sdl_speaker.h"
+#include "platform/viewport.h"
+#include "text/cp437.h"
+
+namespace sylvane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames closer together than this are merged.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// KeyWaiting looks at the window's events at most this often, so a
+// calculation that asks once per tree pays almost nothing.
+constexpr auto kPumpInterval = std::chrono::milliseconds(4);
+// KeyWaiting reads the clock only every this many calls.
+constexpr unsigned kCallsPerClockRead = 32;
+
+constexpr std::uint32_t ArgbOf(int index) {
+  const Rgb& c = kPaletteRgb[static_cast<std::size_t>(index)];
+  return 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
+
+}  // namespace
+
+struct SdlHost::State {
+  State(int width, int height) : canvas(width, height) {}
+
+  Canvas canvas;
+  TextConsole console;
+  KeyQueue keys;
+  SdlSpeaker speaker;
+
+  bool videoInitialised = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* canvasTexture = nullptr;
+  SDL_Texture* consoleTexture = nullptr;
+  std::vector<std::uint32_t> argb;
+
+  bool graphics = false;
+  bool started = false;
+  bool fullScreen = false;
+  bool closeRequested = false;
+  bool closeAnnounced = false;
+  bool keyReadSinceWait = false;
+  bool mouseVisible = false;
+  int pointerX = 0;  // in window points
+  int pointerY = 0;
+  int buttons = 0;
+
+  // Presenting.
+  bool presentPending = false;
+  bool windowNeedsFrame = true;  // exposed, resized or first frame
+  std::uint64_t shownCanvas = ~std::uint64_t{0};
+  std::uint64_t shownConsole = ~std::uint64_t{0};
+  bool shownGraphics = false;
+  Clock::time_point lastFrame{};
+  Clock::time_point lastPump{};
+  unsigned callsSinceClock = 0;
+  long frames = 0;
+
+  bool HasWindow() const { return window != nullptr && renderer != nullptr; }
+
+  void OpenTextures() {
+    canvasTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      canvas.Width(), canvas.Height());
+    consoleTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       TextConsole::kPixelWidth, TextConsole::kPixelHeight);
+  }
+
+  void CloseWindow() {
+    if (consoleTexture) SDL_DestroyTexture(consoleTexture);
+    if (canvasTexture) SDL_DestroyTexture(canvasTexture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    consoleTexture = canvasTexture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInitialised = false;
+  }
+
+  // Converts the screen in force to the texture when it changed since it
+  // was last converted.
+  SDL_Texture* UpdateTexture() {
+    if (graphics) {
+      if (canvas.ChangeCount() != shownCanvas || !shownGraphics) {
+        const auto pixels = canvas.Pixels();
+        argb.resize(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) argb[i] = ArgbOf(pixels[i] & 0x0F);
+        SDL_UpdateTexture(canvasTexture, nullptr, argb.data(), canvas.Width() * 4);
+        shownCanvas = canvas.ChangeCount();
+      }
+      shownGraphics = true;
+      return canvasTexture;
+    }
+    if (console.ChangeCount() != shownConsole || shownGraphics) {
+      const Image image = console.Render();
+      argb.resize(image.pixels.size());
+      for (std::size_t i = 0; i < image.pixels.size(); ++i) argb[i] = ArgbOf(image.pixels[i] & 0x0F);
+      SDL_UpdateTexture(consoleTexture, nullptr, argb.data(), TextConsole::kPixelWidth * 4);
+      shownConsole = console.ChangeCount();
+    }
+    shownGraphics = false;
+    return consoleTexture;
+  }
+
+  bool ScreenChanged() const {
+    if (windowNeedsFrame || graphics != shownGraphics) return true;
+    return graphics ? canvas.ChangeCount() != shownCanvas : console.ChangeCount() != shownConsole;
+  }
+
+  void PresentNow() {
+    presentPending = false;
+    if (!HasWindow()) return;
+    SDL_Texture* texture = UpdateTexture();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const ViewRect view = FitFourByThree(outW, outH);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst{view.x, view.y, view.w, view.h};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    windowNeedsFrame = false;
+    lastFrame = Clock::now();
+    ++frames;
+  }
+
+  // Shows the screen if it changed and the last frame is old enough; else
+  // remembers to show it later.
+  void PresentLimited() {
+    if (!ScreenChanged()) {
+      presentPending = false;
+      return;
+    }
+    if (Clock::now() - lastFrame >= kFrameInterval) PresentNow();
+    else presentPending = true;
+  }
+
+  // The frame a program is about to wait in front of.
+  void PresentBeforeWait() {
+    if (ScreenChanged() || presentPending) PresentNow();
+  }
+
+  MouseStatus Mouse() const {
+    MouseStatus status;
+    status.buttons = buttons;
+    if (!HasWindow()) return status;
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    const ViewRect view = FitFourByThree(winW, winH);
+    const MousePoint p = graphics ? PointerToScreen(pointerX, pointerY, view, canvas.Width(), canvas.Height())
+                                  : PointerToScreen(pointerX, pointerY, view, kTextMouseWidth, kTextMouseHeight);
+    status.x = p.x;
+    status.y = p.y;
+    return status;
+  }
+
+  void ToggleFullScreen() {
+    fullScreen = !fullScreen;
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    windowNeedsFrame = true;
+  }
+
+  // Handles one event; true when it is input the program may be waiting
+  // for (a key, a mouse change, a close request).
+  bool Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closeRequested = true;
+        closeAnnounced = false;
+        return true;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          closeRequested = true;
+          closeAnnounced = false;
+          return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED) {
+          windowNeedsFrame = true;
+        }
+        return false;
+      case SDL_KEYDOWN: {
+        const Key key = KeyFromSdlKeycode(e.key.keysym.sym);
+        if (key == Key::F11) {
+          if (!e.key.repeat) ToggleFullScreen();
+          return false;
+        }
+        const std::string bytes = TranslateKeyEvent(
+            KeyEvent{key, (e.key.keysym.mod & KMOD_NUM) != 0, (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0});
+        keys.Push(bytes);
+        return !bytes.empty();
+      }
+      case SDL_TEXTINPUT: {
+        const std::string bytes = TranslateTextInput(e.text.text);
+        keys.Push(bytes);
+        return !bytes.empty();
+      }
+      case SDL_MOUSEMOTION:
+        pointerX = e.motion.x;
+        pointerY = e.motion.y;
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+        if (bit == 0) return false;
+        pointerX = e.button.x;
+        pointerY = e.button.y;
+        if (e.type == SDL_MOUSEBUTTONDOWN) buttons |= bit;
+        else buttons &= ~bit;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  void Pump() {
+    if (!HasWindow()) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    lastPump = Clock::now();
+    if (presentPending || windowNeedsFrame) PresentLimited();
+  }
+
+  // Sleeps until an event that is input arrives, or the timeout passes
+  // (negative: no timeout). True when input arrived.
+  bool WaitForEvent(int timeoutMs) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+      int slice = 100;
+      if (timeoutMs >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        slice = static_cast<int>(std::min<long long>(left, 100));
+      }
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, slice)) {
+        bool input = Handle(e);
+        while (SDL_PollEvent(&e)) input = Handle(e) || input;
+        lastPump = Clock::now();
+        if (windowNeedsFrame) PresentNow();
+        if (input) return true;
+      }
+    }
+  }
+};
+
+SdlHost::SdlHost(int width, int height) : state_(std::make_unique<State>(width, height)) {}
+
+SdlHost::~SdlHost() {
+  state_->speaker.Close();
+  state_->CloseWindow();
+}
+
+int SdlHost::StartGraphics() {
+  State& s = *state_;
+  if (s.HasWindow()) return kGraphicsOk;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return kGraphicsNotDetected;
+  s.videoInitialised = true;
+  s.window = SDL_CreateWindow("Sylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.canvas.Width(),
+                              s.canvas.Height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (s.window) {
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (s.renderer) s.OpenTextures();
+  if (!s.window || !s.renderer || !s.canvasTexture || !s.consoleTexture) {
+    s.CloseWindow();
+    return kGraphicsNotDetected;
+  }
+  SDL_SetWindowMinimumSize(s.window, 320, 240);
+  SDL_StartTextInput();
+  SDL_ShowCursor(SDL_DISABLE);
+  s.speaker.Open();
+  s.started = true;
+  s.windowNeedsFrame = true;
+  s.PresentNow();
+  return kGraphicsOk;
+}
+
+bool SdlHost::EnterGraphicsMode() {
+  State& s = *state_;
+  if (!s.started) return false;
+  s.graphics = true;
+  s.canvas.ResetGraphicsState();
+  s.PresentLimited();
+  return true;
+}
+
+void SdlHost::EnterTextMode() {
+  State& s = *state_;
+  s.graphics = false;
+  s.console.Reset();
+  s.PresentLimited();
+}
+
+void SdlHost::CloseGraphics() {
+  State& s = *state_;
+  s.graphics = false;
+  s.started = false;
+  s.speaker.Close();
+  s.CloseWindow();
+}
+
+bool SdlHost::InGraphicsMode() const { return state_->graphics; }
+Canvas& SdlHost::canvas() { return state_->canvas; }
+TextConsole& SdlHost::console() { return state_->console; }
+
+bool SdlHost::KeyWaiting() {
+  State& s = *state_;
+  if (!s.keys.Empty()) return true;
+  if (++s.callsSinceClock < kCallsPerClockRead) return false;
+  s.callsSinceClock = 0;
+  if (Clock::now() - s.lastPump >= kPumpInterval) s.Pump();
+  return !s.keys.Empty();
+}
+
+int SdlHost::ReadKey() {
+  State& s = *state_;
+  if (s.keys.Empty()) s.Pump();
+  while (s.keys.Empty()) {
+    if (s.closeRequested) return kNoKey;
+    // Without a window no key can come; Escape lets the program's loops
+    // end instead of waiting forever.
+    if (!s.HasWindow()) return kByteEscape;
+    s.PresentBeforeWait();
+    s.WaitForEvent(-1);
+  }
+  s.keyReadSinceWait = true;
+  return s.keys.Pop();
+}
+
+bool SdlHost::MouseReset() {
+  State& s = *state_;
+  s.mouseVisible = false;
+  if (s.HasWindow()) SDL_ShowCursor(SDL_DISABLE);
+  return s.HasWindow();
+}
+
+void SdlHost::ShowMouse() {
+  state_->mouseVisible = true;
+  if (state_->HasWindow()) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlHost::HideMouse() {
+  state_->mouseVisible = false;
+  if (state_->HasWindow()) SDL_ShowCursor(SDL_DISABLE);
+}
+
+MouseStatus SdlHost::MouseState() {
+  State& s = *state_;
+  if (Clock::now() - s.lastPump >= kPumpInterval) s.Pump();
+  return s.Mouse();
+}
+
+void SdlHost::ToneOn(int hz) {
+  if (state_->speaker.IsOpen()) state_->speaker.On(hz);
+}
+
+void SdlHost::ToneOff() {
+  if (state_->speaker.IsOpen()) state_->speaker.Off();
+}
+
+void SdlHost::Delay(int ms) {
+  State& s = *state_;
+  s.PresentBeforeWait();
+  if (ms <= 0) return;
+  if (!s.HasWindow()) {
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  // The window keeps answering while the program waits.
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    s.WaitForEvent(static_cast<int>(left));
+  }
+}
+
+void SdlHost::WaitForInput() {
+  State& s = *state_;
+  s.PresentBeforeWait();
+  if (!s.HasWindow()) {
+    SDL_Delay(10);
+    return;
+  }
+  s.Pump();
+  if (!s.keys.Empty() && s.keyReadSinceWait) {
+    s.keyReadSinceWait = false;
+    return;
+  }
+  s.keyReadSinceWait = false;
+  if (s.closeRequested && !s.closeAnnounced) {
+    s.closeAnnounced = true;
+    return;
+  }
+  s.WaitForEvent(-1);
+  if (s.closeRequested) s.closeAnnounced = true;
+  s.PresentBeforeWait();
+}
+
+void SdlHost::Present() { state_->PresentLimited(); }
+void SdlHost::PresentNow() { state_->PresentNow(); }
+long SdlHost::FramesShown() const { return state_->frames; }
+bool SdlHost::CloseRequested() const { return state_->closeRequested; }
+
+void SdlHost::ClearCloseRequest() {
+  state_->closeRequested = false;
+  state_->closeAnnounced = false;
+}
+
+void SdlHost::WriteStdout(std::string_view cp437line) {
+  const std::string line = Utf8FromCp437(cp437line) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace sylvane
