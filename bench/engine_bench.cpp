@@ -57,12 +57,15 @@ Pedigree FullPedigree() {
   return p;
 }
 
-// Three generations with phenotypes: the founder couple, an affected son
-// married to a carrier-risk wife, an unmarried normal daughter, and the
-// son's two children, one affected.
+// Three generations with phenotypes: the founder couple of unknown status,
+// an affected son married to a normal wife, an unmarried normal daughter,
+// and the son's two children, an affected daughter and a son of unknown
+// status.
 Pedigree ThreeGenerations() {
   Pedigree p;
   NewPedigree(p);
+  p.grid.At(1, 1).phenotype = 2;
+  p.grid.At(1, 2).phenotype = 2;
   p.grid.At(1, 1).childCount = 3;
   p.grid.At(2, 1) = Relative(0, 1, true, 2);
   p.grid.At(2, 2) = Spouse(1, 0, 20);

@@ -218,23 +218,33 @@ void Canvas::Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
 void Canvas::FillEllipse(int cx, int cy, int rx, int ry) {
   ++changes_;
   if (rx < 0 || ry < 0) return;
+  // Radii beyond this cover any screen many times over; the limit keeps the
+  // whole-number test below within 128 bits.
+  constexpr int kMaxRadius = 1 << 24;
+  rx = std::min(rx, kMaxRadius);
+  ry = std::min(ry, kMaxRadius);
   if (rx == 0 || ry == 0) {
     std::vector<Point> pixels;
     CollectLine(cx - rx, cy - ry, cx + rx, cy + ry, pixels);
     DrawEdges(pixels);
     return;
   }
-  const __int128 a2 = static_cast<__int128>(rx) * rx;
-  const __int128 b2 = static_cast<__int128>(ry) * ry;
+  // A pixel belongs to the ellipse when its offset lies inside the ellipse
+  // of radii rx + 1/2 and ry + 1/2: that keeps it within the radii and
+  // rounds the ends, where the exact radii would leave one-pixel tips. In
+  // whole numbers: (2dx)^2 (2ry+1)^2 + (2dy)^2 (2rx+1)^2 <= (2rx+1)^2 (2ry+1)^2.
+  const __int128 a2 = static_cast<__int128>(2LL * rx + 1) * (2LL * rx + 1);
+  const __int128 b2 = static_cast<__int128>(2LL * ry + 1) * (2LL * ry + 1);
   const __int128 limit = a2 * b2;
-  // The half-width of row dy: the largest dx with dx^2 ry^2 + dy^2 rx^2 <=
-  // rx^2 ry^2, or -1 for a row outside the ellipse.
+  // The half-width of row dy, or -1 for a row outside the ellipse.
   const auto halfWidth = [&](long long dy) -> long long {
     if (dy < -ry || dy > ry) return -1;
-    const __int128 rest = limit - static_cast<__int128>(dy) * dy * a2;
-    long long w = static_cast<long long>(std::sqrt(static_cast<long double>(rest) / static_cast<long double>(b2)));
-    while (w > 0 && static_cast<__int128>(w) * w * b2 > rest) --w;
-    while (static_cast<__int128>(w + 1) * (w + 1) * b2 <= rest) ++w;
+    const __int128 rest = limit - static_cast<__int128>(2 * dy) * (2 * dy) * a2;
+    const auto fits = [&](long long w) { return static_cast<__int128>(2 * w) * (2 * w) * b2 <= rest; };
+    long long w = static_cast<long long>(std::sqrt(static_cast<long double>(rest) / static_cast<long double>(b2)) / 2);
+    w = std::min<long long>(w, rx);
+    while (w > 0 && !fits(w)) --w;
+    while (w < rx && fits(w + 1)) ++w;
     return w;
   };
   const long long firstRow = std::max<long long>(-ry, -static_cast<long long>(cy));
@@ -277,15 +287,18 @@ void Canvas::FillPolygon(std::span<const Point> points) {
   std::size_t next = 0;
   std::vector<double> crossings;
   for (int y = minY; y <= maxY; ++y) {
-    // Pixels whose centre lies inside by the even-odd rule; a centre row
-    // never passes through a vertex, since vertices have whole coordinates.
+    // Vertices are pixel centres, so pixel (x, y) is sampled at the point
+    // (x, y) itself: it is filled when that point lies inside by the
+    // even-odd rule or on an edge, so the fill meets the border without a
+    // gap and never crosses it. Rows through a vertex count each edge on
+    // one side only (half-open in y), so peaks and valleys pair up.
     crossings.clear();
-    const double yc = y + 0.5;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const Point& a = points[i];
       const Point& b = points[(i + 1) % points.size()];
-      if ((a.y < yc) != (b.y < yc)) {
-        crossings.push_back(a.x + (yc - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y));
+      if ((a.y <= y) != (b.y <= y)) {
+        crossings.push_back(a.x + (static_cast<double>(y) - a.y) * (static_cast<double>(b.x) - a.x) /
+                            (static_cast<double>(b.y) - a.y));
       }
     }
     std::sort(crossings.begin(), crossings.end());
@@ -293,10 +306,11 @@ void Canvas::FillPolygon(std::span<const Point> points) {
     std::size_t rowEnd = next;
     while (rowEnd < border.size() && border[rowEnd].y == y) isBorder[static_cast<std::size_t>(border[rowEnd++].x)] = true;
     for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      const double from = std::max(std::ceil(crossings[k] - 0.5), 0.0);
-      const double to = std::min(std::floor(crossings[k + 1] - 0.5), static_cast<double>(width_ - 1));
+      constexpr double kEdge = 1e-9;
+      const double from = std::clamp(std::ceil(crossings[k] - kEdge), 0.0, static_cast<double>(width_));
+      const double to = std::clamp(std::floor(crossings[k + 1] + kEdge), -1.0, static_cast<double>(width_ - 1));
       for (int x = static_cast<int>(from); x <= static_cast<int>(to); ++x) {
-        if (x + 0.5 > crossings[k] && x + 0.5 < crossings[k + 1] && !isBorder[static_cast<std::size_t>(x)]) FillPixel(x, y);
+        if (!isBorder[static_cast<std::size_t>(x)]) FillPixel(x, y);
       }
     }
     for (std::size_t k = next; k < rowEnd; ++k) isBorder[static_cast<std::size_t>(border[k].x)] = false;

@@ -127,13 +127,16 @@ class Canvas {
   // solid background fill, the edges vanish.
   void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top);
   // The ellipse centred on (cx, cy) with radii rx, ry: every pixel (x, y)
-  // with ((x-cx)/rx)^2 + ((y-cy)/ry)^2 <= 1. Its border pixels (those with a
+  // with ((x-cx)/(rx+1/2))^2 + ((y-cy)/(ry+1/2))^2 <= 1, so it reaches
+  // exactly rx and ry from the centre. Its border pixels (those with a
   // neighbour outside) are drawn in the drawing colour and write mode, the
   // rest is filled with the fill setting. Symmetric about both axes. A zero
-  // radius gives a line; a negative radius draws nothing.
+  // radius gives a line; a negative radius draws nothing; radii above 2^24
+  // count as 2^24.
   void FillEllipse(int cx, int cy, int rx, int ry);
-  // The closed polygon through the points: pixels whose centre lies inside
-  // by the even-odd rule are filled with the fill setting, then the border
+  // The closed polygon through the points (pixel centres): pixels inside by
+  // the even-odd rule, or on an edge, are filled with the fill setting,
+  // except the border's pixels; then the border
   // (the lines between consecutive points and from the last back to the
   // first) is drawn in the drawing colour and write mode.
   void FillPolygon(std::span<const Point> points);

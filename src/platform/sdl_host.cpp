@@ -229,12 +229,15 @@ struct SdlHost::State {
     }
   }
 
-  void Pump() {
-    if (!HasWindow()) return;
+  // Takes the events that came in; true when one of them is input.
+  bool Pump() {
+    if (!HasWindow()) return false;
+    bool input = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (SDL_PollEvent(&e)) input = Handle(e) || input;
     lastPump = Clock::now();
     if (presentPending || windowNeedsFrame) PresentLimited();
+    return input;
   }
 
   // Sleeps until an event that is input arrives, or the timeout passes
@@ -401,7 +404,11 @@ void SdlHost::WaitForInput() {
     SDL_Delay(10);
     return;
   }
-  s.Pump();
+  if (s.Pump()) {
+    s.keyReadSinceWait = false;
+    if (s.closeRequested) s.closeAnnounced = true;
+    return;
+  }
   if (!s.keys.Empty() && s.keyReadSinceWait) {
     s.keyReadSinceWait = false;
     return;

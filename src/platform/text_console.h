@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/image.h"
+#include "platform/palette.h"
 
 namespace sylvane {
 

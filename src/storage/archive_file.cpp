@@ -36,8 +36,7 @@ ArchiveImage ImageOf(const fs::path& directory, const Pedigree& inMemory) {
   image.state = scan.state;
   image.entryCount = scan.entries.size();
   image.records = std::move(scan.entries);
-  image.records.push_back(scan.endRecord ? *scan.endRecord
-                                         : EndRecordFrom(ToBytes(inMemory)));
+  image.records.push_back(scan.endRecord ? *scan.endRecord : EndRecordFrom(ToBytes(inMemory)));
   return image;
 }
 
@@ -56,11 +55,12 @@ bool KeepDamagedFile(const fs::path& directory, fs::path& backup) {
     const fs::path candidate = BackupPath(directory, number);
     std::error_code ec;
     if (fs::exists(candidate, ec) || ec) continue;
-    if (fs::copy_file(ArchivePath(directory), candidate,
-                      fs::copy_options::none, ec)) {
+    if (fs::copy_file(ArchivePath(directory), candidate, fs::copy_options::none, ec)) {
       backup = candidate;
       return true;
     }
+    // Someone else took the name meanwhile: theirs, so try the next one.
+    if (ec == std::errc::file_exists) continue;
     // A copy that failed half-way must not pass for a backup.
     fs::remove(candidate, ec);
     return false;
@@ -68,24 +68,20 @@ bool KeepDamagedFile(const fs::path& directory, fs::path& backup) {
   return false;
 }
 
-// Replaces the archive by `image`. A sound archive keeps whatever it holds
+// Replaces the archive by `image` (never an unreadable one: the callers
+// leave those alone). A sound archive keeps whatever it holds
 // after the image's records (leftovers of deletions), as writing records in
 // place would; a damaged one is first kept whole under a backup name and
 // then replaced by its repair alone.
 WriteResult Commit(const fs::path& directory, const ArchiveImage& image) {
   WriteResult result;
-  if (image.state == ArchiveFileState::Unreadable) {
-    result.outcome = WriteOutcome::Unreadable;
-    return result;
-  }
   const bool damaged = image.state == ArchiveFileState::Damaged;
   if (damaged && !KeepDamagedFile(directory, result.backup)) {
     result.outcome = WriteOutcome::WriteFailed;
     return result;
   }
   const std::vector<std::uint8_t> bytes = Flatten(image.records);
-  const OldTail tail =
-      image.state == ArchiveFileState::Sound ? OldTail::Keep : OldTail::Drop;
+  const OldTail tail = image.state == ArchiveFileState::Sound ? OldTail::Keep : OldTail::Drop;
   if (!ReplaceFile(ArchivePath(directory), bytes, tail)) {
     if (damaged) {
       std::error_code ec;
@@ -99,9 +95,7 @@ WriteResult Commit(const fs::path& directory, const ArchiveImage& image) {
 
 }  // namespace
 
-fs::path ArchivePath(const fs::path& directory) {
-  return directory / kArchiveFileName;
-}
+fs::path ArchivePath(const fs::path& directory) { return directory / kArchiveFileName; }
 
 fs::path BackupPath(const fs::path& directory, int number) {
   std::string name = "Fcourbes.bak";
@@ -148,8 +142,7 @@ ReadOutcome ReadEntry(const fs::path& directory, int k, Pedigree& pedigree) {
   return ReadOutcome::Loaded;
 }
 
-WriteResult WriteEntry(const fs::path& directory, int k,
-                       const Pedigree& pedigree) {
+WriteResult WriteEntry(const fs::path& directory, int k, const Pedigree& pedigree) {
   ArchiveImage image = ImageOf(directory, pedigree);
   const std::size_t count = image.entryCount;
   if (image.state == ArchiveFileState::Unreadable) {
@@ -168,8 +161,7 @@ WriteResult WriteEntry(const fs::path& directory, int k,
   return Commit(directory, image);
 }
 
-WriteResult DeleteEntry(const fs::path& directory, int k,
-                        const Pedigree& inMemory) {
+WriteResult DeleteEntry(const fs::path& directory, int k, const Pedigree& inMemory) {
   ArchiveImage image = ImageOf(directory, inMemory);
   if (image.state == ArchiveFileState::Unreadable) {
     return {WriteOutcome::Unreadable, {}};
@@ -179,8 +171,7 @@ WriteResult DeleteEntry(const fs::path& directory, int k,
   }
   // Records k .. count (the end record last) each move up one place; the
   // last record stays as it was, a stale copy of the end record.
-  for (std::size_t i = static_cast<std::size_t>(k); i <= image.entryCount;
-       ++i) {
+  for (std::size_t i = static_cast<std::size_t>(k); i <= image.entryCount; ++i) {
     image.records[i - 1] = image.records[i];
   }
   return Commit(directory, image);

@@ -31,8 +31,7 @@ inline constexpr std::string_view kNoEntryLine = "Aucune----";
 std::filesystem::path ArchivePath(const std::filesystem::path& directory);
 
 // "Fcourbes.bak" for number 0, then "Fcourbes.bak1", "Fcourbes.bak2", ...
-std::filesystem::path BackupPath(const std::filesystem::path& directory,
-                                 int number);
+std::filesystem::path BackupPath(const std::filesystem::path& directory, int number);
 
 enum class IndexState {
   Listed,        // a sound archive
@@ -52,8 +51,7 @@ struct ArchiveIndex {
 
 // Lists the entries. A missing archive is created as one end record made of
 // `inMemory` renamed "finfich" (the pedigree itself is not changed).
-ArchiveIndex LoadIndex(const std::filesystem::path& directory,
-                       const Pedigree& inMemory);
+ArchiveIndex LoadIndex(const std::filesystem::path& directory, const Pedigree& inMemory);
 
 enum class ReadOutcome {
   Loaded,        // `pedigree` now holds the entry, name and grid
@@ -64,8 +62,7 @@ enum class ReadOutcome {
 
 // Loads entry k (counted from 1) into `pedigree` when the entry is complete
 // and its grid is well formed.
-ReadOutcome ReadEntry(const std::filesystem::path& directory, int k,
-                      Pedigree& pedigree);
+ReadOutcome ReadEntry(const std::filesystem::path& directory, int k, Pedigree& pedigree);
 
 enum class WriteOutcome {
   Written,
@@ -86,15 +83,13 @@ struct WriteResult {
 // where it is), or, with k = count + 1, over the end record, followed by a
 // new end record made of `pedigree` renamed "finfich". A missing archive is
 // created first. The pedigree is written under the name it holds.
-WriteResult WriteEntry(const std::filesystem::path& directory, int k,
-                       const Pedigree& pedigree);
+WriteResult WriteEntry(const std::filesystem::path& directory, int k, const Pedigree& pedigree);
 
 // Removes entry k: the later records, the end record included, move up one
 // place through a buffer of their own; the file keeps its length, so the
 // last record becomes a stale copy of the end record. `inMemory` is only
 // read, for the end record of a repaired archive.
-WriteResult DeleteEntry(const std::filesystem::path& directory, int k,
-                        const Pedigree& inMemory);
+WriteResult DeleteEntry(const std::filesystem::path& directory, int k, const Pedigree& inMemory);
 
 // True when one of `names` equals `name` exactly.
 bool NameExists(const std::vector<std::string>& names, std::string_view name);

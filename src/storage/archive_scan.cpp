@@ -12,9 +12,8 @@ ArchiveScan ScanArchive(const std::filesystem::path& file) {
   if (!std::filesystem::exists(status)) {
     // status() reports a file that is not there as an error too; only other
     // errors (a path that cannot be searched) make the archive unreadable.
-    scan.state = ec && ec != std::errc::no_such_file_or_directory
-                     ? ArchiveFileState::Unreadable
-                     : ArchiveFileState::Missing;
+    scan.state = ec && ec != std::errc::no_such_file_or_directory ? ArchiveFileState::Unreadable
+                                                                  : ArchiveFileState::Missing;
     return scan;
   }
   if (!std::filesystem::is_regular_file(status)) {
@@ -29,11 +28,9 @@ ArchiveScan ScanArchive(const std::filesystem::path& file) {
 
   ArchiveRecord record{};
   while (scan.entries.size() < kMaxArchiveRecords) {
-    in.read(reinterpret_cast<char*>(record.data()),
-            static_cast<std::streamsize>(record.size()));
+    in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
     if (in.gcount() != static_cast<std::streamsize>(record.size())) {
-      scan.state = in.bad() ? ArchiveFileState::Unreadable
-                            : ArchiveFileState::Damaged;
+      scan.state = in.bad() ? ArchiveFileState::Unreadable : ArchiveFileState::Damaged;
       return scan;
     }
     if (IsEndRecord(record)) {

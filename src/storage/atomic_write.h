@@ -24,8 +24,9 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 // Makes `target` hold `head`, followed, with OldTail::Keep, by whatever the
 // old file held beyond head.size() bytes, so that a file rewritten record by
 // record in place keeps its length and its later records. Returns false, with
-// the old file as it was and no temporary file left, when anything fails.
-bool ReplaceFile(const std::filesystem::path& target,
-                 std::span<const std::uint8_t> head, OldTail tail);
+// the old file as it was and no temporary file left, when anything fails,
+// and without trying when the old file is write-protected.
+bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> head,
+                 OldTail tail);
 
 }  // namespace sylvane

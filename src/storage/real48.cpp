@@ -29,8 +29,7 @@ double DecodeReal48(const Real48& bytes) {
     fraction = (fraction << 8) | bytes[1 + i];
   }
   fraction &= kFractionLimit - 1;  // drops the sign bit
-  const double significand =
-      1.0 + std::ldexp(static_cast<double>(fraction), -kFractionBits);
+  const double significand = 1.0 + std::ldexp(static_cast<double>(fraction), -kFractionBits);
   const double magnitude = std::ldexp(significand, bytes[0] - kExponentBias);
   return (bytes[5] & 0x80) ? -magnitude : magnitude;
 }

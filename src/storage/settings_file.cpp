@@ -25,11 +25,9 @@ SettingsRecord EncodeSettings(const Settings& settings) {
   }
   const Real48 error = EncodeReal48(settings.maxError);
   std::copy(error.begin(), error.end(), record.begin() + kErrorOffset);
-  const std::size_t length =
-      std::min(settings.soundSwitch.size(), kMaxTextLength);
+  const std::size_t length = std::min(settings.soundSwitch.size(), kMaxTextLength);
   record[kSoundOffset] = static_cast<std::uint8_t>(length);
-  std::copy_n(settings.soundSwitch.begin(), length,
-              record.begin() + kSoundOffset + 1);
+  std::copy_n(settings.soundSwitch.begin(), length, record.begin() + kSoundOffset + 1);
   return record;
 }
 
@@ -43,20 +41,17 @@ Settings DecodeSettings(const SettingsRecord& record) {
   Real48 error{};
   std::copy_n(record.begin() + kErrorOffset, error.size(), error.begin());
   settings.maxError = DecodeReal48(error);
-  const std::size_t length =
-      std::min<std::size_t>(record[kSoundOffset], kMaxTextLength);
-  settings.soundSwitch.assign(
-      reinterpret_cast<const char*>(record.data()) + kSoundOffset + 1, length);
+  const std::size_t length = std::min<std::size_t>(record[kSoundOffset], kMaxTextLength);
+  settings.soundSwitch.assign(reinterpret_cast<const char*>(record.data()) + kSoundOffset + 1,
+                              length);
   return settings;
 }
 
-SettingsLoad LoadSettings(const std::filesystem::path& directory,
-                          Settings& settings) {
+SettingsLoad LoadSettings(const std::filesystem::path& directory, Settings& settings) {
   SettingsRecord record{};
   std::ifstream in(directory / kSettingsFileName, std::ios::binary);
   if (in) {
-    in.read(reinterpret_cast<char*>(record.data()),
-            static_cast<std::streamsize>(record.size()));
+    in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
     if (in.gcount() == static_cast<std::streamsize>(record.size())) {
       settings = DecodeSettings(record);
       return SettingsLoad::FromFile;
@@ -66,8 +61,7 @@ SettingsLoad LoadSettings(const std::filesystem::path& directory,
                                             : SettingsLoad::DefaultsNotSaved;
 }
 
-bool SaveSettings(const std::filesystem::path& directory,
-                  const Settings& settings) {
+bool SaveSettings(const std::filesystem::path& directory, const Settings& settings) {
   const SettingsRecord record = EncodeSettings(settings);
   return ReplaceFile(directory / kSettingsFileName, record, OldTail::Drop);
 }
@@ -77,8 +71,6 @@ bool ResetSettings(const std::filesystem::path& directory, Settings& settings) {
   return SaveSettings(directory, settings);
 }
 
-std::string SettingsWriteFailedText() {
-  return Cp437(kSettingsWriteFailedUtf8);
-}
+std::string SettingsWriteFailedText() { return Cp437(kSettingsWriteFailedUtf8); }
 
 }  // namespace sylvane

@@ -41,21 +41,19 @@ SettingsRecord EncodeSettings(const Settings& settings);
 Settings DecodeSettings(const SettingsRecord& record);
 
 enum class SettingsLoad {
-  FromFile,            // the file's values are in use
-  DefaultsSaved,       // missing, unreadable or short: defaults, file written
-  DefaultsNotSaved,    // as DefaultsSaved, but the file could not be written
+  FromFile,          // the file's values are in use
+  DefaultsSaved,     // missing, unreadable or short: defaults, file written
+  DefaultsNotSaved,  // as DefaultsSaved, but the file could not be written
 };
 
 // Reads `directory`/sylvane.cfg into `settings`; when the file is missing,
 // cannot be read or holds fewer than 61 bytes, sets the defaults and writes
 // them (ResetSettings). A longer file is read from its first 61 bytes.
-SettingsLoad LoadSettings(const std::filesystem::path& directory,
-                          Settings& settings);
+SettingsLoad LoadSettings(const std::filesystem::path& directory, Settings& settings);
 
 // Replaces `directory`/sylvane.cfg whole by the record of `settings`.
 // Returns false when it could not; the old file is then as it was.
-bool SaveSettings(const std::filesystem::path& directory,
-                  const Settings& settings);
+bool SaveSettings(const std::filesystem::path& directory, const Settings& settings);
 
 // Sets the defaults (100000 trees, 0.01, "On") and saves them; the result is
 // SaveSettings's.

@@ -47,20 +47,57 @@ const std::string& Menu::Item(int i) const {
 
 void Menu::DrawItem(int i, bool highlighted) {
   Toolkit& tk = toolkit();
-  GotoCell(tk, left + 2, top + i + 1);
+  const std::string& text = Item(i);
+  const int itemRow = top + i + 1;
+  const int openingCol = left + 2;
+  const int closingCol = openingCol + 1 + static_cast<int>(text.size());
   const char* opening = " ";
   const char* closing = " ";
   if (highlighted) {
     opening = "[";
     closing = "]";
+  }
+  if (tk.screenMode == ScreenMode::Graphics) {
+    // The stroked brackets reach a few pixels above and below the text band
+    // that a write clears: erase any brackets left from an earlier highlight
+    // stroke by stroke, so that moving the highlight leaves no marks.
+    if (!highlighted) EraseBrackets(openingCol, closingCol, itemRow);
+  }
+  if (highlighted) {
     SetHighlightColour(tk);
   } else if (dimUnselected) {
     SetNormalColour(tk);
   }
-  WriteText(tk, opening);
-  WriteText(tk, Item(i));
-  WriteText(tk, closing);
+  if (tk.screenMode == ScreenMode::Graphics) {
+    // Proportional letters can be wider than their cells; writing the
+    // closing bracket before the text keeps its clearing from cutting off
+    // the text's last letter. The cells and the final cursor are those of
+    // the three writes in reading order.
+    GotoCell(tk, openingCol, itemRow);
+    WriteText(tk, opening);
+    GotoCell(tk, closingCol, itemRow);
+    WriteText(tk, closing);
+    GotoCell(tk, openingCol + 1, itemRow);
+    WriteText(tk, text);
+    GotoCell(tk, closingCol + 1, itemRow);
+  } else {
+    GotoCell(tk, openingCol, itemRow);
+    WriteText(tk, opening);
+    WriteText(tk, text);
+    WriteText(tk, closing);
+  }
   SetHighlightColour(tk);
+}
+
+void Menu::EraseBrackets(int openingCol, int closingCol, int itemRow) {
+  Canvas& canvas = toolkit().host.canvas();
+  const Toolkit& tk = toolkit();
+  const int colour = canvas.Colour();
+  const int textTop = (itemRow - 1) * tk.cellHeight;
+  canvas.SetColour(canvas.Background());
+  canvas.OutText(openingCol * tk.cellWidth, textTop, "[");
+  canvas.OutText(closingCol * tk.cellWidth, textTop, "]");
+  canvas.SetColour(colour);
 }
 
 void Menu::Draw() {

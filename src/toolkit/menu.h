@@ -81,6 +81,9 @@ class Menu : public ScreenItem {
   KeyCode HandleKey();
   // Acts on a left click; true when it chose an item.
   bool HandleClick();
+  // Graphics mode: draws the bracket glyphs of an item in the background
+  // colour.
+  void EraseBrackets(int openingCol, int closingCol, int itemRow);
 };
 
 }  // namespace sylvane

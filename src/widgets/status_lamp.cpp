@@ -17,8 +17,13 @@ void Disc(Canvas& canvas, int colour, int radius) {
 
 void ReportSize(ScreenPoint& size) { size = ScreenPoint{20, 20}; }
 
+// The dark lamp is black to its border: putting it must change nothing on
+// the screen, so its outline is not drawn in the colour in force.
 void DarkImage(Canvas& canvas, ScreenPoint& size) {
+  const int outline = canvas.Colour();
+  canvas.SetColour(Black);
   Disc(canvas, Black, kOuterRadius);
+  canvas.SetColour(outline);
   ReportSize(size);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The status lamp beside a bar gauge: five exclusive-or images at one point.
-// Image 0 is black (putting it changes nothing), image 1 a cyan ring, images
-// 2 to 4 a red, yellow and green centre. The ring and one centre lit
+// Image 0 is wholly black (putting it changes nothing), image 1 a cyan ring,
+// images 2 to 4 a red, yellow and green centre. The ring and one centre lit
 // together show a lamp. Lighting and unlighting are both one put of the same
 // image, so no background is ever saved.
 

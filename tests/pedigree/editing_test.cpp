@@ -333,6 +333,55 @@ TEST(EditPersonEmptyGridTest, NewFounderCoupleStartsFromEmptyPersons) {
   EXPECT_TRUE(SameLayout(grid, GridFrom("f1 s | n")));
 }
 
+// A person menu that ignores the room left in the grid, or a damaged
+// grid, cannot make an edit overwrite a person or leave a count of children
+// that has no slots: such a marriage or child is undone.
+class ForcingScreen : public EditingScreen {
+ public:
+  explicit ForcingScreen(std::function<void(Person&)> change) : change_(std::move(change)) {}
+  void PersonMenu(PedigreeGrid& grid, int g, int s, PersonRole) override {
+    if (opened_++ == 0) change_(grid.At(g, s));
+  }
+  void RedrawPedigree(const PedigreeGrid&) override {}
+
+ private:
+  std::function<void(Person&)> change_;
+  int opened_ = 0;
+};
+
+struct ForcedCase {
+  const char* name;
+  const char* grid;
+  int generation;
+  int slot;
+  std::function<void(Person&)> change;
+};
+
+void PrintTo(const ForcedCase& c, std::ostream* out) { *out << c.name; }
+
+class ForcedEditTest : public ::testing::TestWithParam<ForcedCase> {};
+
+TEST_P(ForcedEditTest, IsUndone) {
+  const ForcedCase& c = GetParam();
+  PedigreeGrid grid = GridFrom(c.grid);
+  ForcingScreen screen(c.change);
+  EditPerson(grid, c.generation, c.slot, screen);
+  EXPECT_TRUE(SameLayout(grid, GridFrom(c.grid)));
+}
+
+const ForcedCase kForcedCases[] = {
+    {"MarriageInSlot10", kFullGeneration2, 2, 10, [](Person& p) { p.married = true; }},
+    {"MarriageInFullGeneration", kFullGeneration2, 2, 4, [](Person& p) { p.married = true; }},
+    {"ChildOfASpouse", kExample, 2, 5, [](Person& p) { ++p.childCount; }},
+    {"ChildOfAnUnmarriedRelative", kExample, 2, 3, [](Person& p) { ++p.childCount; }},
+    {"ChildInGeneration5", "F2 W | B2 S | B2 S | B2 S | B S", 5, 1,
+     [](Person& p) { ++p.childCount; }},
+    {"ChildBeyondSlot10", "F4 W | B30000 S B S | b b", 2, 3, [](Person& p) { ++p.childCount; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menus, ForcedEditTest, ::testing::ValuesIn(kForcedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Positions outside generations 1..5 and slots 1..10 are never touched.
 TEST(SlotOperationsTest, PositionsOutsideTheGridChangeNothing) {
   const PedigreeGrid start = GridFrom(kExample);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace sylvane {
 namespace {
 
@@ -54,6 +57,16 @@ TEST(PersonLabels, AreTheProgramsTextsInCodePage437) {
   EXPECT_EQ(PresenceLabels[0], "Supprim\x82");
   EXPECT_EQ(YesNoText(true), "Oui");
   EXPECT_EQ(YesNoText(false), "Non");
+}
+
+TEST(PersonLabels, EveryLabelConvertsWhole) {
+  const std::vector<std::pair<const std::string*, const char*>> labels = {
+      {&SexLabels[0], "Masculin"},     {&SexLabels[1], "Féminin"},      {&SexLabels[2], "Embryon"},
+      {&PhenotypeLabels[0], "Normal"}, {&PhenotypeLabels[1], "Atteint"}, {&PhenotypeLabels[2], "Inconnu"},
+      {&MaritalLabels[0], "Célibataire"}, {&MaritalLabels[1], "Marié"},  {&PresenceLabels[0], "Supprimé"},
+      {&PresenceLabels[1], "Existe"},
+  };
+  for (const auto& [label, utf8] : labels) EXPECT_EQ(Utf8FromCp437(*label), utf8);
 }
 
 TEST(PersonLabels, ValuesOfDamagedRecordsStayInsideTheTable) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cassert>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "pedigree/pedigree.h"
@@ -59,7 +61,6 @@ class PedigreeBuilder {
     pedigree_.grid.At(g, s) = child;
     ++pedigree_.grid.At(p.generation, p.slot).childCount;
     entries_.push_back({g, s, parent, SpouseOf(parent)});
-    parentOf_.push_back(parent);
     return static_cast<int>(entries_.size()) - 1;
   }
 
@@ -92,7 +93,6 @@ class PedigreeBuilder {
 
   Pedigree pedigree_;
   std::vector<Entry> entries_;
-  std::vector<int> parentOf_;
   std::vector<std::pair<int, int>> spouses_;
   std::array<int, kGenerations + 1> next_{};
 };

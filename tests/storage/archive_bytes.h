@@ -23,12 +23,10 @@ inline std::size_t PersonOffset(int generation, int slot) {
 
 // Writes one person's 21 bytes: sex, phenotype, carrierRisk (16-bit),
 // married, external, present, childCount (16-bit), three 32-bit counters.
-inline void PutPerson(ArchiveRecord& record, int generation, int slot,
-                      std::uint8_t sex, std::uint8_t phenotype,
-                      std::int16_t carrierRisk, std::uint8_t married,
-                      std::uint8_t external, std::uint8_t present,
-                      std::int16_t childCount, std::int32_t count0 = 0,
-                      std::int32_t count1 = 0, std::int32_t count2 = 0) {
+inline void PutPerson(ArchiveRecord& record, int generation, int slot, std::uint8_t sex,
+                      std::uint8_t phenotype, std::int16_t carrierRisk, std::uint8_t married,
+                      std::uint8_t external, std::uint8_t present, std::int16_t childCount,
+                      std::int32_t count0 = 0, std::int32_t count1 = 0, std::int32_t count2 = 0) {
   std::uint8_t* p = record.data() + PersonOffset(generation, slot);
   auto put16 = [](std::uint8_t* at, std::int16_t v) {
     const auto u = static_cast<std::uint16_t>(v);
@@ -55,8 +53,8 @@ inline void PutPerson(ArchiveRecord& record, int generation, int slot,
 // the founder couple in generation 1 with carrier risk `tag` and counters
 // tag, 2 tag, 3 tag on the founder, and `children` unmarried children in
 // generation 2. The name block holds the name, then `filler` bytes.
-inline ArchiveRecord HandRecord(const std::string& name, int tag,
-                                int children = 0, std::uint8_t filler = 0) {
+inline ArchiveRecord HandRecord(const std::string& name, int tag, int children = 0,
+                                std::uint8_t filler = 0) {
   ArchiveRecord record{};
   record[0] = static_cast<std::uint8_t>(name.size());
   for (std::size_t i = 0; i < 50; ++i) {

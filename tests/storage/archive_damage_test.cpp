@@ -57,8 +57,8 @@ std::vector<DamagedFile> DamagedFiles() {
       {"empty file", {}, 0},
       {"cut inside the first record", Cut(three, 10), 0},
       {"cut inside the third record", Cut(three, 2 * 1101 + 600), 2},
-      {"cut inside the end record",
-       Cut(Concat({Entries(1)[0], HandEnd(Entries(1)[0])}), 1101 + 5), 1},
+      {"cut inside the end record", Cut(Concat({Entries(1)[0], HandEnd(Entries(1)[0])}), 1101 + 5),
+       1},
       {"three entries, no end record", three, 3},
       {"fifty records, no end record", Concat(Entries(50)), 49},
       {"sixty records, no end record", Concat(Entries(60)), 49},
@@ -166,27 +166,43 @@ TEST_F(ArchiveDamageTest, AFailedWriteLeavesEveryFileAsItWas) {
       {"sound", Concat({entries[0], entries[1], entries[2], HandEnd(entries[2])})},
       {"damaged", Concat(entries)},
   };
+  namespace fs = std::filesystem;
+  struct Blocker {
+    const char* what;
+    void (*apply)(const fs::path& file);
+    std::size_t filesLeft;  // the archive, and what blocks it
+  };
+  const Blocker blockers[] = {
+      {"a directory in the way of the temporary file",
+       [](const fs::path& file) { fs::create_directory(TemporaryPathFor(file)); }, 2},
+      {"a write-protected archive",
+       [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }, 1},
+  };
   for (const Start& start : starts) {
-    SCOPED_TRACE(start.what);
-    TempDir dir;
-    const auto file = ArchivePath(dir.path());
-    WriteBytes(file, start.bytes);
-    std::filesystem::create_directory(TemporaryPathFor(file));
-    const Pedigree before = inMemory_;
+    for (const Blocker& blocker : blockers) {
+      SCOPED_TRACE(start.what);
+      SCOPED_TRACE(blocker.what);
+      TempDir dir;
+      const auto file = ArchivePath(dir.path());
+      WriteBytes(file, start.bytes);
+      blocker.apply(file);
+      const Pedigree before = inMemory_;
 
-    EXPECT_EQ(WriteEntry(dir.path(), 4, inMemory_).outcome, WriteOutcome::WriteFailed);
-    EXPECT_EQ(WriteEntry(dir.path(), 2, inMemory_).outcome, WriteOutcome::WriteFailed);
-    EXPECT_EQ(DeleteEntry(dir.path(), 1, inMemory_).outcome, WriteOutcome::WriteFailed);
-    EXPECT_EQ(ReadBytes(file), start.bytes);
-    EXPECT_EQ(inMemory_, before);
-    // No backup is left behind for a write that did not happen.
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Fcourbes.bak"));
-    std::size_t files = 0;
-    for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
-      (void)item;
-      ++files;
+      EXPECT_EQ(WriteEntry(dir.path(), 4, inMemory_).outcome, WriteOutcome::WriteFailed);
+      EXPECT_EQ(WriteEntry(dir.path(), 2, inMemory_).outcome, WriteOutcome::WriteFailed);
+      EXPECT_EQ(DeleteEntry(dir.path(), 1, inMemory_).outcome, WriteOutcome::WriteFailed);
+      EXPECT_EQ(ReadBytes(file), start.bytes);
+      EXPECT_EQ(inMemory_, before);
+      // No backup is left behind for a write that did not happen.
+      EXPECT_FALSE(std::filesystem::exists(dir.path() / "Fcourbes.bak"));
+      std::size_t files = 0;
+      for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
+        (void)item;
+        ++files;
+      }
+      EXPECT_EQ(files, blocker.filesLeft);
+      fs::permissions(file, fs::perms::owner_all);
     }
-    EXPECT_EQ(files, 2u);  // the archive and the directory in the way
   }
 }
 
@@ -222,18 +238,17 @@ struct Breakage {
 };
 
 const Breakage kBreakages[] = {
-    {"sex 3 on a present person",
-     [](ArchiveRecord& r) { r[testing::PersonOffset(2, 1)] = 3; }, false},
+    {"sex 3 on a present person", [](ArchiveRecord& r) { r[testing::PersonOffset(2, 1)] = 3; },
+     false},
     {"phenotype 200 on the founder",
      [](ArchiveRecord& r) { r[testing::PersonOffset(1, 1) + 1] = 200; }, false},
     {"a gap before a present person",
      [](ArchiveRecord& r) { PutPerson(r, 2, 5, 0, 0, 0, 0, 0, 1, 0); }, false},
-    {"childCount sum too large",
-     [](ArchiveRecord& r) { PutPerson(r, 1, 1, 1, 0, 50, 1, 1, 1, 7); }, false},
-    {"negative childCount",
-     [](ArchiveRecord& r) { PutPerson(r, 1, 1, 1, 0, 50, 1, 1, 1, -32768); }, false},
-    {"no founder couple",
-     [](ArchiveRecord& r) { r[testing::PersonOffset(1, 2) + 6] = 0; }, false},
+    {"childCount sum too large", [](ArchiveRecord& r) { PutPerson(r, 1, 1, 1, 0, 50, 1, 1, 1, 7); },
+     false},
+    {"negative childCount", [](ArchiveRecord& r) { PutPerson(r, 1, 1, 1, 0, 50, 1, 1, 1, -32768); },
+     false},
+    {"no founder couple", [](ArchiveRecord& r) { r[testing::PersonOffset(1, 2) + 6] = 0; }, false},
     {"children in generation 5",
      [](ArchiveRecord& r) {
        // A line of single children down to generation 5, whose child

@@ -31,9 +31,7 @@ class ArchiveFileTest : public ::testing::Test {
     WriteBytes(File(), bytes);
   }
   // Makes the next replacement of the archive fail.
-  void BlockWrites() {
-    std::filesystem::create_directory(TemporaryPathFor(File()));
-  }
+  void BlockWrites() { std::filesystem::create_directory(TemporaryPathFor(File())); }
 
   TempDir dir_;
   Pedigree inMemory_;
@@ -62,8 +60,7 @@ TEST_F(ArchiveFileTest, FirstIndexCreatesAnArchiveOfOneEndRecord) {
 TEST_F(ArchiveFileTest, AddingToANewArchiveGivesTheEntryThenItsEndRecord) {
   LoadIndex(dir_.path(), inMemory_);
   const ArchiveRecord entry = HandRecord("nouveau---", 7, 2);
-  ASSERT_EQ(WriteEntry(dir_.path(), 1, FromBytes(entry)).outcome,
-            WriteOutcome::Written);
+  ASSERT_EQ(WriteEntry(dir_.path(), 1, FromBytes(entry)).outcome, WriteOutcome::Written);
   EXPECT_EQ(FileBytes(), Concat({entry, HandEnd(entry)}));
   EXPECT_EQ(FileBytes().size(), 2202u);
 
@@ -74,8 +71,7 @@ TEST_F(ArchiveFileTest, AddingToANewArchiveGivesTheEntryThenItsEndRecord) {
 
 TEST_F(ArchiveFileTest, WritingIntoAMissingArchiveCreatesItFirst) {
   const ArchiveRecord entry = HandRecord("abcdef----", 3);
-  ASSERT_EQ(WriteEntry(dir_.path(), 1, FromBytes(entry)).outcome,
-            WriteOutcome::Written);
+  ASSERT_EQ(WriteEntry(dir_.path(), 1, FromBytes(entry)).outcome, WriteOutcome::Written);
   EXPECT_EQ(FileBytes(), Concat({entry, HandEnd(entry)}));
 }
 
@@ -123,8 +119,7 @@ TEST_F(ArchiveFileTest, ReplacingEntryThreeLeavesTheEndRecordWhereItIs) {
   WriteArchive({a, b, c, end}, Bytes(5, 0x01));
 
   const ArchiveRecord replacement = HandRecord("cccccccccc", 77, 3, 0x20);
-  ASSERT_EQ(WriteEntry(dir_.path(), 3, FromBytes(replacement)).outcome,
-            WriteOutcome::Written);
+  ASSERT_EQ(WriteEntry(dir_.path(), 3, FromBytes(replacement)).outcome, WriteOutcome::Written);
   Bytes expected = Concat({a, b, replacement, end});
   expected.insert(expected.end(), 5, 0x01);
   EXPECT_EQ(FileBytes(), expected);
@@ -141,15 +136,35 @@ TEST_F(ArchiveFileTest, AddingOverwritesTheEndRecordAndStaleRecordsAfterIt) {
   EXPECT_EQ(FileBytes(), Concat({a, b, HandEnd(b), stale}));
 }
 
+TEST_F(ArchiveFileTest, RenamingLoadsTheEntryAndWritesItBackUnderTheNewName) {
+  const ArchiveRecord a = HandRecord("aaaaaaaaaa", 1);
+  const ArchiveRecord b = HandRecord("bbbbbbbbbbbbbbbbbbbb", 2, 2);
+  const ArchiveRecord end = HandEnd(b);
+  WriteArchive({a, b, end});
+
+  // The entry becomes the pedigree in memory, then gets its new name.
+  ASSERT_EQ(ReadEntry(dir_.path(), 2, inMemory_), ReadOutcome::Loaded);
+  inMemory_.SetName(EntryNameFromTyped("renomme"));
+  ASSERT_EQ(WriteEntry(dir_.path(), 2, inMemory_).outcome, WriteOutcome::Written);
+
+  // The new name is written over the old one: its length and ten
+  // characters, the old name's later characters left in the block.
+  ArchiveRecord renamed = b;
+  renamed[0] = 10;
+  const std::string name = "renomme---";
+  std::copy(name.begin(), name.end(), renamed.begin() + 1);
+  EXPECT_EQ(renamed[11], 'b');
+  EXPECT_EQ(FileBytes(), Concat({a, renamed, end}));
+}
+
 TEST_F(ArchiveFileTest, EntryNamesAreTenCharacters) {
   struct Case {
     const char* typed;
     const char* stored;
   };
   const Case cases[] = {
-      {"nouveau", "nouveau---"},   {"abcdef", "abcdef----"},
-      {"abcdefghijklmno", "abcdefghij"}, {"0123456789", "0123456789"},
-      {"", "----------"},          {"finfich", "finfich---"},
+      {"nouveau", "nouveau---"},    {"abcdef", "abcdef----"}, {"abcdefghijklmno", "abcdefghij"},
+      {"0123456789", "0123456789"}, {"", "----------"},       {"finfich", "finfich---"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EntryNameFromTyped(c.typed), c.stored) << c.typed;
@@ -188,8 +203,7 @@ TEST_F(ArchiveFileTest, StoredNamesOfAnyLengthAreListedAndLoaded) {
 
   const ArchiveIndex index = LoadIndex(dir_.path(), inMemory_);
   EXPECT_EQ(index.state, IndexState::Listed);
-  EXPECT_EQ(index.names, (std::vector<std::string>{"abc", "abcdefghij",
-                                                   "wildzzzzzz", ""}));
+  EXPECT_EQ(index.names, (std::vector<std::string>{"abc", "abcdefghij", "wildzzzzzz", ""}));
   Pedigree loaded;
   ASSERT_EQ(ReadEntry(dir_.path(), 1, loaded), ReadOutcome::Loaded);
   EXPECT_EQ(loaded.Name(), "abc");
@@ -210,8 +224,7 @@ TEST_F(ArchiveFileTest, OnlyTheExactNameFinfichEndsTheEntries) {
   WriteArchive({capital, longer, shorter, lengthTen, end, HandRecord("after", 6)});
   const ArchiveIndex index = LoadIndex(dir_.path(), inMemory_);
   EXPECT_EQ(index.state, IndexState::Listed);
-  EXPECT_EQ(index.names, (std::vector<std::string>{"Finfich", "finfich-", "finfic",
-                                                   "finfich---"}));
+  EXPECT_EQ(index.names, (std::vector<std::string>{"Finfich", "finfich-", "finfic", "finfich---"}));
 }
 
 TEST_F(ArchiveFileTest, EntryNumbersOutsideTheArchiveChangeNothing) {

@@ -35,8 +35,7 @@ TEST(ArchiveTextsTest, MessagesAreTheProgramsCodePage437Texts) {
   // "é" is byte 0x82 in code page 437, one character.
   EXPECT_EQ(ArchiveMessageText(ArchiveMessage::NoPedigreeInMemory),
             std::string("Pas de courbe en m\x82moire"));
-  EXPECT_EQ(NoSaveText(ArchiveMessage::ArchiveFull),
-            "pas de sauvegarde car: Fichier plein");
+  EXPECT_EQ(NoSaveText(ArchiveMessage::ArchiveFull), "pas de sauvegarde car: Fichier plein");
 }
 
 }  // namespace

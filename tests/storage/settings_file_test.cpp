@@ -21,8 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The default record, byte by byte: 100000, 0.01, "On", then zeros.
 Bytes DefaultRecordBytes() {
-  Bytes bytes = {0xA0, 0x86, 0x01, 0x00, 0x7A, 0x71, 0x3D,
-                 0x0A, 0xD7, 0x23, 0x02, 0x4F, 0x6E};
+  Bytes bytes = {0xA0, 0x86, 0x01, 0x00, 0x7A, 0x71, 0x3D, 0x0A, 0xD7, 0x23, 0x02, 0x4F, 0x6E};
   bytes.resize(61, 0x00);
   return bytes;
 }
@@ -53,8 +52,7 @@ TEST_F(SettingsFileTest, ShortFilesAreReplacedByTheDefaults) {
     Bytes shortFile(length, 0x11);
     WriteBytes(File(), shortFile);
     Settings settings{7, 0.5, "Off"};
-    EXPECT_EQ(LoadSettings(dir_.path(), settings),
-              SettingsLoad::DefaultsSaved);
+    EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsSaved);
     EXPECT_EQ(settings.treeCount, 100000);
     EXPECT_EQ(settings.soundSwitch, "On");
     EXPECT_EQ(ReadBytes(File()), DefaultRecordBytes());
@@ -63,8 +61,7 @@ TEST_F(SettingsFileTest, ShortFilesAreReplacedByTheDefaults) {
 
 TEST_F(SettingsFileTest, LongerFileIsReadFromItsFirstRecordAndKeptUntilSaved) {
   // 2000 trees, 100.0, "Off", then 9 extra bytes.
-  Bytes bytes = {0xD0, 0x07, 0x00, 0x00, 0x87, 0x00, 0x00, 0x00,
-                 0x00, 0x48, 0x03, 'O',  'f',  'f'};
+  Bytes bytes = {0xD0, 0x07, 0x00, 0x00, 0x87, 0x00, 0x00, 0x00, 0x00, 0x48, 0x03, 'O', 'f', 'f'};
   bytes.resize(61, 0xEE);
   bytes.insert(bytes.end(), 9, 0x55);
   WriteBytes(File(), bytes);
@@ -93,13 +90,13 @@ struct OddRecord {
 TEST_F(SettingsFileTest, OddValuesAreTakenAsTheyAre) {
   const std::string fifty(50, '\xAB');
   const OddRecord cases[] = {
-      {"negative count", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0},
-       -1, 0.0, ""},
-      {"lowest count", {0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0, 0, 0, 2, 'O', 'n'},
-       INT_MIN, 0.0, "On"},
+      {"negative count", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0}, -1, 0.0, ""},
+      {"lowest count", {0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0, 0, 0, 2, 'O', 'n'}, INT_MIN, 0.0, "On"},
       {"huge exponent",
        {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1, 'x'},
-       0, std::ldexp(2.0 - 0x1p-39, 126), "x"},
+       0,
+       std::ldexp(2.0 - 0x1p-39, 126),
+       "x"},
       {"negative error", {1, 0, 0, 0, 0x81, 0, 0, 0, 0, 0x80, 0}, 1, -1.0, ""},
       {"length 51", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 51}, 0, 0.0, fifty},
       {"length 255", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255}, 0, 0.0, fifty},
@@ -121,8 +118,7 @@ TEST_F(SettingsFileTest, OddValuesAreTakenAsTheyAre) {
 TEST_F(SettingsFileTest, SaveWritesTheValuesByteForByte) {
   const Settings settings{-2, 0.001, std::string(60, 'z')};
   ASSERT_TRUE(SaveSettings(dir_.path(), settings));
-  Bytes expected = {0xFE, 0xFF, 0xFF, 0xFF, 0x77, 0x8D, 0x97, 0x6E, 0x12, 0x03,
-                    50};
+  Bytes expected = {0xFE, 0xFF, 0xFF, 0xFF, 0x77, 0x8D, 0x97, 0x6E, 0x12, 0x03, 50};
   expected.insert(expected.end(), 50, 'z');
   EXPECT_EQ(ReadBytes(File()), expected);
 
@@ -153,8 +149,7 @@ TEST_F(SettingsFileTest, UnwritableShortFileStillGivesValidDefaults) {
   WriteBytes(File(), Bytes(10, 0x42));
   std::filesystem::create_directory(TemporaryPathFor(File()));
   Settings settings{7, 0.5, "Off"};
-  EXPECT_EQ(LoadSettings(dir_.path(), settings),
-            SettingsLoad::DefaultsNotSaved);
+  EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
   EXPECT_EQ(settings.treeCount, 100000);
   EXPECT_EQ(settings.maxError, 0.01);
   EXPECT_EQ(settings.soundSwitch, "On");
@@ -169,8 +164,7 @@ TEST_F(SettingsFileTest, UnusablePlacesGiveDefaultsWithoutWriting) {
 
   std::filesystem::create_directory(File());  // a directory named sylvane.cfg
   settings = Settings{7, 0.5, "Off"};
-  EXPECT_EQ(LoadSettings(dir_.path(), settings),
-            SettingsLoad::DefaultsNotSaved);
+  EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
   EXPECT_EQ(settings.soundSwitch, "On");
   EXPECT_TRUE(std::filesystem::is_directory(File()));
 }
@@ -183,8 +177,7 @@ TEST_F(SettingsFileTest, AnyBytesLoadWithoutFault) {
     WriteBytes(File(), bytes);
     Settings settings;
     const SettingsLoad outcome = LoadSettings(dir_.path(), settings);
-    ASSERT_EQ(outcome, bytes.size() >= 61 ? SettingsLoad::FromFile
-                                          : SettingsLoad::DefaultsSaved);
+    ASSERT_EQ(outcome, bytes.size() >= 61 ? SettingsLoad::FromFile : SettingsLoad::DefaultsSaved);
     ASSERT_LE(settings.soundSwitch.size(), 50u);
     ASSERT_TRUE(std::isfinite(settings.maxError));
   }

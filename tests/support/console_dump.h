@@ -14,9 +14,9 @@ std::string DumpConsole(const TextConsole& console);
 // One row (1..25) in UTF-8 with its trailing blanks removed.
 std::string ConsoleRow(const TextConsole& console, int row);
 
-// The attributes of one row as 80 pairs of hexadecimal digits (text colour
-// and background nibble order as in the attribute byte, e.g. "0E" for
-// yellow on black), trailing "07" pairs kept: for checking colours.
+// The attributes of one row (1..25) as 80 pairs of hexadecimal digits, the
+// attribute bytes as they are (e.g. "0E" for yellow on black, "1F" for white
+// on blue): for checking colours.
 std::string ConsoleRowAttributes(const TextConsole& console, int row);
 
 }  // namespace sylvane

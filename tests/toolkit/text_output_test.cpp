@@ -30,7 +30,7 @@ TEST_F(ToolkitTest, TextBoxOfTwoPanelsHasSeparatorsOnlyInTheMiddleRows) {
 
 TEST_F(ToolkitTest, TextBoxBlanksItsInsideAndIsAtMostFiftyWide) {
   UseTextMode();
-  for (int row = 1; row <= 4; ++row) {
+  for (int row = 1; row <= 5; ++row) {
     GotoCell(tk, 1, row);
     WriteText(tk, std::string(50, 'x'));
   }
@@ -43,7 +43,7 @@ TEST_F(ToolkitTest, TextBoxBlanksItsInsideAndIsAtMostFiftyWide) {
   // Only the separator at position 40 falls within the 50 cells.
   EXPECT_EQ(ConsoleRow(host.console(), 2), "│" + std::string(38, ' ') + "│");
   EXPECT_EQ(host.console().Cell(50, 2).ch, ' ');
-  EXPECT_EQ(ConsoleRow(host.console(), 4), std::string(50, 'x'));
+  EXPECT_EQ(ConsoleRow(host.console(), 5), std::string(50, 'x'));
 }
 
 TEST_F(ToolkitTest, WriteCentredStartsAtHalfTheFreeRoomAndGoesToTheNextRow) {

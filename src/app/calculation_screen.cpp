@@ -1,0 +1,54 @@
+#include "app/calculation_screen.h"
+
+#include <cstddef>
+#include <string>
+
+#include "app/program.h"
+#include "app/results_screen.h"
+#include "simulation/engine.h"
+#include "simulation/modes.h"
+#include "text/cp437.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/input.h"
+#include "toolkit/quit_question.h"
+
+namespace sylvane {
+
+void CalculationScreen::RunStarting(int mode) {
+  const std::string name = mode >= 0 && mode < kModeCount ? modeNames[static_cast<std::size_t>(mode)] : "";
+  ShowStatus(tk_, 450, 500, "en cours: " + name);
+  gauge_.SetValue(0.0);
+  gauge_.Show();
+  gauge_.lamp().SetRed();
+}
+
+void CalculationScreen::TreeAccepted(std::int32_t counter, double err) {
+  const ProgressDisplay display = ProgressFor(counter, err, maxError_);
+  if (display.setsGauge) gauge_.SetValue(display.gaugeValue);
+  Light(display.lamp == LampColour::Red ? kLampRed : kLampYellow);
+}
+
+bool CalculationScreen::StopRequested() {
+  // EscapePressed never waits, so the toolkit's waits would see a closed
+  // window only after the calculation; the question is asked here instead.
+  if (tk_.host.CloseRequested()) AnswerCloseRequest(tk_);
+  return EscapePressed(tk_) && Confirm(tk_, "On arrête"_cp);
+}
+
+void CalculationScreen::RunFinished(int) { gauge_.lamp().SetGreen(); }
+
+void CalculationScreen::Light(int i) {
+  if (gauge_.lamp().current() != i) gauge_.lamp().Select(i);
+}
+
+void LaunchCalculation(Program& program) {
+  Toolkit& tk = program.toolkit;
+  ClearScreen(tk);
+  CalculationScreen screen(tk, *program.progressGauge, program.settings.maxError);
+  const RunSettings settings{program.settings.treeCount, program.settings.maxError};
+  const bool compared = RunCalculation(program.currentPedigree.grid, program.simulation, settings,
+                                       program.random, screen);
+  ShowResults(tk, compared, program.simulation.currentMode, program.simulation.modeResults);
+}
+
+}  // namespace sylvane

@@ -1,0 +1,63 @@
+#include "app/main_menu.h"
+
+#include "app/calculation_screen.h"
+#include "app/later_items.h"
+#include "app/mode_menu.h"
+#include "app/program.h"
+#include "text/cp437.h"
+#include "toolkit/text_output.h"
+
+namespace sylvane {
+
+namespace {
+
+enum MainMenuItem { kEditor = 1, kCalculation = 2, kModeChoice = 3, kTools = 4 };
+
+void CarryOut(Program& program, int item) {
+  Toolkit& tk = program.toolkit;
+  switch (item) {
+    case kEditor:
+      OpenPedigreeEditor(program);
+      break;
+    case kCalculation:
+      LaunchCalculation(program);
+      break;
+    case kModeChoice:
+      ClearScreen(tk);
+      ChooseMode(tk, program.simulation.currentMode);
+      break;
+    case kTools:
+      OpenToolsMenu(program);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+MenuItems MainMenuItems() {
+  return MenuItems{"Accède à l arbre"_cp, "Lance le calcul"_cp, "Choix mode de transmission"_cp, "outils"_cp,
+                   "Sortie"_cp};
+}
+
+void MainMenu(Program& program) {
+  Toolkit& tk = program.toolkit;
+  Menu menu(tk);
+  menu.Init(150, 250, kMainMenuExitItem + 3, 50, MainMenuItems(), "Probabilités de génotypes"_cp);
+
+  ClearScreen(tk);
+  SetColours(tk, 15, 0);
+  WriteCentred(tk, " Calcule approché des probabilités"_cp);
+  WriteCentred(tk, "des génotypes"_cp);
+  SetColours(tk, 14, 0);
+
+  int item = 0;
+  do {
+    item = menu.Run();
+    CarryOut(program, item);
+  } while (item != kMainMenuExitItem);
+  menu.Done();
+}
+
+}  // namespace sylvane

@@ -1,0 +1,66 @@
+#include "app/shell.h"
+
+#include <string_view>
+
+#include "app/main_menu.h"
+#include "app/start_up.h"
+#include "text/cp437.h"
+#include "toolkit/dialogs.h"
+
+namespace sylvane {
+
+namespace {
+
+// A line on the text screen, kept on the terminal as well: the window and
+// its text screen go away when the program ends.
+void WriteConsoleLine(Program& program, std::string_view cp437) {
+  program.host.console().WriteLine(cp437);
+  program.host.WriteStdout(cp437);
+}
+
+void RunMainMenus(Program& program, SettingsLoad settingsLoad) {
+  Toolkit& tk = program.toolkit;
+  if (settingsLoad == SettingsLoad::DefaultsNotSaved) ShowMessage(tk, SettingsWriteFailedText());
+  do {
+    MainMenu(program);
+  } while (!Confirm(tk, "Vous êtes sûr de vouloir quitter ?"_cp));
+}
+
+}  // namespace
+
+int RunProgram(Program& program, std::uint64_t seed) {
+  const ProcessStart start = StartProcess(program);
+  if (!start.graphicsStarted) return kExitNoGraphics;
+
+  Toolkit& tk = program.toolkit;
+  EnterTextMode(tk);
+  ClearScreen(tk);
+  WriteConsoleLine(program, "bonjour");
+
+  EnterGraphicsMode(tk);
+  ApplyColours(tk);
+  ClearScreen(tk);
+  StartUp(program, seed);
+
+  try {
+    RunMainMenus(program, start.settings);
+  } catch (const QuitRequested&) {
+    // The window was closed and the quit question confirmed: the program
+    // ends the same way as after "Sortie".
+  }
+
+  EnterTextMode(tk);
+  ApplyColours(tk);
+  program.host.CloseGraphics();
+  ClearScreen(tk);
+  WriteConsoleLine(program, "Sortie de \"Sylvane\" ");
+  WriteConsoleLine(program, "Au revoir");
+  return kExitNormal;
+}
+
+int RunSylvane(Host& host, const std::filesystem::path& directory) {
+  Program program(host, directory);
+  return RunProgram(program, ClockSeed());
+}
+
+}  // namespace sylvane

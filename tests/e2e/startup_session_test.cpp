@@ -1,0 +1,178 @@
+// Whole-program sessions around start-up and the way out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/session.h"
+#include "support/console_dump.h"
+#include "support/golden.h"
+#include "text/cp437.h"
+
+namespace sylvane::testing {
+namespace {
+
+const std::vector<std::string> kGreetingAndExitLines{"bonjour", "Sortie de \"Sylvane\" ", "Au revoir"};
+
+TEST(StartUpSession, ShowsTheTitleLinesAndTheMainMenu) {
+  Session s;
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  EXPECT_TRUE(s.host.InGraphicsMode());
+  ExpectMatchesGolden(s.host.Screenshot(), "app_main_menu");
+  EXPECT_EQ(s.host.StdoutLines(), std::vector<std::string>{"bonjour"});
+}
+
+TEST(StartUpSession, StartsWithTheNewPedigreeInModeZero) {
+  Session s;
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  Pedigree fresh;
+  NewPedigree(fresh);
+  EXPECT_EQ(s.program.currentPedigree, fresh);
+  EXPECT_EQ(s.program.currentPedigree.Name(), "Sans nom");
+  EXPECT_EQ(s.program.simulation.referenceGrid, fresh.grid);
+  EXPECT_EQ(s.program.simulation.currentMode, AutosomalRecessive);
+  EXPECT_EQ(s.program.simulation.modeResults, ModeResults{});
+  ASSERT_TRUE(s.program.progressGauge.has_value());
+  EXPECT_EQ(s.program.progressGauge->title(), "% fin de tâche"_cp);
+  EXPECT_EQ(s.program.progressGauge->maxValue(), 100);
+}
+
+// Escape in the main menu chooses "Sortie"; the quit question then decides.
+TEST(StartUpSession, EscapeThenConfirmationEndsWithTheExitLines) {
+  Session s;
+  s.Escape();
+  s.AnswerConfirmation();
+  s.Run();
+  ASSERT_FALSE(s.waitingForInput);
+  EXPECT_EQ(s.exitCode, 0);
+  EXPECT_FALSE(s.host.InGraphicsMode());
+  EXPECT_TRUE(s.host.GraphicsClosed());
+  EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
+  EXPECT_EQ(DumpConsole(s.host.console()), "Sortie de \"Sylvane\"\nAu revoir\n");
+  // The blank after the closing quote is part of the line.
+  EXPECT_EQ(s.host.console().RowText(1).substr(0, 20), "Sortie de \"Sylvane\" ");
+}
+
+TEST(StartUpSession, CancellingTheQuitQuestionBringsBackTheMenuOnAClearedScreen) {
+  Session s;
+  s.Escape();
+  s.AnswerCancel();
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  // The same picture as at start-up: the quit question is gone and both
+  // title lines are back.
+  ExpectMatchesGolden(s.host.Screenshot(), "app_main_menu");
+}
+
+TEST(StartUpSession, SortieAskedTwiceLeavesAtTheSecondConfirmation) {
+  Session s;
+  s.Down(4);
+  s.Enter();  // "Sortie"
+  s.AnswerCancel();
+  s.Escape();
+  s.AnswerConfirmation();
+  s.Run();
+  ASSERT_FALSE(s.waitingForInput);
+  EXPECT_EQ(s.exitCode, 0);
+  EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
+}
+
+TEST(StartUpSession, ClosingTheWindowAsksTheQuitQuestion) {
+  Session s;
+  s.host.QueueCloseRequest();
+  s.AnswerConfirmation();
+  s.Run();
+  ASSERT_FALSE(s.waitingForInput);
+  EXPECT_EQ(s.exitCode, 0);
+  EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
+}
+
+// The editor and the tools menu are not there yet: their items come
+// straight back to the menu, which is drawn again (its frame and title now
+// in the highlight colour that its items leave in force) with nothing else
+// on the screen.
+TEST(StartUpSession, EditorAndToolsItemsComeStraightBack) {
+  Session editor;
+  editor.Enter();
+  editor.Run();
+  ASSERT_TRUE(editor.waitingForInput);
+  ExpectMatchesGolden(editor.host.Screenshot(), "app_main_menu_again");
+
+  // "outils" leaves the program in the main menu: Escape there is "Sortie".
+  Session tools;
+  tools.Down(3);
+  tools.Enter();
+  tools.Escape();
+  tools.AnswerConfirmation();
+  tools.Run();
+  ASSERT_FALSE(tools.waitingForInput);
+  EXPECT_EQ(tools.exitCode, 0);
+  Pedigree fresh;
+  NewPedigree(fresh);
+  EXPECT_EQ(tools.program.currentPedigree, fresh);
+}
+
+TEST(StartUpSession, CreatesTheSettingsFileWithTheDefaults) {
+  Session s;
+  s.Escape();
+  s.AnswerConfirmation();
+  s.Run();
+  const std::vector<std::uint8_t> bytes = FileBytes(s.SettingsPath());
+  ASSERT_EQ(bytes.size(), 61u);
+  const std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 13);
+  EXPECT_EQ(head, (std::vector<std::uint8_t>{0xA0, 0x86, 0x01, 0x00, 0x7A, 0x71, 0x3D, 0x0A, 0xD7, 0x23, 0x02,
+                                             0x4F, 0x6E}));
+  EXPECT_EQ(s.program.settings.treeCount, 100000);
+  EXPECT_EQ(s.program.toolkit.soundSwitch, "On");
+  // With the sound on, the quit question beeps.
+  EXPECT_FALSE(s.host.Tones().empty());
+}
+
+TEST(StartUpSession, TakesTheSettingsFromTheFile) {
+  Session s;
+  s.WriteSettings(Settings{2500, 0.5, "Off"});
+  const std::vector<std::uint8_t> before = FileBytes(s.SettingsPath());
+  s.Escape();
+  s.AnswerConfirmation();
+  s.Run();
+  EXPECT_EQ(s.exitCode, 0);
+  EXPECT_EQ(s.program.settings.treeCount, 2500);
+  EXPECT_EQ(s.program.settings.maxError, 0.5);
+  EXPECT_EQ(s.program.toolkit.soundSwitch, "Off");
+  EXPECT_TRUE(s.host.Tones().empty());
+  EXPECT_EQ(FileBytes(s.SettingsPath()), before);
+}
+
+// A directory where the settings cannot be written: the defaults are used
+// and the user is told once, before the main menu.
+TEST(StartUpSession, SaysSoWhenTheSettingsCannotBeWritten) {
+  Session s;
+  s.program.directory = s.dir.path() / "gone";
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  EXPECT_EQ(s.program.settings.treeCount, 100000);
+  ExpectMatchesGolden(s.host.Screenshot(), "app_settings_not_saved");
+
+  Session answered;
+  answered.program.directory = answered.dir.path() / "gone";
+  answered.AnswerConfirmation();  // "Message vu ?"
+  answered.Run();
+  ASSERT_TRUE(answered.waitingForInput);
+  ExpectMatchesGolden(answered.host.Screenshot(), "app_main_menu");
+}
+
+TEST(StartUpSession, EndsWithCodeOneWhenGraphicsCannotStart) {
+  Session s;
+  s.host.SetStartResult(kGraphicsNotDetected);
+  s.Run();
+  ASSERT_FALSE(s.waitingForInput);
+  EXPECT_EQ(s.exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(s.SettingsPath()));
+  EXPECT_NE(DumpConsole(s.host.console()).find(Utf8FromCp437(kGraphicsNotInitialised)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sylvane::testing
