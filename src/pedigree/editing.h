@@ -47,7 +47,9 @@ class EditingScreen {
 //
 // A child added in the menu of a blood relative who leaves the same menu
 // unmarried or deleted is dropped: the family is removed and no child slot
-// is made for a parent that no longer has a family.
+// is made for a parent that no longer has a family. A marriage or a child
+// for which the grid has no slot (a damaged grid, or a menu that offered
+// what it should not) is undone, so that no one is overwritten.
 void EditPerson(PedigreeGrid& grid, int generation, int slot, EditingScreen& screen);
 
 // Makes room for a new person at (generation, slot): when that slot is

@@ -14,9 +14,7 @@ bool Present(const PedigreeGrid& grid, int generation, int slot) {
 
 bool MarriedIn(const Person& person) { return person.external; }
 
-bool MarriedBloodRelative(const Person& person) {
-  return !person.external && person.married;
-}
+bool MarriedBloodRelative(const Person& person) { return !person.external && person.married; }
 
 std::optional<LayoutFault> Fault(LayoutRule rule, int generation, int slot) {
   return LayoutFault{rule, generation, slot};
@@ -107,18 +105,30 @@ bool IsWellFormed(const PedigreeGrid& grid) { return !FindLayoutFault(grid).has_
 std::string DescribeLayoutFault(const LayoutFault& fault) {
   const char* what = "";
   switch (fault.rule) {
-    case LayoutRule::FieldRange: what = "sex or phenotype outside 0..2"; break;
-    case LayoutRule::Gap: what = "present person after an empty slot"; break;
-    case LayoutRule::FounderCouple: what = "generation 1 is not the founder couple"; break;
+    case LayoutRule::FieldRange:
+      what = "sex or phenotype outside 0..2";
+      break;
+    case LayoutRule::Gap:
+      what = "present person after an empty slot";
+      break;
+    case LayoutRule::FounderCouple:
+      what = "generation 1 is not the founder couple";
+      break;
     case LayoutRule::SpouseAfterRelative:
       what = "married blood relative not followed by a married-in spouse";
       break;
     case LayoutRule::MarriedInPlace:
       what = "married-in person not right after a married blood relative";
       break;
-    case LayoutRule::ChildCountOwner: what = "children counted on a person who cannot have any"; break;
-    case LayoutRule::LastGeneration: what = "person of the last generation with children"; break;
-    case LayoutRule::FamilyBoundary: what = "family begins with a spouse"; break;
+    case LayoutRule::ChildCountOwner:
+      what = "children counted on a person who cannot have any";
+      break;
+    case LayoutRule::LastGeneration:
+      what = "person of the last generation with children";
+      break;
+    case LayoutRule::FamilyBoundary:
+      what = "family begins with a spouse";
+      break;
     case LayoutRule::ChildCountSum:
       what = "the families of the generation above do not add up to its persons";
       break;

@@ -14,15 +14,15 @@ namespace sylvane {
 
 // Which layout rule a grid breaks.
 enum class LayoutRule {
-  FieldRange,            // a person's sex or phenotype is not 0, 1 or 2
-  Gap,                   // a present person after an empty slot
-  FounderCouple,         // generation 1 is not exactly the founder and spouse
-  SpouseAfterRelative,   // a married blood relative not followed by its spouse
-  MarriedInPlace,        // a married-in person that is no one's spouse
-  ChildCountOwner,       // children counted on someone who cannot have any
-  LastGeneration,        // a person of generation 5 with children
-  FamilyBoundary,        // a married child and its spouse in different families
-  ChildCountSum,         // families do not add up to the next generation
+  FieldRange,           // a person's sex or phenotype is not 0, 1 or 2
+  Gap,                  // a present person after an empty slot
+  FounderCouple,        // generation 1 is not exactly the founder and spouse
+  SpouseAfterRelative,  // a married blood relative not followed by its spouse
+  MarriedInPlace,       // a married-in person that is no one's spouse
+  ChildCountOwner,      // children counted on someone who cannot have any
+  LastGeneration,       // a person of generation 5 with children
+  FamilyBoundary,       // a married child and its spouse in different families
+  ChildCountSum,        // families do not add up to the next generation
 };
 
 // The first rule broken and where: generation 1..5 and slot 1..10, or slot 0

@@ -35,9 +35,9 @@ class TreeDrawer {
   }
 
   // Draws one tree in the walk's order; stops at the first genotype that
-  // contradicts a phenotype. The founder's spouse is drawn even when the
-  // founder was rejected, so that a tree uses the same random numbers
-  // whichever way the founder's test goes.
+  // contradicts a phenotype. The founder couple is drawn as one family step:
+  // the spouse is still drawn, and uses its random numbers, when the founder
+  // was rejected.
   bool DrawTree() {
     const auto steps = walk_.Steps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -99,13 +99,16 @@ void RunTrees(PedigreeGrid& grid, SimulationState& state, const RunSettings& set
     if (drawer.DrawTree()) {
       drawer.CountTree(grid);
       ++acceptedTrees;
-      const double err = error.Update(grid, state.referenceGrid);
+      const double err = error.Update(grid);
       if (err < settings.maxError) last = true;
       observer.TreeAccepted(last ? settings.treeCount : i, err);
     }
     if (observer.StopRequested()) last = true;
     if (last) break;
   }
+  // Rejected trees leave the grid alone, so it still holds the counters of
+  // the last accepted tree: the reference that the next run starts from.
+  if (acceptedTrees > 0) state.referenceGrid = grid;
 }
 
 template <class Source>

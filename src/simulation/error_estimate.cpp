@@ -42,7 +42,7 @@ ErrorTracker::ErrorTracker(const PedigreeGrid& grid, const PedigreeGrid& referen
   }
 }
 
-double ErrorTracker::Update(const PedigreeGrid& grid, PedigreeGrid& referenceGrid) {
+double ErrorTracker::Update(const PedigreeGrid& grid) {
   double sum = 0.0;
   for (std::size_t c = 0; c < countedCount_; ++c) {
     const auto current = Frequencies(grid.persons[counted_[c]]);
@@ -52,7 +52,6 @@ double ErrorTracker::Update(const PedigreeGrid& grid, PedigreeGrid& referenceGri
     }
     reference_[c] = current;
   }
-  referenceGrid = grid;
   return 100.0 * std::sqrt(sum);
 }
 

@@ -16,14 +16,16 @@ namespace sylvane {
 double EstimateError(const PedigreeGrid& grid, PedigreeGrid& referenceGrid);
 
 // The same estimate for the trees of one run, which do not change which
-// persons count: each person's reference frequencies are those computed at
-// the previous accepted tree, so only the new ones are divided out. Gives
-// bit for bit what EstimateError gives, as long as nothing but Update writes
-// `referenceGrid` during the run.
+// persons count: each person's reference frequencies are kept from the
+// previous accepted tree, so only the new ones are divided out, and the grid
+// is not copied after every tree. Gives bit for bit what EstimateError gives
+// when started from the same reference; the caller copies the grid into the
+// reference grid when the run ends (the grid then still holds the counters of
+// the last accepted tree).
 class ErrorTracker {
  public:
   ErrorTracker(const PedigreeGrid& grid, const PedigreeGrid& referenceGrid);
-  double Update(const PedigreeGrid& grid, PedigreeGrid& referenceGrid);
+  double Update(const PedigreeGrid& grid);
 
  private:
   std::array<std::size_t, kGenerations * kSlots> counted_{};  // grid indices

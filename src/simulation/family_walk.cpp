@@ -2,10 +2,10 @@
 
 namespace sylvane {
 
-FamilyWalk::FamilyWalk(const PedigreeGrid& grid) : grid_(grid) {
+FamilyWalk::FamilyWalk(const PedigreeGrid& grid) {
   cursor_[1] = 1;
   const int founder = Add(WalkStep::kFounder, 1, 0, 0);
-  PlanFamily(1, founder);
+  PlanFamily(grid, 1, founder);
 }
 
 int FamilyWalk::Add(WalkStep::Kind kind, int generation, int parentA, int parentB) {
@@ -17,30 +17,31 @@ int FamilyWalk::Add(WalkStep::Kind kind, int generation, int parentA, int parent
 }
 
 // The person of `generation` at its cursor has been drawn as `personStep`.
-void FamilyWalk::PlanFamily(int generation, int personStep) {
+void FamilyWalk::PlanFamily(const PedigreeGrid& grid, int generation, int personStep) {
   auto& cursor = cursor_[static_cast<std::size_t>(generation)];
-  const Person& person = grid_.At(generation, cursor);
+  const Person& person = grid.At(generation, cursor);
   int spouseStep = personStep;
   if (person.married) {
-    if (cursor >= kSlots) return;
+    if (cursor >= kSlots) return;  // no slot for the spouse: the family stops here
     ++cursor;
     spouseStep = Add(WalkStep::kSpouse, generation, personStep, personStep);
   }
-  if (person.childCount > 0) PlanChildren(generation, personStep, spouseStep, person.childCount);
+  if (person.childCount > 0) PlanChildren(grid, generation, personStep, spouseStep, person.childCount);
 }
 
-void FamilyWalk::PlanChildren(int generation, int parentStep, int spouseStep, int childCount) {
+void FamilyWalk::PlanChildren(const PedigreeGrid& grid, int generation, int parentStep, int spouseStep,
+                              int childCount) {
   if (generation >= kGenerations) return;
   const int childGeneration = generation + 1;
   auto& cursor = cursor_[static_cast<std::size_t>(childGeneration)];
   for (int k = 1; k <= childCount; ++k) {
-    if (cursor >= kSlots) return;
+    if (cursor >= kSlots) return;  // the family would run past the last slot
     ++cursor;
     const int childSlot = cursor;
     const int childStep = Add(WalkStep::kChild, childGeneration, parentStep, spouseStep);
-    PlanFamily(childGeneration, childStep);
+    PlanFamily(grid, childGeneration, childStep);
     // A married child's spouse took the next slot of this family.
-    if (grid_.At(childGeneration, childSlot).married) ++k;
+    if (grid.At(childGeneration, childSlot).married) ++k;
   }
 }
 

@@ -37,11 +37,10 @@ class FamilyWalk {
   std::span<const WalkStep> Steps() const { return {steps_.data(), count_}; }
 
  private:
-  void PlanFamily(int generation, int personStep);
-  void PlanChildren(int generation, int parentStep, int spouseStep, int childCount);
+  void PlanFamily(const PedigreeGrid& grid, int generation, int personStep);
+  void PlanChildren(const PedigreeGrid& grid, int generation, int parentStep, int spouseStep, int childCount);
   int Add(WalkStep::Kind kind, int generation, int parentA, int parentB);
 
-  const PedigreeGrid& grid_;
   std::array<WalkStep, kGenerations * kSlots> steps_{};
   std::size_t count_ = 0;
   std::array<int, kGenerations + 1> cursor_{};  // last slot taken, by generation

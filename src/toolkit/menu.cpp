@@ -32,6 +32,8 @@ void Menu::Init(std::int16_t px, std::int16_t py, std::int16_t lines, std::int16
   top = row;
   for (int i = 0; i < kMaxMenuItems; ++i) items[static_cast<std::size_t>(i)] = CutText(texts[static_cast<std::size_t>(i)]);
   selected = 1;
+  drawn_ = {};
+  drawnTitle_ = {};
 }
 
 void Menu::SetItem(int i, std::string_view text) {
@@ -47,64 +49,97 @@ const std::string& Menu::Item(int i) const {
 
 void Menu::DrawItem(int i, bool highlighted) {
   Toolkit& tk = toolkit();
-  const std::string& text = Item(i);
-  const int itemRow = top + i + 1;
-  const int openingCol = left + 2;
-  const int closingCol = openingCol + 1 + static_cast<int>(text.size());
-  const char* opening = " ";
-  const char* closing = " ";
-  if (highlighted) {
-    opening = "[";
-    closing = "]";
-  }
-  if (tk.screenMode == ScreenMode::Graphics) {
-    // The stroked brackets reach a few pixels above and below the text band
-    // that a write clears: erase any brackets left from an earlier highlight
-    // stroke by stroke, so that moving the highlight leaves no marks.
-    if (!highlighted) EraseBrackets(openingCol, closingCol, itemRow);
-  }
   if (highlighted) {
     SetHighlightColour(tk);
   } else if (dimUnselected) {
     SetNormalColour(tk);
   }
   if (tk.screenMode == ScreenMode::Graphics) {
-    // Proportional letters can be wider than their cells; writing the
-    // closing bracket before the text keeps its clearing from cutting off
-    // the text's last letter. The cells and the final cursor are those of
-    // the three writes in reading order.
-    GotoCell(tk, openingCol, itemRow);
-    WriteText(tk, opening);
-    GotoCell(tk, closingCol, itemRow);
-    WriteText(tk, closing);
-    GotoCell(tk, openingCol + 1, itemRow);
-    WriteText(tk, text);
-    GotoCell(tk, closingCol + 1, itemRow);
+    DrawGraphicsItem(i, highlighted);
   } else {
-    GotoCell(tk, openingCol, itemRow);
-    WriteText(tk, opening);
-    WriteText(tk, text);
-    WriteText(tk, closing);
+    GotoCell(tk, left + 2, top + i + 1);
+    WriteText(tk, highlighted ? "[" : " ");
+    WriteText(tk, Item(i));
+    WriteText(tk, highlighted ? "]" : " ");
   }
   SetHighlightColour(tk);
 }
 
-void Menu::EraseBrackets(int openingCol, int closingCol, int itemRow) {
-  Canvas& canvas = toolkit().host.canvas();
-  const Toolkit& tk = toolkit();
-  const int colour = canvas.Colour();
-  const int textTop = (itemRow - 1) * tk.cellHeight;
-  canvas.SetColour(canvas.Background());
+// The stroked font does not fit the cell bands exactly: letters can be
+// wider than their cells, brackets reach above and below the band, and a
+// write clears two pixel rows of the band below and the descenders that the
+// row above lets hang into its own band. Drawn by the plain three writes,
+// items would lose their last letter, the neighbours of a redrawn item their
+// tops or tails, and a moved highlight would leave bracket marks. So the
+// item is drawn in the same cells with the same writes, in an order that
+// clips nothing of its own, and what it clipped of its neighbours is
+// stroked again.
+void Menu::DrawGraphicsItem(int i, bool highlighted) {
+  Toolkit& tk = toolkit();
+  const int itemRow = top + i + 1;
+  const int openingCol = left + 2;
+  const int closingCol = openingCol + 1 + static_cast<int>(Item(i).size());
+  if (!highlighted) StrokeBrackets(i, tk.host.canvas().Background());
+  GotoCell(tk, openingCol, itemRow);
+  WriteText(tk, highlighted ? "[" : " ");
+  GotoCell(tk, closingCol, itemRow);
+  WriteText(tk, highlighted ? "]" : " ");
+  GotoCell(tk, openingCol + 1, itemRow);
+  WriteText(tk, Item(i));
+  GotoCell(tk, closingCol + 1, itemRow);
+  drawn_[static_cast<std::size_t>(i - 1)] = DrawnText{true, tk.host.canvas().Colour(), highlighted};
+  if (i == 1) {
+    StrokeTitle();
+  } else {
+    StrokeItem(i - 1);
+  }
+  if (i < ItemCount()) StrokeItem(i + 1);
+}
+
+void Menu::StrokeBrackets(int i, int colour) {
+  Toolkit& tk = toolkit();
+  Canvas& canvas = tk.host.canvas();
+  const int kept = canvas.Colour();
+  const int textTop = (top + i) * tk.cellHeight;
+  const int openingCol = left + 2;
+  const int closingCol = openingCol + 1 + static_cast<int>(Item(i).size());
+  canvas.SetColour(colour);
   canvas.OutText(openingCol * tk.cellWidth, textTop, "[");
   canvas.OutText(closingCol * tk.cellWidth, textTop, "]");
-  canvas.SetColour(colour);
+  canvas.SetColour(kept);
 }
+
+void Menu::StrokeItem(int i) {
+  const DrawnText& drawn = drawn_[static_cast<std::size_t>(i - 1)];
+  if (!drawn.shown) return;
+  Toolkit& tk = toolkit();
+  Canvas& canvas = tk.host.canvas();
+  const int kept = canvas.Colour();
+  canvas.SetColour(drawn.colour);
+  canvas.OutText((left + 3) * tk.cellWidth, (top + i) * tk.cellHeight, Item(i));
+  canvas.SetColour(kept);
+  if (drawn.bracketed) StrokeBrackets(i, drawn.colour);
+}
+
+void Menu::StrokeTitle() {
+  if (!drawnTitle_.shown) return;
+  Toolkit& tk = toolkit();
+  Canvas& canvas = tk.host.canvas();
+  const int kept = canvas.Colour();
+  canvas.SetColour(drawnTitle_.colour);
+  canvas.OutText(TitleCol() * tk.cellWidth, top * tk.cellHeight, title);
+  canvas.SetColour(kept);
+}
+
+int Menu::TitleCol() const { return left + (width - static_cast<int>(title.size())) / 2; }
 
 void Menu::Draw() {
   Toolkit& tk = toolkit();
   DrawBox(tk, left, top, 1, lineCount - 2, width);
-  GotoCell(tk, left + (width - static_cast<int>(title.size())) / 2, top + 1);
+  drawn_ = {};
+  GotoCell(tk, TitleCol(), top + 1);
   WriteText(tk, title);
+  if (tk.screenMode == ScreenMode::Graphics) drawnTitle_ = DrawnText{true, tk.host.canvas().Colour(), false};
   for (int i = 1; i <= ItemCount(); ++i) DrawItem(i, false);
   DrawItem(selected, true);
 }

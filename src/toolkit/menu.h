@@ -81,9 +81,24 @@ class Menu : public ScreenItem {
   KeyCode HandleKey();
   // Acts on a left click; true when it chose an item.
   bool HandleClick();
-  // Graphics mode: draws the bracket glyphs of an item in the background
-  // colour.
-  void EraseBrackets(int openingCol, int closingCol, int itemRow);
+  // How a text of the menu was last drawn in graphics mode, to stroke it
+  // again where a neighbour's drawing cut into it.
+  struct DrawnText {
+    bool shown = false;
+    int colour = 0;
+    bool bracketed = false;
+  };
+
+  void DrawGraphicsItem(int i, bool highlighted);
+  // The bracket glyphs of item i in the given colour, without clearing.
+  void StrokeBrackets(int i, int colour);
+  // Item i or the title drawn again over itself as it was last drawn.
+  void StrokeItem(int i);
+  void StrokeTitle();
+  int TitleCol() const;
+
+  std::array<DrawnText, kMaxMenuItems> drawn_{};
+  DrawnText drawnTitle_;
 };
 
 }  // namespace sylvane

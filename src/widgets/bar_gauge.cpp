@@ -36,6 +36,7 @@ BarGauge::BarGauge(Toolkit& tk, ScreenPoint origin, std::string_view caption,
   row = ToInt16(cell.y * tk.cellHeight);
   barWidth_ = static_cast<std::int16_t>(scaleHeight_ / 4);
   value_ = 0;
+  edges_ = BarEdges(barWidth_, std::max<int>(scaleHeight_, kMinBarHeight));
   lamp_.Init(canvas(), ScreenPoint{ToInt16(col - kLampLeft), ToInt16(row - kLampUp)});
 }
 
@@ -71,17 +72,21 @@ void BarGauge::DrawFrame() {
   lamp_.RedrawAll();
 }
 
+int BarGauge::BarHeight(double v) const {
+  const int barHeight = TruncToInt16((v / maxValue_) * scaleHeight_);
+  return barHeight < kMinBarHeight ? kMinBarHeight : barHeight;
+}
+
 void BarGauge::DrawBar(double v) {
   const int ox = col;
   const int oy = row;
-  int barHeight = TruncToInt16((v / maxValue_) * scaleHeight_);
-  if (barHeight < kMinBarHeight) barHeight = kMinBarHeight;
-  canvas().Bar3D(ox, oy - barHeight, ox + barWidth_, oy, barWidth_, true);
+  canvas().Bar3D(ox, oy - BarHeight(v), ox + barWidth_, oy, barWidth_, true);
 }
 
 void BarGauge::Show() {
   DrawFrame();
   DrawBar(value_);
+  shown_ = true;
 }
 
 void BarGauge::SetValue(double v) {
@@ -96,9 +101,13 @@ void BarGauge::SetValue(double v) {
     Canvas& c = canvas();
     c.SetColour(color_);
     c.SetWriteMode(WriteMode::Xor);
-    DrawBar(value_);
+    const bool faceIsBackground = c.FillSettings() == FillSetting{SolidFill, c.Background()};
+    if (!(shown_ && faceIsBackground &&
+          edges_.Move(c, col, row, BarHeight(value_), BarHeight(next), color_))) {
+      DrawBar(value_);
+      DrawBar(next);
+    }
     value_ = next;
-    DrawBar(value_);
   }
   ApplyColours(toolkit());
 }

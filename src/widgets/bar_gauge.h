@@ -15,6 +15,7 @@
 
 #include "toolkit/input.h"
 #include "toolkit/screen_item.h"
+#include "widgets/bar_edges.h"
 #include "widgets/status_lamp.h"
 
 namespace sylvane {
@@ -41,7 +42,10 @@ class BarGauge : public ScreenItem {
   // lamp and the bar for the current value.
   void Show();
   // Moves the bar to v, clamped to 0..maxValue and truncated, then puts the
-  // toolkit's normal colours back in force.
+  // toolkit's normal colours back in force. Once the gauge is shown only the
+  // edge pixels that differ between the old bar and the new one are
+  // toggled: the bar's face is already in the background colour, so
+  // filling it again would change nothing.
   void SetValue(double v);
   // Lets the user move the bar with Up and Down (and the keys that read as
   // them) by a hundredth of the maximum, at least 1; any other key ends the
@@ -67,6 +71,7 @@ class BarGauge : public ScreenItem {
 
  private:
   Canvas& canvas() const { return toolkit().host.canvas(); }
+  int BarHeight(double v) const;
 
   std::int16_t scaleHeight_ = 0;
   std::int16_t barWidth_ = 0;
@@ -75,6 +80,9 @@ class BarGauge : public ScreenItem {
   std::int16_t color_ = kBarColour;
   StatusLamp lamp_;
   std::string title_;
+  // Set by Show: from then on the bar on the screen is the one of value_.
+  bool shown_ = false;
+  BarEdges edges_;
 };
 
 }  // namespace sylvane

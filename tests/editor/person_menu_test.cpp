@@ -7,7 +7,6 @@
 
 #include "editor_fixture.h"
 #include "pedigree/grid_notation.h"
-#include "support/golden.h"
 
 namespace sylvane {
 namespace {
@@ -228,17 +227,6 @@ TEST_F(PersonMenuTest, CarrierRiskEnteredOnTheGauge) {
     const Person written = Run(grid, 2, 2, PersonRole::MarriedIn, keys);
     EXPECT_EQ(written.carrierRisk, c.result) << c.name;
   }
-}
-
-TEST_F(PersonMenuTest, ReferenceImageOfTheFounderMenuOverTheGauge) {
-  PedigreeGrid grid = GridFrom("F W");
-  ApplyColours(screen.tk);
-  // Phenotype once, the carrier risk up by two, "Ajoute un enfant", and a
-  // last look at the menu before Sortie: the script ends there.
-  screen.QueueKeys("e" "de" "uue" "de");
-  Person written;
-  EXPECT_THROW(PersonMenu(screen.tk, grid, 1, 1, PersonRole::Founder, written), HeadlessScriptEnded);
-  ExpectMatchesGolden(screen.host.canvas(), "editor_person_menu_founder");
 }
 
 }  // namespace

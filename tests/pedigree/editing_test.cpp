@@ -70,8 +70,8 @@ class MenuModel : public EditingScreen {
     bool childAdded = false;
     while (std::optional<Choice> c = chooser_(offered)) {
       if (std::find(offered.begin(), offered.end(), *c) == offered.end()) {
-        ADD_FAILURE() << "item " << static_cast<int>(*c) << " is not offered at (" << g << ", "
-                      << s << ")";
+        ADD_FAILURE() << "item " << static_cast<int>(*c) << " is not offered at (" << g << ", " << s
+                      << ")";
         continue;
       }
       Apply(*c, p, childAdded);
@@ -95,7 +95,8 @@ class MenuModel : public EditingScreen {
         if (GenerationHasRoom(grid, 2)) items.push_back(Choice::AddChild);
         return items;
       }
-      case PersonRole::MarriedIn: return {Choice::Phenotype, Choice::CarrierRisk};
+      case PersonRole::MarriedIn:
+        return {Choice::Phenotype, Choice::CarrierRisk};
       case PersonRole::BloodRelative: {
         std::vector<Choice> items;
         if (p.married || GenerationHasRoom(grid, g)) items.push_back(Choice::Marital);
@@ -111,8 +112,12 @@ class MenuModel : public EditingScreen {
 
   void Apply(Choice c, Person& p, bool& childAdded) const {
     switch (c) {
-      case Choice::Marital: p.married = !p.married; break;
-      case Choice::Phenotype: p.phenotype = static_cast<std::uint8_t>((p.phenotype + 1) % 3); break;
+      case Choice::Marital:
+        p.married = !p.married;
+        break;
+      case Choice::Phenotype:
+        p.phenotype = static_cast<std::uint8_t>((p.phenotype + 1) % 3);
+        break;
       case Choice::Sex:
         p.sex = static_cast<std::uint8_t>((p.sex + 1) % 3);
         if (p.sex == 2) {
@@ -120,14 +125,18 @@ class MenuModel : public EditingScreen {
           p.married = false;
         }
         break;
-      case Choice::Presence: p.present = !p.present; break;
+      case Choice::Presence:
+        p.present = !p.present;
+        break;
       case Choice::AddChild:
         if (!childAdded && p.married && p.present && p.sex != 2) {
           ++p.childCount;
           childAdded = true;
         }
         break;
-      case Choice::CarrierRisk: p.carrierRisk = static_cast<std::int16_t>(carrierRiskEntered); break;
+      case Choice::CarrierRisk:
+        p.carrierRisk = static_cast<std::int16_t>(carrierRiskEntered);
+        break;
     }
   }
 
@@ -164,8 +173,7 @@ Chooser Scripted(std::vector<std::vector<Choice>> menus) {
 // Generation 1: the founder (5 slots of children) and spouse; generation 2:
 // P married (2 slots), P's spouse, Q, R married (3 slots), R's spouse;
 // generation 3: p1 married and its spouse, r1, r2, r3.
-constexpr const char* kExample =
-    "F5#F W#W | B2#P S#Ps b#Q B3#R S#Rs | B#p1 S#p1s b#r1 b#r2 b#r3";
+constexpr const char* kExample = "F5#F W#W | B2#P S#Ps b#Q B3#R S#Rs | B#p1 S#p1s b#r1 b#r2 b#r3";
 
 // A blood relative A with two married children a1 and a2, grandchildren and
 // a great-grandchild family, followed by the families of Z.
@@ -201,7 +209,8 @@ TEST_P(EditPersonTest, GivesTheExpectedGrid) {
   const EditCase& c = GetParam();
   PedigreeGrid grid = GridFrom(c.start);
   std::vector<std::vector<Choice>> menus;
-  for (const Click& click : c.clicks) menus.insert(menus.end(), click.menus.begin(), click.menus.end());
+  for (const Click& click : c.clicks)
+    menus.insert(menus.end(), click.menus.begin(), click.menus.end());
   MenuModel screen(Scripted(menus));
   for (const Click& click : c.clicks) EditPerson(grid, click.generation, click.slot, screen);
   EXPECT_TRUE(SameLayout(grid, GridFrom(c.expected)));
@@ -227,20 +236,24 @@ const EditCase kEditCases[] = {
      {{3, 3, {{C::Marital}, {C::Phenotype, C::CarrierRisk}}}},
      "F5#F W#W | B2#P S#Ps b#Q B4#R S#Rs | B#p1 S#p1s Bf#r1 sp0r30 b#r2 b#r3",
      {{3, 3, R::BloodRelative}, {3, 4, R::MarriedIn}}},
-    {"SpouseMenuChangesOnlyItsFields", kExample,
+    {"SpouseMenuChangesOnlyItsFields",
+     kExample,
      {{2, 2, {{C::Phenotype, C::CarrierRisk}}}},
      "F5#F W#W | B2#P Sp1r30#Ps b#Q B3#R S#Rs | B#p1 S#p1s b#r1 b#r2 b#r3",
      {{2, 2, R::MarriedIn}}},
     // Children of a new pedigree's founder.
-    {"FounderFirstChild", "F W",
+    {"FounderFirstChild",
+     "F W",
      {{1, 1, {{C::AddChild}, {}}}},
      "F1 W | n",
      {{1, 1, R::Founder}, {2, 1, R::BloodRelative}}},
-    {"FounderSecondChild", "F W",
+    {"FounderSecondChild",
+     "F W",
      {{1, 1, {{C::AddChild}, {C::Sex}}}, {1, 1, {{C::AddChild}, {}}}},
      "F2 W | nm n",
      {{1, 1, R::Founder}, {2, 1, R::BloodRelative}, {1, 1, R::Founder}, {2, 2, R::BloodRelative}}},
-    {"FounderSecondChildAfterAMarriage", "F W",
+    {"FounderSecondChildAfterAMarriage",
+     "F W",
      {{1, 1, {{C::AddChild}, {}}}, {2, 1, {{C::Marital}, {}}}, {1, 1, {{C::AddChild}, {}}}},
      "F3 W | N s n",
      {{1, 1, R::Founder},
@@ -249,71 +262,87 @@ const EditCase kEditCases[] = {
       {2, 2, R::MarriedIn},
       {1, 1, R::Founder},
       {2, 3, R::BloodRelative}}},
-    {"NewChildMarriesInItsOwnMenu", "F W",
+    {"NewChildMarriesInItsOwnMenu",
+     "F W",
      {{1, 1, {{C::AddChild}, {C::Sex, C::Marital}, {}}}},
      "F2 W | Nm sf",
      {{1, 1, R::Founder}, {2, 1, R::BloodRelative}, {2, 2, R::MarriedIn}}},
-    {"ChildAtTheEndOfItsFamily", kExample,
+    {"ChildAtTheEndOfItsFamily",
+     kExample,
      {{2, 1, {{C::AddChild}, {}}}},
      "F5#F W#W | B3#P S#Ps b#Q B3#R S#Rs | B#p1 S#p1s n b#r1 b#r2 b#r3",
      {{2, 1, R::BloodRelative}, {3, 3, R::BloodRelative}}},
     // Unmarrying and deleting remove the whole family.
-    {"UnmarryWithTwoMarriedChildren", kTwoMarriedChildren,
+    {"UnmarryWithTwoMarriedChildren",
+     kTwoMarriedChildren,
      {{2, 1, {{C::Marital}}}},
      "F4 W | b#A b#X B3#Z S#Zs | B1#z1 S#z1s b#z2 | b#v1",
      {{2, 1, R::BloodRelative}}},
-    {"DeleteWithTwoMarriedChildren", kTwoMarriedChildren,
+    {"DeleteWithTwoMarriedChildren",
+     kTwoMarriedChildren,
      {{2, 1, {{C::Presence}}}},
      "F3 W | b#X B3#Z S#Zs | B1#z1 S#z1s b#z2 | b#v1",
      {{2, 1, R::BloodRelative}}},
-    {"UnmarryChildlessCouple", kExample,
+    {"UnmarryChildlessCouple",
+     kExample,
      {{3, 1, {{C::Marital}}}},
      "F5#F W#W | B1#P S#Ps b#Q B3#R S#Rs | b#p1 b#r1 b#r2 b#r3",
      {{3, 1, R::BloodRelative}}},
-    {"DeleteUnmarriedChildless", kExample,
+    {"DeleteUnmarriedChildless",
+     kExample,
      {{3, 4, {{C::Presence}}}},
      "F5#F W#W | B2#P S#Ps b#Q B2#R S#Rs | B#p1 S#p1s b#r1 b#r3",
      {{3, 4, R::BloodRelative}}},
-    {"DeleteInSlot10", kFullGeneration2,
+    {"DeleteInSlot10",
+     kFullGeneration2,
      {{2, 10, {{C::Presence}}}},
      "F9 W | b#c1 b#c2 b#c3 b#c4 b#c5 b#c6 b#c7 b#c8 b#c9",
      {{2, 10, R::BloodRelative}}},
-    {"DeleteInSlot1OfFullGeneration", kFullGeneration2,
+    {"DeleteInSlot1OfFullGeneration",
+     kFullGeneration2,
      {{2, 1, {{C::Presence}}}},
      "F9 W | b#c2 b#c3 b#c4 b#c5 b#c6 b#c7 b#c8 b#c9 b#c10",
      {{2, 1, R::BloodRelative}}},
-    {"DeletedAndBackDeletesNothing", kExample,
+    {"DeletedAndBackDeletesNothing",
+     kExample,
      {{2, 3, {{C::Presence, C::Presence}}}, {2, 1, {{C::Presence, C::Presence}}}},
      kExample,
      {{2, 3, R::BloodRelative}, {2, 1, R::BloodRelative}}},
     // A child added, then the person unmarried or deleted in the same menu:
     // the child is dropped and the next family keeps all its persons.
-    {"ChildAddedThenUnmarried", kExample,
+    {"ChildAddedThenUnmarried",
+     kExample,
      {{2, 1, {{C::AddChild, C::Marital}}}},
      "F4#F W#W | b#P b#Q B3#R S#Rs | b#r1 b#r2 b#r3",
      {{2, 1, R::BloodRelative}}},
-    {"ChildAddedThenDeleted", kExample,
+    {"ChildAddedThenDeleted",
+     kExample,
      {{2, 1, {{C::AddChild, C::Presence}}}},
      "F3#F W#W | b#Q B3#R S#Rs | b#r1 b#r2 b#r3",
      {{2, 1, R::BloodRelative}}},
-    {"ChildAddedThenUnmarriedAtTheEnd", kExample,
+    {"ChildAddedThenUnmarriedAtTheEnd",
+     kExample,
      {{2, 4, {{C::AddChild, C::Marital}}}},
      "F4#F W#W | B2#P S#Ps b#Q b#R | B#p1 S#p1s",
      {{2, 4, R::BloodRelative}}},
     // Clicks on no one.
-    {"EmptySlotChangesNothing", kExample,
+    {"EmptySlotChangesNothing",
+     kExample,
      {{3, 6, {}}, {2, 10, {}}, {0, 0, {}}, {6, 1, {}}, {1, 11, {}}, {-3, 30000, {}}},
      kExample,
      {}},
-    {"EmptyPedigreeGetsAFounderCouple", "",
+    {"EmptyPedigreeGetsAFounderCouple",
+     "",
      {{4, 7, {{}, {}}}},
      "f s",
      {{1, 1, R::Founder}, {1, 2, R::MarriedIn}}},
-    {"EmptyPedigreeClickOutside", "",
+    {"EmptyPedigreeClickOutside",
+     "",
      {{0, 0, {{}, {}}}},
      "f s",
      {{1, 1, R::Founder}, {1, 2, R::MarriedIn}}},
-    {"EmptyPedigreeFounderAddsAChild", "",
+    {"EmptyPedigreeFounderAddsAChild",
+     "",
      {{2, 3, {{C::AddChild}, {}, {}}}},
      "f1 s | n",
      {{1, 1, R::Founder}, {1, 2, R::MarriedIn}, {2, 1, R::BloodRelative}}},
@@ -463,8 +492,12 @@ TEST(EditPersonPropertyTest, RandomEditsKeepTheLayoutRules) {
 
 // Any field values at all, as a damaged or hand-made file could hold.
 PedigreeGrid RandomDamagedGrid(std::mt19937& rng) {
-  auto byte = [&rng] { return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng)); };
-  auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(1, 100)(rng) <= percent; };
+  auto byte = [&rng] {
+    return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
+  };
+  auto chance = [&rng](int percent) {
+    return std::uniform_int_distribution<int>(1, 100)(rng) <= percent;
+  };
   const std::int16_t counts[] = {30000, -30000, 32767, -32768, 11, 10, -1};
   PedigreeGrid grid;
   for (Person& p : grid.persons) {
@@ -474,8 +507,8 @@ PedigreeGrid RandomDamagedGrid(std::mt19937& rng) {
     p.married = chance(50);
     p.external = chance(30);
     p.present = chance(70);
-    p.childCount = chance(20) ? counts[byte() % std::size(counts)]
-                              : static_cast<std::int16_t>(byte() % 8);
+    p.childCount =
+        chance(20) ? counts[byte() % std::size(counts)] : static_cast<std::int16_t>(byte() % 8);
     p.genotypeCount = {byte(), byte(), byte()};
   }
   return grid;

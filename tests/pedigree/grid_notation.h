@@ -56,11 +56,21 @@ inline Person PersonFromToken(std::string_view token) {
   Person person{};
   std::size_t i = 1;
   switch (token[0]) {
-    case 'F': person = FounderTemplate; break;
-    case 'W': person = FounderSpouseTemplate; break;
-    case 'B': person = Person{0, 0, 0, true, false, true, 0, {}}; break;
-    case 'b': person = Person{0, 0, 0, false, false, true, 0, {}}; break;
-    case 'S': person = Person{1, 0, 0, false, true, true, 0, {}}; break;
+    case 'F':
+      person = FounderTemplate;
+      break;
+    case 'W':
+      person = FounderSpouseTemplate;
+      break;
+    case 'B':
+      person = Person{0, 0, 0, true, false, true, 0, {}};
+      break;
+    case 'b':
+      person = Person{0, 0, 0, false, false, true, 0, {}};
+      break;
+    case 'S':
+      person = Person{1, 0, 0, false, true, true, 0, {}};
+      break;
     case 'n':
     case 'N':
       person = EmptyPerson;
@@ -80,7 +90,9 @@ inline Person PersonFromToken(std::string_view token) {
       person.present = true;
       person.external = true;
       break;
-    default: ADD_FAILURE() << "unknown person kind in \"" << token << "\""; return person;
+    default:
+      ADD_FAILURE() << "unknown person kind in \"" << token << "\"";
+      return person;
   }
   if (i < token.size() && (token[i] == 'm' || token[i] == 'f' || token[i] == 'e')) {
     person.sex = token[i] == 'm' ? 0 : token[i] == 'f' ? 1 : 2;

@@ -17,8 +17,7 @@ using test::GridFrom;
 // Generation 1: the founder (5 slots of children) and spouse; generation 2:
 // P married (2 slots), P's spouse, Q, R married (3 slots), R's spouse;
 // generation 3: p1 married and its spouse, r1, r2, r3.
-constexpr const char* kExample =
-    "F5#F W#W | B2#P S#Ps b#Q B3#R S#Rs | B#p1 S#p1s b#r1 b#r2 b#r3";
+constexpr const char* kExample = "F5#F W#W | B2#P S#Ps b#Q B3#R S#Rs | B#p1 S#p1s b#r1 b#r2 b#r3";
 
 struct FaultCase {
   const char* name;
@@ -57,7 +56,8 @@ const FaultCase kFaultCases[] = {
     {"FullGenerations", "F10 W | b b b b b b b b B1 S | b", {}, {}},
     {"FiveGenerations", "F2 W | B2 S | B2 S | B2 S | B S", {}, {}},
     {"NewSpouseNeverMarkedMarried", "F2 W | B s", {}, {}},
-    {"EmptySlotsHoldAnything", kExample,
+    {"EmptySlotsHoldAnything",
+     kExample,
      [](PedigreeGrid& g) {
        for (int s : {6, 7, 10}) {
          g.At(3, s) = Person{9, 9, -5, true, false, false, 30000, {1, 2, 3}};
@@ -82,8 +82,7 @@ const FaultCase kFaultCases[] = {
     // Spouses.
     {"MarriedWithoutSpouse", "F2 W | B b", {}, LayoutRule::SpouseAfterRelative, 2, 1},
     {"MarriedAtEndOfGeneration", "F1 W | B", {}, LayoutRule::SpouseAfterRelative, 2, 1},
-    {"MarriedInSlot10", "F10 W | b b b b b b b b b B", {}, LayoutRule::SpouseAfterRelative,
-     2, 10},
+    {"MarriedInSlot10", "F10 W | b b b b b b b b b B", {}, LayoutRule::SpouseAfterRelative, 2, 10},
     {"SpouseWithoutPartner", "F1 W | S", {}, LayoutRule::MarriedInPlace, 2, 1},
     {"SpouseAfterUnmarried", "F2 W | b S", {}, LayoutRule::MarriedInPlace, 2, 2},
     {"SpouseFollowedBySpouse", "F3 W | B S S", {}, LayoutRule::MarriedInPlace, 2, 3},
@@ -92,8 +91,12 @@ const FaultCase kFaultCases[] = {
     {"SpouseWithChildren", "F2 W | B S1 | b", {}, LayoutRule::ChildCountOwner, 2, 2},
     {"NegativeChildCount", "F2 W | B S", [](PedigreeGrid& g) { g.At(2, 1).childCount = -1; },
      LayoutRule::ChildCountOwner, 2, 1},
-    {"ChildrenBelowGeneration5", "F2 W | B2 S | B2 S | B2 S | B1 S", {},
-     LayoutRule::LastGeneration, 5, 1},
+    {"ChildrenBelowGeneration5",
+     "F2 W | B2 S | B2 S | B2 S | B1 S",
+     {},
+     LayoutRule::LastGeneration,
+     5,
+     1},
     // Families.
     {"TooFewInNextGeneration", "F2 W | b", {}, LayoutRule::ChildCountSum, 2, 0},
     {"TooManyInNextGeneration", "F1 W | b b", {}, LayoutRule::ChildCountSum, 2, 0},

@@ -43,16 +43,14 @@ TEST(ErrorTracker, GivesExactlyWhatEstimateErrorGives) {
     PedigreeGrid grid = DecodeGrid(bytes);
     PedigreeGrid plainReference = DecodeGrid(bytes);
     for (Person& p : plainReference.persons) p.genotypeCount[random() % 3] = static_cast<std::int32_t>(random());
-    PedigreeGrid trackedReference = plainReference;
-    ErrorTracker tracker(grid, trackedReference);
+    ErrorTracker tracker(grid, plainReference);
     for (int tree = 0; tree < 30; ++tree) {
       for (Person& p : grid.persons) {
         if (random() % 4) p.genotypeCount[random() % 3] += 1;
       }
+      const double tracked = tracker.Update(grid);
       const double plain = EstimateError(grid, plainReference);
-      const double tracked = tracker.Update(grid, trackedReference);
       ASSERT_EQ(tracked, plain) << "round " << round << " tree " << tree;
-      ASSERT_EQ(trackedReference, plainReference);
     }
   }
 }

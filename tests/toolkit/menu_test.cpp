@@ -317,16 +317,18 @@ TEST_F(ToolkitTest, GraphicsMenuItemsKeepTheirLastLetterAndMovingTheHighlightLea
   menu.SelectNext();
   const Canvas& canvas = host.canvas();
 
-  // Item 4 is drawn exactly as its text alone would be.
+  // Every pixel of item 4's text alone is there in the menu.
   Canvas alone;
   alone.SetTextScale(22, 40, 22, 40);
   alone.SetColour(Yellow);
   const int x = (menu.left + 3) * tk.cellWidth;
   const int textTop = (menu.top + 4) * tk.cellHeight;
   alone.OutText(x, textTop, "quatre");
-  for (int py = textTop; py < textTop + tk.cellHeight; ++py)
-    for (int px = x; px < x + canvas.TextWidth("quatre"); ++px)
-      ASSERT_EQ(canvas.GetPixel(px, py), alone.GetPixel(px, py)) << px << ", " << py;
+  for (int py = textTop - 4; py < textTop + tk.cellHeight + 4; ++py)
+    for (int px = x - 4; px < x + canvas.TextWidth("quatre") + 4; ++px)
+      if (alone.GetPixel(px, py) == Yellow) {
+        ASSERT_EQ(canvas.GetPixel(px, py), Yellow) << px << ", " << py;
+      }
 
   // White is left only around the highlighted item 3, none above or below.
   const int bandTop = (menu.top + 3) * tk.cellHeight;
@@ -335,6 +337,28 @@ TEST_F(ToolkitTest, GraphicsMenuItemsKeepTheirLastLetterAndMovingTheHighlightLea
     if (py >= bandTop - 4 && py <= bandBottom + 4) continue;
     for (int px = 0; px < canvas.Width(); ++px) ASSERT_NE(canvas.GetPixel(px, py), White) << px << ", " << py;
   }
+}
+
+TEST_F(ToolkitTest, GraphicsMenuAfterHighlightMovesLooksAsIfFreshlyDrawn) {
+  const MenuItems items{"Probabilités"_cp, "génotype"_cp, "quatre", "Aq", "gypse"};
+  Menu moved(tk);
+  moved.Init(150, 250, 8, 30, items, "Typographie");
+  moved.Draw();
+  for (int k = 0; k < 7; ++k) moved.SelectNext();
+  moved.SelectPrevious();
+  const Image afterMoves = host.canvas().ToImage();
+
+  ClearScreen(tk);
+  ApplyColours(tk);  // the moves left the highlight colour in force
+  Menu fresh(tk);
+  fresh.Init(150, 250, 8, 30, items, "Typographie");
+  fresh.selected = 2;  // seven moves down and one up from item 1
+  fresh.Draw();
+  ASSERT_EQ(fresh.selected, moved.selected);
+  const Image afterDraw = host.canvas().ToImage();
+  for (int py = 0; py < afterDraw.height; ++py)
+    for (int px = 0; px < afterDraw.width; ++px)
+      ASSERT_EQ(afterMoves.At(px, py), afterDraw.At(px, py)) << "first difference at " << px << ", " << py;
 }
 
 }  // namespace

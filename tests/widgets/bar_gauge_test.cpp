@@ -87,6 +87,47 @@ TEST(BarGauge, MovingTheBarGivesTheSamePictureAsDrawingItAfresh) {
   EXPECT_EQ(c.FillSettings(), (FillSetting{SolidFill, Black}));
 }
 
+// SetValue toggles only the edges that differ; the picture must be the one
+// that drawing the old bar and then the new one in exclusive-or gives.
+TEST(BarGauge, MovesLikeDrawingBothBarsInExclusiveOr) {
+  struct Case {
+    int width;
+    int height;
+    ScreenPoint origin;
+    std::int16_t maxValue;
+    std::int16_t scale;
+  };
+  const Case cases[] = {
+      {1024, 768, ScreenPoint{800, 950}, 100, 300},
+      {1024, 768, ScreenPoint{300, 700}, 2000, 400},
+      {640, 480, ScreenPoint{800, 950}, 100, 300},
+      {1024, 768, ScreenPoint{985, 400}, 100, 390},  // the bar runs off the screen
+  };
+  const double values[] = {0, 1, 2, 50, 49, 100, 99, 37.5, 0, 100, 3, 64, 64.9, 65};
+  for (const Case& c : cases) {
+    HeadlessToolkit fast(c.width, c.height);
+    HeadlessToolkit plain(c.width, c.height);
+    BarGauge moved(fast.tk, c.origin, "Nb arbres", c.maxValue, c.scale);
+    BarGauge drawn(plain.tk, c.origin, "Nb arbres", c.maxValue, c.scale);
+    moved.Show();
+    drawn.Show();
+    double old = 0;
+    for (double fraction : values) {
+      const double v = fraction / 100.0 * c.maxValue;
+      moved.SetValue(v);
+      Canvas& canvas = plain.canvas();
+      canvas.SetColour(White);
+      canvas.SetWriteMode(WriteMode::Xor);
+      drawn.DrawBar(std::trunc(old));
+      drawn.DrawBar(std::trunc(v));
+      ApplyColours(plain.tk);
+      old = v;
+      ASSERT_EQ(fast.canvas().ToImage(), canvas.ToImage())
+          << c.width << "x" << c.height << " max " << c.maxValue << " at " << v;
+    }
+  }
+}
+
 TEST(BarGauge, ValueZeroStillShowsABarThreePixelsHigh) {
   HeadlessToolkit h;
   BarGauge gauge = ProgressGauge(h.tk);

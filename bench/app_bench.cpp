@@ -1,0 +1,170 @@
+// A whole "suggère" calculation with the default settings (100000 trees per
+// mode, maximum error 0.01) on the largest pedigree, once for the engine
+// alone and once as the program runs it, with the status box, the gauge and
+// its lamp drawn on the headless host. The screen work should add at most
+// half the engine's time.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/calculation_screen.h"
+#include "app/program.h"
+#include "app/start_up.h"
+#include "platform/headless_host.h"
+#include "simulation/engine.h"
+
+namespace sylvane {
+namespace {
+
+class QuietObserver final : public SimulationObserver {
+ public:
+  void RunStarting(int) override {}
+  void TreeAccepted(std::int32_t, double) override {}
+  bool StopRequested() override { return false; }
+  void RunFinished(int) override {}
+};
+
+Person Relative(std::uint8_t sex, bool married, int childCount) {
+  Person p = EmptyPerson;
+  p.sex = sex;
+  p.phenotype = 2;
+  p.present = true;
+  p.married = married;
+  p.childCount = static_cast<std::int16_t>(childCount);
+  return p;
+}
+
+Person Spouse(std::uint8_t sex) {
+  Person p = FounderSpouseTemplate;
+  p.sex = sex;
+  p.phenotype = 2;
+  p.carrierRisk = 30;
+  return p;
+}
+
+// The engine benchmark's largest pedigree: the founder couple, five married
+// blood relatives with their spouses in each of generations 2 to 4, and ten
+// children in generation 5; 42 persons, every phenotype unknown, so every
+// tree is kept and every tree updates the lamp.
+Pedigree FullPedigree() {
+  Pedigree p;
+  NewPedigree(p);
+  p.grid.At(1, 1).phenotype = 2;
+  p.grid.At(1, 2).phenotype = 2;
+  p.grid.At(1, 1).childCount = 10;
+  for (int g = 2; g <= 5; ++g) {
+    for (int s = 1; s <= 10; s += 2) {
+      if (g < 5) {
+        p.grid.At(g, s) = Relative(s % 4 == 1 ? 0 : 1, true, 2);
+        p.grid.At(g, s + 1) = Spouse(s % 4 == 1 ? 1 : 0);
+      } else {
+        p.grid.At(g, s) = Relative(0, false, 0);
+        p.grid.At(g, s + 1) = Relative(1, false, 0);
+      }
+    }
+  }
+  return p;
+}
+
+constexpr std::uint64_t kSeed = 20240611;
+
+void ReportTrees(benchmark::State& bench, const ModeResults& results, std::int64_t trees) {
+  bench.SetItemsProcessed(trees);
+  bench.counters["trees"] = benchmark::Counter(static_cast<double>(trees), benchmark::Counter::kAvgIterations);
+  bench.counters["bestIndex"] = results[AutosomalRecessive].probabilityIndex;
+}
+
+// Trees a finished calculation drew: every tree is kept, so a founder's
+// counters add up to the trees of the last run; the four runs are summed
+// by the observer below instead.
+class CountingObserver final : public SimulationObserver {
+ public:
+  explicit CountingObserver(SimulationObserver& inner) : inner_(inner) {}
+  void RunStarting(int mode) override { inner_.RunStarting(mode); }
+  void TreeAccepted(std::int32_t counter, double err) override {
+    ++trees;
+    inner_.TreeAccepted(counter, err);
+  }
+  bool StopRequested() override { return inner_.StopRequested(); }
+  void RunFinished(int mode) override { inner_.RunFinished(mode); }
+  std::int64_t trees = 0;
+
+ private:
+  SimulationObserver& inner_;
+};
+
+void BM_SuggestEngineOnly(benchmark::State& bench) {
+  const Pedigree start = FullPedigree();
+  const RunSettings settings{100000, 0.01};
+  Random random(kSeed);
+  SimulationState state;
+  std::int64_t trees = 0;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    Pedigree pedigree = start;
+    StartSimulation(state, pedigree.grid);
+    state.currentMode = Suggest;
+    QuietObserver quiet;
+    CountingObserver counting(quiet);
+    bench.ResumeTiming();
+    RunCalculation(pedigree.grid, state, settings, random, counting);
+    trees += counting.trees;
+    benchmark::DoNotOptimize(state.modeResults);
+  }
+  ReportTrees(bench, state.modeResults, trees);
+}
+BENCHMARK(BM_SuggestEngineOnly)->Unit(benchmark::kMillisecond);
+
+std::filesystem::path ScratchDirectory() {
+  std::random_device seed;
+  const auto dir = std::filesystem::temp_directory_path() / ("sylvane-bench-" + std::to_string(seed()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// LaunchCalculation itself: the screen cleared, the status box, the gauge
+// and the lamp for each of the four runs, and the results table.
+void BM_SuggestWithScreens(benchmark::State& bench) {
+  const std::filesystem::path dir = ScratchDirectory();
+  HeadlessHost host;
+  Program program(host, dir);
+  if (!StartProcess(program).graphicsStarted) {
+    bench.SkipWithError("graphics did not start");
+    return;
+  }
+  StartUp(program, kSeed);
+  const Pedigree start = FullPedigree();
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    program.currentPedigree = start;
+    StartSimulation(program.simulation, start.grid);
+    program.simulation.currentMode = Suggest;
+    bench.ResumeTiming();
+    LaunchCalculation(program);
+    benchmark::DoNotOptimize(program.simulation.modeResults);
+  }
+  std::int64_t perCalculation = 0;
+  {
+    // The trees of one calculation, counted once outside the timing.
+    program.currentPedigree = start;
+    StartSimulation(program.simulation, start.grid);
+    program.simulation.currentMode = Suggest;
+    QuietObserver quiet;
+    CountingObserver counting(quiet);
+    Random random(kSeed);
+    RunCalculation(program.currentPedigree.grid, program.simulation,
+                   RunSettings{program.settings.treeCount, program.settings.maxError}, random, counting);
+    perCalculation = counting.trees;
+  }
+  ReportTrees(bench, program.simulation.modeResults, perCalculation * static_cast<std::int64_t>(bench.iterations()));
+  bench.counters["presents"] = benchmark::Counter(host.PresentCount(), benchmark::Counter::kAvgIterations);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_SuggestWithScreens)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sylvane
