@@ -60,6 +60,8 @@ void BM_SdlWaitingCpuShare(benchmark::State& state) {
     state.SkipWithError("no window could be opened");
     return;
   }
+  host.PresentNow();
+  host.Delay(300);  // let the window and the renderer settle first
   double cpu = 0.0, wall = 0.0;
   for (auto _ : state) {
     const std::clock_t c0 = std::clock();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -51,6 +52,9 @@ struct SdlHost::State {
 
   bool graphics = false;
   bool started = false;
+  // The window library's dummy and off-screen drivers cannot sleep until an
+  // event; waits then poll every few milliseconds instead of every one.
+  bool pollingDriver = false;
   bool fullScreen = false;
   bool closeRequested = false;
   bool closeAnnounced = false;
@@ -252,6 +256,18 @@ struct SdlHost::State {
         slice = static_cast<int>(std::min<long long>(left, 100));
       }
       SDL_Event e;
+      if (pollingDriver) {
+        if (!SDL_PollEvent(&e)) {
+          SDL_Delay(static_cast<Uint32>(std::min(slice, 10)));
+          continue;
+        }
+        bool input = Handle(e);
+        while (SDL_PollEvent(&e)) input = Handle(e) || input;
+        lastPump = Clock::now();
+        if (windowNeedsFrame) PresentNow();
+        if (input) return true;
+        continue;
+      }
       if (SDL_WaitEventTimeout(&e, slice)) {
         bool input = Handle(e);
         while (SDL_PollEvent(&e)) input = Handle(e) || input;
@@ -276,6 +292,8 @@ int SdlHost::StartGraphics() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return kGraphicsNotDetected;
   s.videoInitialised = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  s.pollingDriver = driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
   s.window = SDL_CreateWindow("Sylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.canvas.Width(),
                               s.canvas.Height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window) {

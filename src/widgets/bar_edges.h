@@ -38,9 +38,15 @@ class BarEdges {
     bool usable = false;
     std::vector<std::int32_t> rowStart;  // rows + 1 entries into xs
     std::vector<std::int16_t> xs;        // offsets from the bar's left edge
+    int firstRow = 0;  // the first row with a pixel
+    // From this row down every row is the same as the tallest bar's: there
+    // the bars differ in their tops only, and a move need not look further.
+    int sameAsTallestFrom = 0;
   };
 
   const Shape* ShapeFor(int height);
+  void Build(Shape& shape, int height);
+  static bool SameRow(const Shape& a, const Shape& b, int row);
   void Toggle(Canvas& canvas, int ox, int oy, const Shape& shape, int row, int colour) const;
 
   int barWidth_ = 0;

@@ -160,7 +160,14 @@ TEST_F(PedigreeEditorTest, SessionAddingAMarriedChild) {
             (std::vector<MenuOpening>{{1, 1, PersonRole::Founder},
                                       {2, 1, PersonRole::BloodRelative},
                                       {2, 2, PersonRole::MarriedIn}}));
-  ExpectMatchesGolden(screen.host.canvas(), "editor_session_married_child");
+  // The card and the tree; the menus and the status box below them are the
+  // toolkit's pictures.
+  const Image shot = screen.host.canvas().ToImage();
+  Image cardAndTree(830, 410);
+  for (int y = 0; y < cardAndTree.height; ++y) {
+    for (int x = 0; x < cardAndTree.width; ++x) cardAndTree.At(x, y) = shot.At(85 + x, 100 + y);
+  }
+  ExpectMatchesGolden(cardAndTree, "editor_session_married_child");
 }
 
 }  // namespace
