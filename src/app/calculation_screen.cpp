@@ -17,25 +17,46 @@ namespace sylvane {
 void CalculationScreen::RunStarting(int mode) {
   const std::string name = mode >= 0 && mode < kModeCount ? modeNames[static_cast<std::size_t>(mode)] : "";
   ShowStatus(tk_, 450, 500, "en cours: " + name);
+  barWaiting_ = false;
   gauge_.SetValue(0.0);
+  lastBarMove_ = Clock::now();
   gauge_.Show();
   gauge_.lamp().SetRed();
 }
 
 void CalculationScreen::TreeAccepted(std::int32_t counter, double err) {
   const ProgressDisplay display = ProgressFor(counter, err, maxError_);
-  if (display.setsGauge) gauge_.SetValue(display.gaugeValue);
+  if (display.setsGauge) {
+    waitingValue_ = display.gaugeValue;
+    barWaiting_ = true;
+    if (Clock::now() - lastBarMove_ >= barInterval_) MoveBar();
+  }
   Light(display.lamp == LampColour::Red ? kLampRed : kLampYellow);
 }
 
 bool CalculationScreen::StopRequested() {
   // EscapePressed never waits, so the toolkit's waits would see a closed
   // window only after the calculation; the question is asked here instead.
-  if (tk_.host.CloseRequested()) AnswerCloseRequest(tk_);
-  return EscapePressed(tk_) && Confirm(tk_, "On arrête"_cp);
+  if (tk_.host.CloseRequested()) {
+    MoveBar();
+    AnswerCloseRequest(tk_);
+  }
+  if (!EscapePressed(tk_)) return false;
+  MoveBar();
+  return Confirm(tk_, "On arrête"_cp);
 }
 
-void CalculationScreen::RunFinished(int) { gauge_.lamp().SetGreen(); }
+void CalculationScreen::RunFinished(int) {
+  MoveBar();
+  gauge_.lamp().SetGreen();
+}
+
+void CalculationScreen::MoveBar() {
+  if (!barWaiting_) return;
+  gauge_.SetValue(waitingValue_);
+  barWaiting_ = false;
+  lastBarMove_ = Clock::now();
+}
 
 void CalculationScreen::Light(int i) {
   if (gauge_.lamp().current() != i) gauge_.lamp().Select(i);

@@ -109,6 +109,14 @@ void Canvas::FillSpan(int x1, int x2, int y) {
   if (y < 0 || y >= height_) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, width_ - 1);
+  if (x1 > x2) return;
+  if (fill_.pattern == SolidFill || fill_.pattern == EmptyFill) {
+    // One colour for the whole span.
+    const auto colour = static_cast<std::uint8_t>(fill_.pattern == SolidFill ? fill_.colour : background_);
+    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+    std::fill(row + x1, row + x2 + 1, colour);
+    return;
+  }
   for (int x = x1; x <= x2; ++x) FillPixel(x, y);
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -28,9 +29,29 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(4);
 // KeyWaiting reads the clock only every this many calls.
 constexpr unsigned kCallsPerClockRead = 32;
 
-constexpr std::uint32_t ArgbOf(int index) {
-  const Rgb& c = kPaletteRgb[static_cast<std::size_t>(index)];
-  return 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+constexpr std::array<std::uint32_t, 256> ArgbTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Rgb& c = kPaletteRgb[i & 0x0F];
+    table[i] = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+  }
+  return table;
+}
+
+// The colour of every byte value, so conversion is one look-up per pixel.
+constexpr std::array<std::uint32_t, 256> kArgb = ArgbTable();
+
+// Writes the palette indices into the streaming texture as ARGB pixels.
+void Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int height) {
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
+    const std::uint8_t* in = indices + static_cast<std::ptrdiff_t>(y) * width;
+    for (int x = 0; x < width; ++x) row[x] = kArgb[in[x]];
+  }
+  SDL_UnlockTexture(texture);
 }
 
 }  // namespace
@@ -48,7 +69,6 @@ struct SdlHost::State {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* canvasTexture = nullptr;
   SDL_Texture* consoleTexture = nullptr;
-  std::vector<std::uint32_t> argb;
 
   bool graphics = false;
   bool started = false;
@@ -101,10 +121,7 @@ struct SdlHost::State {
   SDL_Texture* UpdateTexture() {
     if (graphics) {
       if (canvas.ChangeCount() != shownCanvas || !shownGraphics) {
-        const auto pixels = canvas.Pixels();
-        argb.resize(pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i) argb[i] = ArgbOf(pixels[i] & 0x0F);
-        SDL_UpdateTexture(canvasTexture, nullptr, argb.data(), canvas.Width() * 4);
+        Upload(canvasTexture, canvas.Pixels().data(), canvas.Width(), canvas.Height());
         shownCanvas = canvas.ChangeCount();
       }
       shownGraphics = true;
@@ -112,9 +129,7 @@ struct SdlHost::State {
     }
     if (console.ChangeCount() != shownConsole || shownGraphics) {
       const Image image = console.Render();
-      argb.resize(image.pixels.size());
-      for (std::size_t i = 0; i < image.pixels.size(); ++i) argb[i] = ArgbOf(image.pixels[i] & 0x0F);
-      SDL_UpdateTexture(consoleTexture, nullptr, argb.data(), TextConsole::kPixelWidth * 4);
+      Upload(consoleTexture, image.pixels.data(), image.width, image.height);
       shownConsole = console.ChangeCount();
     }
     shownGraphics = false;
@@ -284,6 +299,9 @@ SdlHost::SdlHost(int width, int height) : state_(std::make_unique<State>(width, 
 SdlHost::~SdlHost() {
   state_->speaker.Close();
   state_->CloseWindow();
+  // Also releases what the library keeps for the whole process (its
+  // desktop-bus connection among others).
+  SDL_Quit();
 }
 
 int SdlHost::StartGraphics() {

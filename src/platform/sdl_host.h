@@ -4,6 +4,12 @@
 // black bars at any window size (high-density displays included); F11
 // toggles full screen. Keys and the mouse come from the window, tones from
 // the audio device. The windowing library stays inside the implementation.
+//
+// A request to end the program (the window's close button, or a
+// termination signal) sets CloseRequested. Without a window (before a
+// successful StartGraphics, or after CloseGraphics) no input can come:
+// KeyWaiting is false, ReadKey returns Escape instead of waiting forever,
+// WaitForInput sleeps 10 ms, and the mouse is absent.
 
 #include <memory>
 #include <string_view>

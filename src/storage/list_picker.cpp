@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "storage/archive_texts.h"
 #include "text/cp437.h"
 #include "toolkit/text_output.h"
 
@@ -125,7 +126,7 @@ Selection PickEntries(Toolkit& tk, const std::vector<std::string>& names, int mi
   PickerState state(static_cast<int>(list.size()));
   if (state.count == 0) {
     messagePanel.DrawFrame();
-    messagePanel.AddLine(Cp437("Fichier vide"));
+    messagePanel.AddLine(ArchiveMessageText(ArchiveMessage::EmptyArchive));
     LeavePicker(tk);
     return Selection{};
   }

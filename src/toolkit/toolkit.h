@@ -25,6 +25,7 @@
 // exit lines, exit code 0); "Annulation" puts the screen back and carries
 // on. EscapePressed never waits and so never asks.
 
+#include "text/cp437.h"
 #include "toolkit/console_panel.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/input.h"

@@ -13,7 +13,7 @@ BarEdges::BarEdges(int barWidth, int maxHeight)
       shapes_(static_cast<std::size_t>(maxHeight_) + 1) {
   scratch_.SetFill(SolidFill, Black);
   scratch_.SetColour(White);
-  scratch_.SetWriteMode(WriteMode::Xor);
+  scratch_.SetWriteMode(WriteMode::Copy);
 }
 
 const BarEdges::Shape* BarEdges::ShapeFor(int height) {
@@ -39,17 +39,34 @@ void BarEdges::Build(Shape& shape, int height) {
   for (int y = 0; y < rows; ++y) {
     shape.rowStart.push_back(static_cast<std::int32_t>(shape.xs.size()));
     const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    for (int x = 0; x < width; ++x) {
-      if (row[x] == 0) continue;
-      if (x == 0 || y == 0 || x == width - 1 || y == rows - 1) touchesBorder = true;
-      if (shape.firstRow == rows) shape.firstRow = y;
-      shape.xs.push_back(static_cast<std::int16_t>(x - left));
+    int x = 0;
+    while (x < width) {
+      // Most of the private canvas is black: skip it eight pixels at a time.
+      if (x + 8 <= width) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, sizeof word);
+        if (word == 0) {
+          x += 8;
+          continue;
+        }
+      }
+      if (row[x] != 0) {
+        if (x == 0 || y == 0 || x == width - 1 || y == rows - 1) touchesBorder = true;
+        if (shape.firstRow == rows) shape.firstRow = y;
+        shape.xs.push_back(static_cast<std::int16_t>(x - left));
+      }
+      ++x;
     }
   }
   shape.rowStart.push_back(static_cast<std::int32_t>(shape.xs.size()));
-  // Drawing the same bar again in exclusive-or leaves the private canvas
-  // black for the next height.
-  scratch_.Bar3D(left, bottom - height, left + barWidth_, bottom, barWidth_, true);
+  // The face was filled with black; putting the edge pixels back to black
+  // leaves the private canvas black for the next height.
+  for (int y = shape.firstRow; y < rows; ++y) {
+    const auto r = static_cast<std::size_t>(y);
+    for (std::int32_t i = shape.rowStart[r]; i < shape.rowStart[r + 1]; ++i) {
+      scratch_.PutPixel(left + shape.xs[static_cast<std::size_t>(i)], y, Black);
+    }
+  }
   shape.usable = !touchesBorder;
 
   const Shape& tallest = shapes_[static_cast<std::size_t>(maxHeight_)];
@@ -67,32 +84,47 @@ bool BarEdges::SameRow(const Shape& a, const Shape& b, int row) {
                      static_cast<std::size_t>(count) * sizeof(std::int16_t)) == 0;
 }
 
-void BarEdges::Toggle(Canvas& canvas, int ox, int oy, const Shape& shape, int row, int colour) const {
-  const int y = oy + row - (margin_ + maxHeight_);
+void BarEdges::ToggleRow(Canvas& canvas, int ox, int y, const Shape& a, const Shape& b, int row,
+                         int colour) const {
   if (y < 0 || y >= canvas.Height()) return;
   const int width = canvas.Width();
   const std::uint8_t* line = canvas.Pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  const auto toggle = [&](int offset) {
+    const int x = ox + offset;
+    if (x >= 0 && x < width) canvas.PutPixel(x, y, line[x] ^ colour);
+  };
+  // Both rows are sorted by x; a pixel of both would be toggled twice, so
+  // only the pixels of one row alone are toggled.
   const auto r = static_cast<std::size_t>(row);
-  for (std::int32_t i = shape.rowStart[r]; i < shape.rowStart[r + 1]; ++i) {
-    const int x = ox + shape.xs[static_cast<std::size_t>(i)];
-    if (x < 0 || x >= width) continue;
-    canvas.PutPixel(x, y, line[x] ^ colour);
+  const std::int16_t* pa = a.xs.data() + a.rowStart[r];
+  const std::int16_t* endA = a.xs.data() + a.rowStart[r + 1];
+  const std::int16_t* pb = b.xs.data() + b.rowStart[r];
+  const std::int16_t* endB = b.xs.data() + b.rowStart[r + 1];
+  while (pa != endA && pb != endB) {
+    if (*pa < *pb) {
+      toggle(*pa++);
+    } else if (*pb < *pa) {
+      toggle(*pb++);
+    } else {
+      ++pa;
+      ++pb;
+    }
   }
+  while (pa != endA) toggle(*pa++);
+  while (pb != endB) toggle(*pb++);
 }
 
 bool BarEdges::Move(Canvas& canvas, int ox, int oy, int from, int to, int colour) {
   const Shape* a = ShapeFor(from);
   const Shape* b = ShapeFor(to);
   if (a == nullptr || b == nullptr) return false;
+  if (a == b) return true;
   // Above both first rows both bars are empty; below both sameAsTallestFrom
   // rows both are the tallest bar's, so the same.
   const int begin = std::min(a->firstRow, b->firstRow);
   const int end = std::max(a->sameAsTallestFrom, b->sameAsTallestFrom);
-  for (int row = begin; row < end; ++row) {
-    if (SameRow(*a, *b, row)) continue;
-    Toggle(canvas, ox, oy, *a, row, colour);
-    Toggle(canvas, ox, oy, *b, row, colour);
-  }
+  const int top = oy - (margin_ + maxHeight_);
+  for (int row = begin; row < end; ++row) ToggleRow(canvas, ox, top + row, *a, *b, row, colour);
   return true;
 }
 

@@ -5,9 +5,9 @@
 //
 // Each height's edges are found once, by drawing the bar with the canvas's
 // own three-dimensional bar on a private canvas and reading back the pixels;
-// the result is therefore exactly the canvas's drawing. Rows that are the
-// same at both heights would be toggled twice, which leaves them as they
-// are, so they are skipped.
+// the result is therefore exactly the canvas's drawing. A pixel of both bars
+// would be toggled twice, which leaves it as it is, so only the pixels of
+// one bar alone are toggled.
 
 #include <cstdint>
 #include <vector>
@@ -47,7 +47,9 @@ class BarEdges {
   const Shape* ShapeFor(int height);
   void Build(Shape& shape, int height);
   static bool SameRow(const Shape& a, const Shape& b, int row);
-  void Toggle(Canvas& canvas, int ox, int oy, const Shape& shape, int row, int colour) const;
+  // Toggles the pixels of one row, at screen row y, that only one of the
+  // two bars has.
+  void ToggleRow(Canvas& canvas, int ox, int y, const Shape& a, const Shape& b, int row, int colour) const;
 
   int barWidth_ = 0;
   int maxHeight_ = 0;

@@ -1,5 +1,7 @@
 #include "widgets/status_lamp.h"
 
+#include <algorithm>
+
 #include "widgets/fill_disc.h"
 
 namespace sylvane {
@@ -59,11 +61,43 @@ void StatusLamp::Init(Canvas& canvas, ScreenPoint p) {
   for (int i = 0; i < kLampImageCount; ++i) {
     At(i) = Sprite(canvas, p, LampImages[static_cast<std::size_t>(i)]);
   }
+  BuildSwitches();
   current_ = kLampRing;
+}
+
+void StatusLamp::BuildSwitches() {
+  for (int i = 0; i < kLampImageCount; ++i) {
+    for (int j = 0; j < kLampImageCount; ++j) {
+      const Image& a = At(i).image();
+      const Image& b = At(j).image();
+      Switch& change = switches_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      change = Switch{};
+      if (i == j || a.width != b.width || a.height != b.height) continue;
+      int left = a.width, top = a.height, right = -1, bottom = -1;
+      for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+          if (a.At(x, y) == b.At(x, y)) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+      if (right < 0) continue;
+      change.offset = ScreenPoint{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
+      change.image = Image(right - left + 1, bottom - top + 1);
+      for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+          change.image.At(x - left, y - top) = static_cast<std::uint8_t>(a.At(x, y) ^ b.At(x, y));
+        }
+      }
+    }
+  }
 }
 
 void StatusLamp::Done() {
   for (Sprite& sprite : images_) sprite.Done();
+  for (auto& row : switches_) row.fill(Switch{});
 }
 
 void StatusLamp::Select(int i) {
@@ -72,9 +106,13 @@ void StatusLamp::Select(int i) {
   // every pixel as it was; the simulation asks for the lamp's colour after
   // every accepted tree, so that case costs nothing.
   if (i == current_) return;
-  At(current_).Redraw(*canvas_);
+  const Switch& change = switches_[static_cast<std::size_t>(current_)][static_cast<std::size_t>(i)];
+  if (!change.image.Empty()) {
+    const ScreenPoint p = At(i).position();
+    canvas_->Put(p.x - kSpriteHalf + change.offset.x, p.y - kSpriteHalf + change.offset.y, change.image,
+                 PutMode::Xor);
+  }
   current_ = static_cast<std::int16_t>(i);
-  At(current_).Redraw(*canvas_);
 }
 
 void StatusLamp::RedrawAll() {

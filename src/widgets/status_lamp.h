@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
+#include "platform/image.h"
 #include "toolkit/screen_item.h"
 #include "widgets/sprite.h"
 
@@ -52,8 +53,19 @@ class StatusLamp {
  private:
   Sprite& At(int i) { return images_[static_cast<std::size_t>(i)]; }
 
+  // Putting image i and then image j in exclusive-or is the same as putting
+  // once their exclusive-or; cut to the pixels where they differ, that
+  // picture is a fraction of the two puts, and the calculation changes the
+  // lamp's colour often.
+  struct Switch {
+    ScreenPoint offset{};  // of the top-left corner from the images' own
+    Image image{};
+  };
+  void BuildSwitches();
+
   Canvas* canvas_ = nullptr;
   std::array<Sprite, kLampImageCount> images_{};
+  std::array<std::array<Switch, kLampImageCount>, kLampImageCount> switches_{};
   std::int16_t current_ = kLampRing;
 };
 

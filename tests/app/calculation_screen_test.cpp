@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "app/calculation_screen.h"
@@ -42,7 +43,7 @@ TEST_F(StartedProgram, ARunStartsWithTheGaugeAtZeroAndTheLampRed) {
 // The bar moves on every tenth counter only; the lamp follows the last
 // two digits of the counter.
 TEST_F(StartedProgram, AcceptedTreesMoveTheBarAndTheLamp) {
-  CalculationScreen screen(tk(), gauge(), 0.01);
+  CalculationScreen screen(tk(), gauge(), 0.01, CalculationScreen::Clock::duration::zero());
   screen.RunStarting(AutosomalRecessive);
   const struct {
     std::int32_t counter;
@@ -64,22 +65,18 @@ TEST_F(StartedProgram, AcceptedTreesMoveTheBarAndTheLamp) {
   }
 }
 
-// The observer skips lighting the lamp that is already lit; the screen must
-// be what lighting it every time gives.
-TEST_F(StartedProgram, LampUpdatesDrawWhatTheGaugeItselfDraws) {
-  CalculationScreen screen(tk(), gauge(), 0.01);
-  screen.RunStarting(AutosomalRecessive);
-  for (std::int32_t c = 1; c <= 250; ++c) screen.TreeAccepted(c, 1.0 / c);
-
+// What the gauge shows when every progress value is drawn at once, as the
+// gauge's own operations draw it.
+Image DrawnByTheGauge(std::int32_t trees) {
   Session direct;
-  ASSERT_TRUE(StartProcess(direct.program).graphicsStarted);
+  EXPECT_TRUE(StartProcess(direct.program).graphicsStarted);
   StartUp(direct.program, 7);
   BarGauge& g = *direct.program.progressGauge;
   ShowStatus(direct.program.toolkit, 450, 500, "en cours: "_cp + modeNames[0]);
   g.SetValue(0.0);
   g.Show();
   g.lamp().SetRed();
-  for (std::int32_t c = 1; c <= 250; ++c) {
+  for (std::int32_t c = 1; c <= trees; ++c) {
     const ProgressDisplay d = ProgressFor(c, 1.0 / c, 0.01);
     if (d.setsGauge) g.SetValue(d.gaugeValue);
     if (d.lamp == LampColour::Red) {
@@ -88,8 +85,44 @@ TEST_F(StartedProgram, LampUpdatesDrawWhatTheGaugeItselfDraws) {
       g.lamp().SetYellow();
     }
   }
-  EXPECT_EQ(gauge().lamp().current(), g.lamp().current());
-  EXPECT_TRUE(s.host.Screenshot() == direct.host.Screenshot());
+  g.lamp().SetGreen();
+  return direct.host.Screenshot();
+}
+
+// The observer skips lighting the lamp that is already lit, and may hold
+// bar moves back; at the end of a run the screen must be what drawing
+// every value at once gives.
+TEST_F(StartedProgram, ProgressDrawsWhatTheGaugeItselfDraws) {
+  const Image expected = DrawnByTheGauge(250);
+  const struct {
+    const char* name;
+    CalculationScreen::Clock::duration interval;
+  } cases[] = {{"every move", CalculationScreen::Clock::duration::zero()},
+               {"moves held back", std::chrono::hours(1)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session run;
+    ASSERT_TRUE(StartProcess(run.program).graphicsStarted);
+    StartUp(run.program, 7);
+    CalculationScreen screen(run.program.toolkit, *run.program.progressGauge, 0.01, c.interval);
+    screen.RunStarting(AutosomalRecessive);
+    for (std::int32_t t = 1; t <= 250; ++t) screen.TreeAccepted(t, 1.0 / t);
+    screen.RunFinished(AutosomalRecessive);
+    EXPECT_TRUE(run.host.Screenshot() == expected);
+  }
+}
+
+// A bar move held back is drawn before "On arrête" is asked.
+TEST_F(StartedProgram, TheQuestionShowsTheLatestBar) {
+  CalculationScreen screen(tk(), gauge(), 0.01, std::chrono::hours(1));
+  screen.RunStarting(AutosomalRecessive);
+  screen.TreeAccepted(10, 0.039);  // 25, held back
+  screen.TreeAccepted(20, 0.019);  // 50, held back
+  EXPECT_EQ(gauge().value(), 0);
+  s.Escape();
+  s.AnswerCancel();
+  EXPECT_FALSE(screen.StopRequested());
+  EXPECT_EQ(gauge().value(), 50);
 }
 
 TEST_F(StartedProgram, EscapeStopsOnlyWithConfirmation) {

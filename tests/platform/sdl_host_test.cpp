@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -56,6 +57,15 @@ TEST(SdlHost, OpensPresentsAndClosesWithTheDummyDriver) {
   }
   EXPECT_LE(host.FramesShown() - shown, 2);
   for (int i = 0; i < 1000; ++i) EXPECT_FALSE(host.KeyWaiting());
+  // The library turns a termination request into the same quit event as the
+  // window's close button: the wait returns, the key reading gives way.
+  EXPECT_FALSE(host.CloseRequested());
+  std::raise(SIGTERM);
+  host.WaitForInput();
+  EXPECT_TRUE(host.CloseRequested());
+  EXPECT_EQ(host.ReadKey(), kNoKey);
+  host.ClearCloseRequest();
+  EXPECT_FALSE(host.CloseRequested());
   host.EnterTextMode();
   host.console().Write("Au revoir");
   host.PresentNow();

@@ -14,6 +14,8 @@ class HeldButtonHost final : public Host {
   HeadlessHost inner;
   // Polls still to report the button down.
   int remainingHeld() const { return remaining_; }
+  // Polls of the mouse so far.
+  int pollCount() const { return polls_; }
 
   int StartGraphics() override { return inner.StartGraphics(); }
   bool EnterGraphicsMode() override { return inner.EnterGraphicsMode(); }
@@ -28,6 +30,7 @@ class HeldButtonHost final : public Host {
   void ShowMouse() override { inner.ShowMouse(); }
   void HideMouse() override { inner.HideMouse(); }
   MouseStatus MouseState() override {
+    ++polls_;
     if (remaining_ > 0) {
       --remaining_;
       return held_;
@@ -54,6 +57,7 @@ class HeldButtonHost final : public Host {
  private:
   int heldPolls_;
   int remaining_ = 0;
+  int polls_ = 0;
   MouseStatus held_;
 };
 

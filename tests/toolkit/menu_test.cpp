@@ -202,6 +202,20 @@ TEST(MenuRelease, RunReturnsOnlyOnceTheButtonIsReleased) {
   EXPECT_EQ(host.remainingHeld(), 0);
 }
 
+TEST(MenuWaiting, AMenuWithNothingToDoSleepsInsteadOfPolling) {
+  HeldButtonHost host(/*heldPolls=*/0);
+  Toolkit tk(host);
+  ASSERT_TRUE(InitScreenToolkit(tk));
+  Menu menu(tk);
+  menu.Init(150, 250, 8, 50, kFiveItems, "Titre");
+  host.inner.QueueMove(5, 5);
+  host.inner.QueueMove(9, 9);
+  // The empty script ends the first wait that finds nothing; a menu that
+  // polled in a loop would poll many thousand times before.
+  EXPECT_THROW(menu.Run(), HeadlessScriptEnded);
+  EXPECT_LT(host.pollCount(), 10);
+}
+
 TEST(MenuRelease, AClickHeldAwayFromTheItemsIsIgnoredUntilAClickOnAnItem) {
   HeldButtonHost host(/*heldPolls=*/3);
   Toolkit tk(host);

@@ -116,6 +116,15 @@ TEST_F(ToolkitTest, ScreenItemKeepsTheCellOfTheModeItWasPlacedIn) {
   EXPECT_EQ(item.row, 12);
 }
 
+TEST_F(ToolkitTest, PointArithmetic) {
+  EXPECT_EQ(PointAdd({3, -4}, {10, 20}), (ScreenPoint{13, 16}));
+  EXPECT_EQ(PointSub({3, -4}, {10, 20}), (ScreenPoint{-7, -24}));
+  // A cell times the cell size is its pen pixel.
+  EXPECT_EQ(PointMul({5, 7}, {tk.cellWidth, tk.cellHeight}), (ScreenPoint{65, 126}));
+  EXPECT_EQ(PointDivide({65, -127}, 13.0), (ScreenPoint{5, -9}));
+  EXPECT_EQ(PointDivide({100, 100}, 0.0), (ScreenPoint{32767, 32767}));
+}
+
 TEST_F(ToolkitTest, TextSizeOfZeroOrLessDrawsAsSizeOneAndIsKeptAsGiven) {
   const struct {
     int size;

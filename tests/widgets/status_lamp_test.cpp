@@ -77,6 +77,28 @@ TEST_F(StatusLampTest, UnlightingAColourLeavesTheRingAlone) {
   EXPECT_EQ(LampSquare(h.canvas(), gauge.lamp()), ringOnly);
 }
 
+// Select must give what putting the lit image and then the new one gives,
+// over whatever is under the lamp.
+TEST_F(StatusLampTest, SelectEqualsPuttingTheOldImageAndThenTheNew) {
+  gauge.Show();
+  Canvas& canvas = h.canvas();
+  const ScreenPoint p = gauge.lamp().image(0).position();
+  canvas.SetColour(LightMagenta);
+  canvas.Line(p.x - 15, p.y - 12, p.x + 12, p.y + 15);  // something under the lamp
+  Canvas expected = canvas;
+  int lit = gauge.lamp().current();
+  for (int next : {2, 3, 2, 4, 0, 1, 3, 3, 0, 4, 1, 2}) {
+    gauge.lamp().Select(next);
+    if (next != lit) {
+      for (int k : {lit, next}) {
+        expected.Put(p.x - 10, p.y - 10, gauge.lamp().image(k).image(), PutMode::Xor);
+      }
+      lit = next;
+    }
+    ASSERT_EQ(canvas.ToImage(), expected.ToImage()) << "after " << next;
+  }
+}
+
 TEST(StatusLamp, ImageZeroIsBlackAndBuildingLeavesTheScratchSquareBlack) {
   HeadlessToolkit h;
   Canvas& canvas = h.canvas();

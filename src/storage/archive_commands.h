@@ -1,0 +1,31 @@
+#pragma once
+// The four commands of the archive menu. Each reads the list of names from
+// the file again before it shows anything.
+
+#include "storage/archive_session.h"
+
+namespace sylvane {
+
+// "Récupère": the entry picked replaces the pedigree in memory, name and
+// grid, without a question; an entry whose grid is damaged is refused and
+// the pedigree in memory stays as it was.
+void RetrieveCommand(ArchiveSession& session);
+
+// "Enregistre" (only with a named pedigree in memory): over an existing
+// entry under that entry's name, or as a new entry ("nouveau---") under a
+// name the user types.
+void SaveCommand(ArchiveSession& session);
+
+// "Renomme ": the entry picked is loaded into memory, then written back in
+// its place under a name the user types.
+void RenameCommand(ArchiveSession& session);
+
+// "Détruit": the entry picked is removed from the file once the user
+// answers O; the pedigree in memory is left as it is.
+void DeleteCommand(ArchiveSession& session);
+
+// The steps of renaming and deleting entry k once it is picked.
+void RenameEntry(ArchiveSession& session, int k);
+void DeleteEntry(ArchiveSession& session, int k);
+
+}  // namespace sylvane
