@@ -50,8 +50,9 @@ enum class Key {
 struct KeyEvent {
   Key key = Key::Other;
   bool numLock = false;
-  // Control or Alt held: such presses type no text and give nothing here,
-  // except for the keys that are not characters (arrows, Enter, ...).
+  // Control or Alt held. The bytes do not depend on it: such presses of
+  // letter keys type no text, so they give nothing, and the keys of their
+  // own (arrows, Enter, ...) give their usual bytes.
   bool ctrlOrAlt = false;
 };
 

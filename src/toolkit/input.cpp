@@ -62,9 +62,15 @@ void WaitForInput(Toolkit& tk) {
 }
 
 bool EscapePressed(Toolkit& tk) {
-  if (!tk.host.KeyWaiting()) return false;
-  // A pending close request makes the host hold the keys back; it is
-  // answered at the next wait, so this test stays non-blocking.
+  const bool waiting = tk.host.KeyWaiting();
+  // KeyWaiting also takes in the window's events. A close request during a
+  // long calculation is answered here at once, not after the run: the quit
+  // question is asked over the screen, and "Annulation" lets the run go on.
+  if (tk.host.CloseRequested()) {
+    AnswerCloseRequest(tk);
+    return false;
+  }
+  if (!waiting) return false;
   const int key = tk.host.ReadKey();
   return key == keyEsc;
 }

@@ -9,12 +9,7 @@ BarEdges::BarEdges(int barWidth, int maxHeight)
     : barWidth_(std::max(barWidth, 0)),
       maxHeight_(std::max(maxHeight, 0)),
       margin_(barWidth_ + 4),
-      scratch_(barWidth_ + 2 * margin_ + 1, maxHeight_ + 2 * margin_ + 1),
-      shapes_(static_cast<std::size_t>(maxHeight_) + 1) {
-  scratch_.SetFill(SolidFill, Black);
-  scratch_.SetColour(White);
-  scratch_.SetWriteMode(WriteMode::Copy);
-}
+      shapes_(static_cast<std::size_t>(maxHeight_) + 1) {}
 
 const BarEdges::Shape* BarEdges::ShapeFor(int height) {
   if (height < 1 || height > maxHeight_) return nullptr;
@@ -27,6 +22,13 @@ const BarEdges::Shape* BarEdges::ShapeFor(int height) {
 
 void BarEdges::Build(Shape& shape, int height) {
   shape.ready = true;
+  const int scratchWidth = barWidth_ + 2 * margin_ + 1;
+  const int scratchHeight = maxHeight_ + 2 * margin_ + 1;
+  if (scratch_.Width() != scratchWidth || scratch_.Height() != scratchHeight) {
+    scratch_ = Canvas(scratchWidth, scratchHeight);
+    scratch_.SetFill(SolidFill, Black);
+    scratch_.SetColour(White);
+  }
   const int left = margin_;
   const int bottom = margin_ + maxHeight_;
   scratch_.Bar3D(left, bottom - height, left + barWidth_, bottom, barWidth_, true);

@@ -23,11 +23,11 @@ class BarEdges {
   BarEdges(int barWidth, int maxHeight);
 
   // Toggles with `colour`, on the canvas, the edge pixels of the bar of
-  // height `from` and of the bar of height `to`, both standing at
-  // (ox, oy), leaving out the rows in which both are the same. The result
-  // is that of drawing both bars in exclusive-or over a bar area whose face
-  // is already in the fill colour. Returns false, drawing nothing, for a
-  // height the table does not hold.
+  // height `from` and those of the bar of height `to`, both standing with
+  // their bottom-left corner at (ox, oy); pixels the two share are left
+  // alone. The result is that of drawing both bars in exclusive-or over a
+  // bar area whose face is already in the fill colour. Returns false,
+  // drawing nothing, for a height the table does not hold.
   bool Move(Canvas& canvas, int ox, int oy, int from, int to, int colour);
 
  private:
@@ -57,6 +57,7 @@ class BarEdges {
   // that nothing of it is clipped; a drawing that reaches the border all
   // the same is not used.
   int margin_ = 0;
+  // Made at the first height asked for.
   Canvas scratch_{1, 1};
   std::vector<Shape> shapes_;
 };

@@ -41,11 +41,13 @@ class BarGauge : public ScreenItem {
   // Erases the gauge's area and draws the frame, the scale, the texts, the
   // lamp and the bar for the current value.
   void Show();
-  // Moves the bar to v, clamped to 0..maxValue and truncated, then puts the
-  // toolkit's normal colours back in force. Once the gauge is shown only the
-  // edge pixels that differ between the old bar and the new one are
-  // toggled: the bar's face is already in the background colour, so
-  // filling it again would change nothing.
+  // Moves the bar to v, clamped to 0..maxValue and truncated: the old bar is
+  // drawn again in exclusive-or, which takes it away, then the new one,
+  // and the toolkit's normal colours are put back in force. Once the gauge
+  // is shown, only the edge pixels that differ between the two bars are
+  // toggled (a move costs a few hundred pixels, not two bar drawings): the
+  // faces are then already in the background colour, so filling them again
+  // would change nothing.
   void SetValue(double v);
   // Lets the user move the bar with Up and Down (and the keys that read as
   // them) by a hundredth of the maximum, at least 1; any other key ends the

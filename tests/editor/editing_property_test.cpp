@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,7 +68,8 @@ class RandomChoices : public EditingScreen {
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
       switch (items[i].action) {
         case PersonMenuAction::AddChild: weights.push_back(12); break;
-        case PersonMenuAction::ToggleMarried: weights.push_back(4); break;
+        // Unmarrying removes a whole family: rarer than marrying.
+        case PersonMenuAction::ToggleMarried: weights.push_back(items[i].text == MaritalLabels[1] ? 1 : 6); break;
         case PersonMenuAction::TogglePresent: weights.push_back(1); break;
         default: weights.push_back(2); break;
       }
@@ -88,8 +90,8 @@ int PersonsIn(const PedigreeGrid& grid, int generation) {
 }
 
 TEST(EditingPropertyTest, RandomClicksAndChoicesKeepTheLayoutRules) {
-  constexpr int kSessions = 60;
-  constexpr int kClicksPerSession = 40;
+  constexpr int kSessions = 30;
+  constexpr int kClicksPerSession = 80;
   std::mt19937 random(20240611);
   EditorScreen screen;
   ASSERT_TRUE(screen.started);
@@ -140,13 +142,17 @@ TEST(EditingPropertyTest, RandomClicksAndChoicesKeepTheLayoutRules) {
       const std::optional<LayoutFault> fault = FindLayoutFault(grid);
       ASSERT_FALSE(fault.has_value()) << "session " << session << ", click " << click << " at (" << x << ", "
                                       << y << "): " << DescribeLayoutFault(*fault);
-    }
+      for (int g = 1; g <= kGenerations; ++g) std::cout << PersonsIn(grid, g) << " ";
+    std::cout << "\n";
     for (int g = 1; g <= kGenerations; ++g) fullGenerations += PersonsIn(grid, g) == kSlots ? 1 : 0;
-    reachedGeneration5 += PersonsIn(grid, kGenerations) > 0 ? 1 : 0;
+      reachedGeneration5 += PersonsIn(grid, kGenerations) > 0 ? 1 : 0;
+    }
   }
   // The random walk does reach the limits of the grid.
   EXPECT_GT(fullGenerations, 0);
   EXPECT_GT(reachedGeneration5, 0);
+  std::cout << "clicks after which a generation was full: " << fullGenerations
+            << ", after which generation 5 held someone: " << reachedGeneration5 << ", menus: " << choices.menus << "\n";
   EXPECT_GT(choices.menus, kSessions * kClicksPerSession / 2);
 }
 

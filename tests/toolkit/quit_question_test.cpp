@@ -84,3 +84,25 @@ TEST_F(ToolkitTest, ClosingAsksTheQuestionOverTheScreen) {
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// A calculation polls EscapePressed once per tree and never waits; a close
+// of the window during the run is still answered at once.
+TEST_F(ToolkitTest, ClosingDuringACalculationIsAnsweredByTheEscapeTest) {
+  const Image before = host.canvas().ToImage();
+  host.QueueCloseRequest();
+  host.QueueBytes("\r");  // "Annulation": the run goes on
+  EXPECT_FALSE(EscapePressed(tk));
+  EXPECT_FALSE(host.CloseRequested());
+  EXPECT_TRUE(host.canvas().ToImage() == before);
+
+  host.QueueCloseRequest();
+  host.QueueKey(Key::Up);
+  host.QueueBytes("\r");  // "Confirmation"
+  EXPECT_THROW(EscapePressed(tk), QuitRequested);
+}
+
+}  // namespace
+}  // namespace sylvane
