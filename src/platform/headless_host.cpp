@@ -92,7 +92,7 @@ bool HeadlessHost::KeyWaiting() {
   if (keys_.Empty() && !releasePending_ && !hasPendingMouse_ &&
       (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close))) {
     DeliverNext();
-  } else if (keys_.Empty() && (hasPendingMouse_ || HeadIsMouse())) {
+  } else if (keys_.Empty() && (releasePending_ || hasPendingMouse_ || HeadIsMouse())) {
     // A program that reads only the keyboard never takes the mouse event in
     // front of the next key; after a while it has happened unseen.
     if (++blockedKeyPolls_ >= kIdlePollLimit) {

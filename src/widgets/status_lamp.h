@@ -37,7 +37,9 @@ class StatusLamp {
   void Done();
 
   // Unlights the lit image and lights image i (0..4; other values are
-  // ignored).
+  // ignored), in one put of the pixels where the two images differ.
+  // Selecting the lit image again changes nothing: its two puts would
+  // cancel.
   void Select(int i);
   // Puts images 0, 1 and the lit one, in this order. Meant for a gauge area
   // that has just been erased: while the ring is the lit image it is put

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "editor/person_menu.h"
 #include "editor/tree_editing_screen.h"
 #include "editor_fixture.h"
+#include "pedigree/grid_notation.h"
 #include "pedigree/invariants.h"
 
 namespace sylvane {
@@ -89,9 +89,34 @@ int PersonsIn(const PedigreeGrid& grid, int generation) {
   return n;
 }
 
+// The founder and the blood relatives: the persons whose menus change the
+// tree's shape.
+std::vector<GridPosition> PossibleParents(const PedigreeGrid& grid) {
+  std::vector<GridPosition> found;
+  for (int g = 1; g <= kGenerations; ++g) {
+    for (int s = 1; s <= kSlots; ++s) {
+      const Person& p = grid.At(g, s);
+      if (p.present && (!p.external || g * s == 1)) found.push_back({g, s});
+    }
+  }
+  return found;
+}
+
+// Five generations, the last two nearly full: sessions that start here
+// reach the grid's limits within a few clicks.
+constexpr const char* kNearlyFull = "F2 W | B2 S | Bf9 Sm | B9 S b b b b bf bf bf | B S b b b b b b b";
+
 TEST(EditingPropertyTest, RandomClicksAndChoicesKeepTheLayoutRules) {
+  // Every menu choice redraws a menu with the stroked font, which the
+  // sanitizers slow down some twentyfold: the sanitized build runs fewer
+  // and shorter sessions to stay within a few seconds.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kSessions = 2;
+  constexpr int kClicksPerSession = 40;
+#else
   constexpr int kSessions = 30;
   constexpr int kClicksPerSession = 80;
+#endif
   std::mt19937 random(20240611);
   EditorScreen screen;
   ASSERT_TRUE(screen.started);
@@ -101,33 +126,38 @@ TEST(EditingPropertyTest, RandomClicksAndChoicesKeepTheLayoutRules) {
   int reachedGeneration5 = 0;
   for (int session = 0; session < kSessions; ++session) {
     PedigreeGrid& grid = screen.pedigree.grid;
-    if (session % 10 == 9) {
-      for (Person& p : grid.persons) p = EmptyPerson;  // an empty pedigree
-    } else {
-      NewPedigree(screen.pedigree);
+    switch (session % 3) {
+      case 0: grid = test::GridFrom(kNearlyFull); break;
+      case 1:
+        for (Person& p : grid.persons) p = EmptyPerson;
+        break;
+      default: NewPedigree(screen.pedigree); break;
     }
     for (int click = 0; click < kClicksPerSession; ++click) {
       const int kind = std::uniform_int_distribution<int>(0, 19)(random);
       int x = 0;
       int y = 0;
       int buttons = 2;
+      const std::vector<GridPosition> parents = PossibleParents(grid);
       if (kind == 0) {
-        // Anywhere on the screen, either button.
+        // Anywhere on the screen, either or both buttons.
         x = std::uniform_int_distribution<int>(0, 1023)(random);
         y = std::uniform_int_distribution<int>(0, 767)(random);
         buttons = std::uniform_int_distribution<int>(1, 3)(random);
       } else {
-        // On a grid position, mostly on the persons there are, and often in
-        // the deepest generation so that the tree grows downwards.
-        int deepest = 1;
-        while (deepest < kGenerations && PersonsIn(grid, deepest + 1) > 0) ++deepest;
-        const int g = std::uniform_int_distribution<int>(0, 1)(random) == 0
-                          ? deepest
-                          : std::uniform_int_distribution<int>(1, std::min(kGenerations, deepest + 1))(random);
-        const int last = std::max(1, PersonsIn(grid, g));
-        const int s = kind < 16 ? std::uniform_int_distribution<int>(1, last)(random)
-                                : std::uniform_int_distribution<int>(1, kSlots + 1)(random);
-        const Point p = PersonPoint(box, g, s);
+        // Mostly on the founder or a blood relative, the deeper the more
+        // often, so that the tree grows; else on any grid position.
+        GridPosition at;
+        if (kind < 15 && !parents.empty()) {
+          std::vector<int> weights;
+          for (const GridPosition& p : parents) weights.push_back(p.generation * p.generation);
+          at = parents[static_cast<std::size_t>(
+              std::discrete_distribution<int>(weights.begin(), weights.end())(random))];
+        } else {
+          at.generation = std::uniform_int_distribution<int>(1, kGenerations)(random);
+          at.slot = std::uniform_int_distribution<int>(1, kSlots + 1)(random);
+        }
+        const Point p = PersonPoint(box, at.generation, at.slot);
         x = p.x;
         y = p.y;
         buttons = kind == 1 ? 1 : 2;
@@ -142,8 +172,6 @@ TEST(EditingPropertyTest, RandomClicksAndChoicesKeepTheLayoutRules) {
       const std::optional<LayoutFault> fault = FindLayoutFault(grid);
       ASSERT_FALSE(fault.has_value()) << "session " << session << ", click " << click << " at (" << x << ", "
                                       << y << "): " << DescribeLayoutFault(*fault);
-      for (int g = 1; g <= kGenerations; ++g) std::cout << PersonsIn(grid, g) << " ";
-    std::cout << "\n";
     for (int g = 1; g <= kGenerations; ++g) fullGenerations += PersonsIn(grid, g) == kSlots ? 1 : 0;
       reachedGeneration5 += PersonsIn(grid, kGenerations) > 0 ? 1 : 0;
     }
@@ -151,8 +179,6 @@ TEST(EditingPropertyTest, RandomClicksAndChoicesKeepTheLayoutRules) {
   // The random walk does reach the limits of the grid.
   EXPECT_GT(fullGenerations, 0);
   EXPECT_GT(reachedGeneration5, 0);
-  std::cout << "clicks after which a generation was full: " << fullGenerations
-            << ", after which generation 5 held someone: " << reachedGeneration5 << ", menus: " << choices.menus << "\n";
   EXPECT_GT(choices.menus, kSessions * kClicksPerSession / 2);
 }
 

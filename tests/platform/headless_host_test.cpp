@@ -135,6 +135,14 @@ TEST(HeadlessHost, AKeyboardLoopIsNotStuckBehindAClick) {
   int polls = 0;
   while (!other.KeyWaiting()) ASSERT_LT(++polls, 2 * HeadlessHost::kIdlePollLimit);
   EXPECT_EQ(other.ReadKey(), 27);
+  // Nor behind the release of a click that nobody polls.
+  HeadlessHost third = StartedHost();
+  third.QueueClick(3, 3);
+  third.QueueBytes("\x1B");
+  ASSERT_TRUE(third.MouseState().Left());
+  polls = 0;
+  while (!third.KeyWaiting()) ASSERT_LT(++polls, 2 * HeadlessHost::kIdlePollLimit);
+  EXPECT_EQ(third.ReadKey(), 27);
 }
 
 TEST(HeadlessHost, ACloseRequestWakesTheWaitAndReadKey) {
