@@ -455,29 +455,24 @@ TEST(ArchiveRoundTrip, SaveThenAFreshStartGivesBackTheSamePedigree) {
   worked.grid.At(2, 2).genotypeCount = {123456, 7, 89};
   worked.grid.At(1, 2).carrierRisk = 17;
 
-  std::filesystem::path directory;
-  TempDir shared;
-  {
-    ToolsSession first;
-    first.pedigree = worked;
-    first.OpenArchives();
-    first.Choose(kSave);
-    first.Pick(1);
-    first.Name("Famille A");
-    first.LeaveArchivesAndTools();
-    first.host.QueueBytes("");
-    try {
-      ToolsMenu(first.tk, first.pedigree, first.settings, shared.path());
-    } catch (const HeadlessScriptEnded&) {
-      FAIL() << "the save waited for more keys";
-    }
-  }
+  ToolsSession first;
+  first.pedigree = worked;
+  first.OpenArchives();
+  first.Choose(kSave);
+  first.Pick(1);
+  first.Name("Famille A");
+  first.LeaveArchivesAndTools();
+  ASSERT_TRUE(first.RunTools());
+
+  // A new run: a new toolkit and the new pedigree "Sans nom", over the
+  // archive the first run left.
   ToolsSession second;
+  second.WriteArchive(first.ArchiveBytes());
   second.OpenArchives();
   second.Choose(kRetrieve);
   second.Pick(1);
   second.LeaveArchivesAndTools();
-  ToolsMenu(second.tk, second.pedigree, second.settings, shared.path());
+  ASSERT_TRUE(second.RunTools());
 
   Pedigree expected = worked;
   expected.SetName("Famille A-");
