@@ -61,7 +61,7 @@ double UnitConvert(double v, int k, bool back) {
 std::int16_t GaugeEntry(double setting, int k) {
   const double v = UnitConvert(setting, k, false);
   if (std::isnan(v)) return 0;
-  const double whole = std::trunc(v + kRoundingMargin);
+  const double whole = std::trunc(v + std::copysign(kRoundingMargin, v));
   if (whole > std::numeric_limits<std::int16_t>::max()) return GaugeMaximum(k);
   if (whole < std::numeric_limits<std::int16_t>::min()) return 0;
   return static_cast<std::int16_t>(whole);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "storage/archive_texts.h"
+#include "support/golden.h"
 #include "text/cp437.h"
 #include "tools_session.h"
 
@@ -147,6 +148,10 @@ TEST(ArchiveFailures, EachShowsItsMessageAndChangesNothing) {
          s.Pick(1);
        },
        "Courbe endommagée, non chargée"_cp},
+      {"unreadable archive, Récupère", [](ToolsSession& s) { fs::create_directory(s.Archive()); },
+       [](ToolsSession& s) { s.Choose(kRetrieve); }, "Fichier d archives illisible"_cp},
+      {"unreadable archive, Détruit", [](ToolsSession& s) { fs::create_directory(s.Archive()); },
+       [](ToolsSession& s) { s.Choose(kDelete); }, "Fichier d archives illisible"_cp},
       {"write-protected archive, Enregistre",
        [&](ToolsSession& s) {
          threeEntries(s);
@@ -477,6 +482,25 @@ TEST(ArchiveRoundTrip, SaveThenAFreshStartGivesBackTheSamePedigree) {
   Pedigree expected = worked;
   expected.SetName("Famille A-");
   EXPECT_EQ(second.pedigree, expected);
+}
+
+TEST(ArchiveScreens, MenuOverTheToolsMenu) {
+  ToolsSession s;
+  s.OpenArchives();
+  ASSERT_FALSE(s.RunTools());
+  ExpectMatchesGolden(s.host.canvas(), "storage_archive_menu");
+}
+
+TEST(ArchiveScreens, SaveAsksWhetherTheNameIsCorrect) {
+  ToolsSession s;
+  s.pedigree = InMemory();
+  s.WriteArchive(ArchiveOf(ThreeEntries()));
+  s.OpenArchives();
+  s.Choose(kSave);
+  s.Pick(4);
+  s.Type("Durand");
+  ASSERT_FALSE(s.RunTools());
+  ExpectMatchesGolden(s.host.canvas(), "storage_archive_save_asks_name");
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ struct ToolsSession {
 
   std::filesystem::path Archive() const { return ArchivePath(dir.path()); }
   std::filesystem::path SettingsFile() const { return dir.path() / kSettingsFileName; }
-  Bytes ArchiveBytes() const { return ReadBytes(Archive()); }
+  // The archive's bytes; none when it is not a regular file.
+  Bytes ArchiveBytes() const {
+    return std::filesystem::is_regular_file(Archive()) ? ReadBytes(Archive()) : Bytes{};
+  }
   void WriteArchive(const Bytes& bytes) const { WriteBytes(Archive(), bytes); }
 
   // Keys.
