@@ -1,5 +1,6 @@
 #include "app/calculation_screen.h"
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 
@@ -64,6 +65,8 @@ void CalculationScreen::Light(int i) {
 
 void LaunchCalculation(Program& program) {
   Toolkit& tk = program.toolkit;
+  // The gauge is built by StartUp.
+  assert(program.progressGauge.has_value());
   ClearScreen(tk);
   CalculationScreen screen(tk, *program.progressGauge, program.settings.maxError);
   const RunSettings settings{program.settings.treeCount, program.settings.maxError};

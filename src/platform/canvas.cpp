@@ -130,7 +130,8 @@ int Canvas::GetPixel(int x, int y) const {
   return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
-void Canvas::CollectLine(int x1, int y1, int x2, int y2, std::vector<Point>& out) const {
+template <typename Visit>
+void Canvas::WalkLine(int x1, int y1, int x2, int y2, Visit&& visit) const {
   if (std::abs(x1) > kFarCoordinate || std::abs(x2) > kFarCoordinate || std::abs(y1) > kFarCoordinate ||
       std::abs(y2) > kFarCoordinate) {
     double a = x1, b = y1, c = x2, d = y2;
@@ -146,7 +147,7 @@ void Canvas::CollectLine(int x1, int y1, int x2, int y2, std::vector<Point>& out
   int err = dx + dy;
   int x = x1, y = y1;
   for (;;) {
-    if (Inside(x, y)) out.push_back(Point{x, y});
+    if (Inside(x, y)) visit(x, y);
     if (x == x2 && y == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -160,6 +161,10 @@ void Canvas::CollectLine(int x1, int y1, int x2, int y2, std::vector<Point>& out
   }
 }
 
+void Canvas::CollectLine(int x1, int y1, int x2, int y2, std::vector<Point>& out) const {
+  WalkLine(x1, y1, x2, y2, [&out](int x, int y) { out.push_back(Point{x, y}); });
+}
+
 void Canvas::DrawEdges(std::vector<Point>& pixels) {
   // Shared corners must be drawn once, or exclusive-or would take them away
   // again.
@@ -170,9 +175,7 @@ void Canvas::DrawEdges(std::vector<Point>& pixels) {
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2) {
-  std::vector<Point> pixels;
-  CollectLine(x1, y1, x2, y2, pixels);
-  for (const Point& p : pixels) PlotEdge(p.x, p.y);
+  WalkLine(x1, y1, x2, y2, [this](int x, int y) { PlotEdge(x, y); });
   ++changes_;
 }
 
@@ -369,9 +372,7 @@ void Canvas::OutText(int x, int y, std::string_view cp437) {
   // Text is always drawn by copying: strokes of one glyph overlap, and
   // exclusive-or would cut holes where they cross.
   StrokeText(cp437, x, y, textScale_, [this](int x1, int y1, int x2, int y2) {
-    std::vector<Point> pixels;
-    CollectLine(x1, y1, x2, y2, pixels);
-    for (const Point& p : pixels) Plot(p.x, p.y, colour_, WriteMode::Copy);
+    WalkLine(x1, y1, x2, y2, [this](int px, int py) { Plot(px, py, colour_, WriteMode::Copy); });
   });
   ++changes_;
 }

@@ -178,6 +178,10 @@ class Canvas {
   void PlotEdge(int x, int y);
   void FillPixel(int x, int y);
   void FillSpan(int x1, int x2, int y);
+  // Calls visit(x, y) for every on-screen pixel of the line, both ends
+  // included, each once.
+  template <typename Visit>
+  void WalkLine(int x1, int y1, int x2, int y2, Visit&& visit) const;
   void CollectLine(int x1, int y1, int x2, int y2, std::vector<Point>& out) const;
   void DrawEdges(std::vector<Point>& pixels);
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
