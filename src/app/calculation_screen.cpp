@@ -11,7 +11,6 @@
 #include "text/cp437.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/input.h"
-#include "toolkit/quit_question.h"
 
 namespace sylvane {
 
@@ -36,12 +35,7 @@ void CalculationScreen::TreeAccepted(std::int32_t counter, double err) {
 }
 
 bool CalculationScreen::StopRequested() {
-  // EscapePressed never waits, so the toolkit's waits would see a closed
-  // window only after the calculation; the question is asked here instead.
-  if (tk_.host.CloseRequested()) {
-    MoveBar();
-    AnswerCloseRequest(tk_);
-  }
+  // EscapePressed also answers a closed window with the quit question.
   if (!EscapePressed(tk_)) return false;
   MoveBar();
   return Confirm(tk_, "On arrête"_cp);

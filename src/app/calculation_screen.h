@@ -19,7 +19,7 @@ struct Program;
 // second, while the window shows at most about 60 pictures a second. So the
 // bar moves at most once per `barInterval`; a value that comes sooner waits
 // and the latest one is drawn at the next move, and always before the run
-// asks "On arrête", answers a closed window, or ends. Every picture the
+// asks "On arrête" or ends. Every picture the
 // user can see therefore shows the bar at a value at most one interval old,
 // and the questions and the end of the run show exactly the latest value.
 class CalculationScreen final : public SimulationObserver {
@@ -38,7 +38,7 @@ class CalculationScreen final : public SimulationObserver {
   // counter's last two digits.
   void TreeAccepted(std::int32_t counter, double err) override;
   // Escape asks "On arrête"; "Confirmation" stops the run. A closed window
-  // asks the quit question at once rather than after the calculation.
+  // is answered with the quit question at once, not after the calculation.
   bool StopRequested() override;
   // The bar shows the last value and the lamp turns green.
   void RunFinished(int mode) override;

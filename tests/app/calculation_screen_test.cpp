@@ -145,12 +145,11 @@ TEST_F(StartedProgram, EscapeStopsOnlyWithConfirmation) {
 TEST_F(StartedProgram, AClosedWindowIsAnsweredDuringTheRun) {
   CalculationScreen screen(tk(), gauge(), 0.01);
   s.host.QueueCloseRequest();
-  EXPECT_FALSE(screen.StopRequested());  // the close arrives with this poll
   s.AnswerCancel();
   EXPECT_FALSE(screen.StopRequested());  // asked, answered "Annulation"
   EXPECT_FALSE(s.host.CloseRequested());
+  EXPECT_TRUE(s.host.ScriptEmpty());
   s.host.QueueCloseRequest();
-  EXPECT_FALSE(screen.StopRequested());
   s.AnswerConfirmation();
   EXPECT_THROW(screen.StopRequested(), QuitRequested);
 }
