@@ -160,11 +160,40 @@ void BM_SuggestWithScreens(benchmark::State& bench) {
     perCalculation = counting.trees;
   }
   ReportTrees(bench, program.simulation.modeResults, perCalculation * static_cast<std::int64_t>(bench.iterations()));
-  bench.counters["presents"] = benchmark::Counter(host.PresentCount(), benchmark::Counter::kAvgIterations);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_SuggestWithScreens)->Unit(benchmark::kMillisecond);
+
+// The same screens with every bar move drawn at once, as the engine asks for
+// them: what holding moves back to the window's picture rate saves.
+void BM_SuggestEveryBarMove(benchmark::State& bench) {
+  const std::filesystem::path dir = ScratchDirectory();
+  HeadlessHost host;
+  Program program(host, dir);
+  if (!StartProcess(program).graphicsStarted) {
+    bench.SkipWithError("graphics did not start");
+    return;
+  }
+  StartUp(program, kSeed);
+  const Pedigree start = FullPedigree();
+  const RunSettings settings{program.settings.treeCount, program.settings.maxError};
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    program.currentPedigree = start;
+    StartSimulation(program.simulation, start.grid);
+    program.simulation.currentMode = Suggest;
+    bench.ResumeTiming();
+    ClearScreen(program.toolkit);
+    CalculationScreen screen(program.toolkit, *program.progressGauge, settings.maxError,
+                             CalculationScreen::Clock::duration::zero());
+    RunCalculation(program.currentPedigree.grid, program.simulation, settings, program.random, screen);
+    benchmark::DoNotOptimize(program.simulation.modeResults);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_SuggestEveryBarMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sylvane
