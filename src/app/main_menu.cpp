@@ -1,9 +1,10 @@
 #include "app/main_menu.h"
 
 #include "app/calculation_screen.h"
-#include "app/later_items.h"
 #include "app/mode_menu.h"
 #include "app/program.h"
+#include "editor/pedigree_editor.h"
+#include "storage/tools_menu.h"
 #include "text/cp437.h"
 #include "toolkit/text_output.h"
 
@@ -17,7 +18,7 @@ void CarryOut(Program& program, int item) {
   Toolkit& tk = program.toolkit;
   switch (item) {
     case kEditor:
-      OpenPedigreeEditor(program);
+      RunPedigreeEditor(tk, program.currentPedigree, program.simulation, program.personSymbols);
       break;
     case kCalculation:
       LaunchCalculation(program);
@@ -27,7 +28,7 @@ void CarryOut(Program& program, int item) {
       ChooseMode(tk, program.simulation.currentMode);
       break;
     case kTools:
-      OpenToolsMenu(program);
+      ToolsMenu(tk, program.currentPedigree, program.settings, program.directory);
       break;
     default:
       break;

@@ -90,29 +90,24 @@ TEST(StartUpSession, ClosingTheWindowAsksTheQuitQuestion) {
   EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
 }
 
-// The editor and the tools menu are not there yet: their items come
-// straight back to the menu, which is drawn again (its frame and title now
-// in the highlight colour that its items leave in force) with nothing else
-// on the screen.
-TEST(StartUpSession, EditorAndToolsItemsComeStraightBack) {
-  Session editor;
-  editor.Enter();
-  editor.Run();
-  ASSERT_TRUE(editor.waitingForInput);
-  ExpectMatchesGolden(editor.host.Screenshot(), "app_main_menu_again");
-
-  // "outils" leaves the program in the main menu: Escape there is "Sortie".
-  Session tools;
-  tools.Down(3);
-  tools.Enter();
-  tools.Escape();
-  tools.AnswerConfirmation();
-  tools.Run();
-  ASSERT_FALSE(tools.waitingForInput);
-  EXPECT_EQ(tools.exitCode, 0);
-  Pedigree fresh;
-  NewPedigree(fresh);
-  EXPECT_EQ(tools.program.currentPedigree, fresh);
+// Escape leaves the editor and the tools menu alike, back to the main
+// menu, where Escape is "Sortie".
+TEST(StartUpSession, EscapeLeavesTheEditorAndTheToolsMenu) {
+  for (int item : {1, 4}) {
+    Session s;
+    s.Down(item - 1);
+    s.Enter();
+    s.Escape();
+    s.Escape();
+    s.AnswerConfirmation();
+    s.Run();
+    ASSERT_FALSE(s.waitingForInput) << item;
+    EXPECT_EQ(s.exitCode, 0);
+    Pedigree fresh;
+    NewPedigree(fresh);
+    EXPECT_EQ(s.program.currentPedigree, fresh);
+    EXPECT_FALSE(std::filesystem::exists(s.dir.path() / "Fcourbes.doc"));
+  }
 }
 
 TEST(StartUpSession, CreatesTheSettingsFileWithTheDefaults) {
