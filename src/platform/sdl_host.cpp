@@ -312,6 +312,15 @@ int SdlHost::StartGraphics() {
   s.videoInitialised = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   s.pollingDriver = driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
+  // With no display SDL falls back to a driver that shows nothing and can
+  // never deliver a key: the program would wait forever behind an invisible
+  // screen. Such a driver is only taken when it was asked for by name.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (s.pollingDriver && (asked == nullptr || std::string_view(asked) != driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    s.videoInitialised = false;
+    return kGraphicsNotDetected;
+  }
   s.window = SDL_CreateWindow("Sylvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.canvas.Width(),
                               s.canvas.Height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (s.window) {

@@ -37,6 +37,29 @@ TEST(SdlHost, NoDisplayGivesANegativeStartResult) {
   else unsetenv("SDL_VIDEODRIVER");
 }
 
+// Without a display and without a driver asked for by name, the library
+// would fall back to one that shows nothing and never delivers a key; the
+// program would then wait forever. The host refuses that fallback.
+TEST(SdlHost, NoDisplayAndNoDriverAskedGivesANegativeStartResult) {
+  const std::string names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(names[i].c_str());
+    had[i] = v != nullptr;
+    saved[i] = v ? v : "";
+    unsetenv(names[i].c_str());
+  }
+  {
+    SdlHost host(640, 480);
+    EXPECT_LT(host.StartGraphics(), 0);
+    EXPECT_FALSE(host.EnterGraphicsMode());
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(names[i].c_str(), saved[i].c_str(), 1);
+  }
+}
+
 TEST(SdlHost, OpensPresentsAndClosesWithTheDummyDriver) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
