@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/calculation_screen.h"
+#include "bench_pedigrees.h"
 #include "app/program.h"
 #include "app/start_up.h"
 #include "platform/headless_host.h"
@@ -19,55 +20,8 @@
 namespace sylvane {
 namespace {
 
-class QuietObserver final : public SimulationObserver {
- public:
-  void RunStarting(int) override {}
-  void TreeAccepted(std::int32_t, double) override {}
-  bool StopRequested() override { return false; }
-  void RunFinished(int) override {}
-};
-
-Person Relative(std::uint8_t sex, bool married, int childCount) {
-  Person p = EmptyPerson;
-  p.sex = sex;
-  p.phenotype = 2;
-  p.present = true;
-  p.married = married;
-  p.childCount = static_cast<std::int16_t>(childCount);
-  return p;
-}
-
-Person Spouse(std::uint8_t sex) {
-  Person p = FounderSpouseTemplate;
-  p.sex = sex;
-  p.phenotype = 2;
-  p.carrierRisk = 30;
-  return p;
-}
-
-// The engine benchmark's largest pedigree: the founder couple, five married
-// blood relatives with their spouses in each of generations 2 to 4, and ten
-// children in generation 5; 42 persons, every phenotype unknown, so every
-// tree is kept and every tree updates the lamp.
-Pedigree FullPedigree() {
-  Pedigree p;
-  NewPedigree(p);
-  p.grid.At(1, 1).phenotype = 2;
-  p.grid.At(1, 2).phenotype = 2;
-  p.grid.At(1, 1).childCount = 10;
-  for (int g = 2; g <= 5; ++g) {
-    for (int s = 1; s <= 10; s += 2) {
-      if (g < 5) {
-        p.grid.At(g, s) = Relative(s % 4 == 1 ? 0 : 1, true, 2);
-        p.grid.At(g, s + 1) = Spouse(s % 4 == 1 ? 1 : 0);
-      } else {
-        p.grid.At(g, s) = Relative(0, false, 0);
-        p.grid.At(g, s + 1) = Relative(1, false, 0);
-      }
-    }
-  }
-  return p;
-}
+using bench::FullPedigree;
+using bench::QuietObserver;
 
 constexpr std::uint64_t kSeed = 20240611;
 
