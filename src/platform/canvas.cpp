@@ -27,6 +27,9 @@ constexpr std::array<std::array<std::uint8_t, 8>, kFillPatternCount> kPatterns =
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
 }};
 
+// tan 30 degrees, the slope at which a three-dimensional bar recedes.
+constexpr double kTan30 = 0.57735026918962576;
+
 int PaletteIndex(int colour) { return ((colour % kColourCount) + kColourCount) % kColourCount; }
 
 // Lines whose ends lie this far outside are first cut to a box just larger
@@ -213,7 +216,10 @@ void Canvas::Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
   CollectLine(x2, y2, x1, y2, pixels);
   CollectLine(x1, y2, x1, y1, pixels);
   if (depth > 0) {
-    const int rise = depth * 3 / 4;
+    // The top and side recede at 30 degrees: the rise is the depth times
+    // tan 30 degrees, rounded down, so a bar never stands taller than its
+    // face plus 0.58 of its depth (the gauge's frame leaves 0.6).
+    const int rise = static_cast<int>(std::floor(depth * kTan30));
     CollectLine(x2, y1, x2 + depth, y1 - rise, pixels);
     CollectLine(x2 + depth, y1 - rise, x2 + depth, y2 - rise, pixels);
     CollectLine(x2 + depth, y2 - rise, x2, y2, pixels);

@@ -121,7 +121,8 @@ class Canvas {
   void Bar(int x1, int y1, int x2, int y2);
   // A three-dimensional bar: the front face (x1, y1)-(x2, y2) has its
   // inside filled with the fill setting; its outline, the right side
-  // receding by `depth` pixels to the right and 3/4 of `depth` upwards, and
+  // receding by `depth` pixels to the right and depth x tan 30 degrees
+  // (rounded down) upwards, and
   // when `top` is set the top, are drawn in the drawing colour and write
   // mode, every edge pixel once. Drawn twice in exclusive-or mode with a
   // solid background fill, the edges vanish.

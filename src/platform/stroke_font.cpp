@@ -11,10 +11,23 @@ namespace sylvane {
 namespace {
 
 // Font units: capitals stand from y = -12 (top) to y = 9 (baseline), 21
-// units; the small letters' x-height is at y = -5.
+// units; the small letters' x-height is at y = -5; the deepest descenders
+// reach y = 16, seven units below the baseline.
 constexpr int kCapTop = -12;
+constexpr int kBaseline = 9;
 constexpr int kCapHeightUnits = 21;
 constexpr int kXHeightTop = -5;
+constexpr int kDescenderUnits = 7;
+
+// The widest advance a glyph keeps: that of "X" and one unit. Wider glyphs
+// ("m", "M", "W", "@" ...) are drawn condensed to it, so that a text of n
+// characters fits the n cells of "X" width the screen is laid out in.
+constexpr int kWidestAdvance = 21;
+
+// An accented capital is drawn lower than the plain one so that its accent
+// stays under the top of the capitals: the letter gives up this many units
+// of its height to the accent.
+constexpr int kCapitalAccentRoom = 6;
 
 // Pixels per font unit at factor 1: 13/11 across and 100/77 down. At
 // factor 22/40 the advance of "X" (20 units) is 13 pixels and the capital
@@ -22,8 +35,15 @@ constexpr int kXHeightTop = -5;
 constexpr long long kAcrossNum = 13, kAcrossDen = 11;
 constexpr long long kDownNum = 100, kDownDen = 77;
 
+// A point of a glyph in font units; condensed and accented glyphs move
+// their points by fractions of a unit.
+struct UnitPoint {
+  double x;
+  double y;
+};
+
 struct Stroke {
-  std::vector<HersheyPoint> points;
+  std::vector<UnitPoint> points;
 };
 
 enum class Accent { None, Acute, Grave, Circumflex, Diaeresis, Ring, Tilde, Cedilla };
@@ -75,6 +95,21 @@ bool IsOwnGlyph(unsigned char c) { return c >= kTriplexFirstChar && c < kTriplex
 
 const HersheyGlyph& GlyphOf(unsigned char c) { return kTriplexGlyphs[c - kTriplexFirstChar]; }
 
+struct AdvanceBox {
+  int left;
+  int right;
+};
+
+// The advance box of an own glyph as the font file gives it, except for
+// "J", whose record gives an empty box (left and right both -8) although
+// its ink spans -6..6; it gets the box -8..8 of the same glyph in the
+// font's bold companion, or it would sit on the next letter.
+AdvanceBox FileBoxOf(unsigned char c) {
+  const HersheyGlyph& g = GlyphOf(c);
+  if (c == 'J' && g.left == g.right) return AdvanceBox{-8, 8};
+  return AdvanceBox{g.left, g.right};
+}
+
 // The glyph of the character split into strokes, plus its advance box.
 struct Shape {
   int left = 0;
@@ -85,22 +120,23 @@ struct Shape {
 Shape BaseShape(unsigned char c, bool dropDots) {
   Shape shape;
   const HersheyGlyph& g = GlyphOf(c);
-  shape.left = g.left;
-  shape.right = g.right;
+  const AdvanceBox box = FileBoxOf(c);
+  shape.left = box.left;
+  shape.right = box.right;
   Stroke current;
   const auto flush = [&] {
     if (current.points.empty()) return;
     // The dot of an "i" sits wholly above the x-height; an accent replaces
     // it.
     const bool isDot = std::all_of(current.points.begin(), current.points.end(),
-                                   [](const HersheyPoint& p) { return p.y < kXHeightTop - 1; });
+                                   [](const UnitPoint& p) { return p.y < kXHeightTop - 1; });
     if (!(dropDots && isDot)) shape.strokes.push_back(current);
     current.points.clear();
   };
   for (int i = 0; i < g.count; ++i) {
     const HersheyPoint& p = kTriplexPoints[g.first + i];
     if (p.x == kPenUp) flush();
-    else current.points.push_back(p);
+    else current.points.push_back(UnitPoint{static_cast<double>(p.x), static_cast<double>(p.y)});
   }
   flush();
   return shape;
@@ -108,8 +144,29 @@ Shape BaseShape(unsigned char c, bool dropDots) {
 
 void AddStroke(Shape& shape, std::initializer_list<std::pair<int, int>> points) {
   Stroke s;
-  for (const auto& [x, y] : points) s.points.push_back(HersheyPoint{static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
+  for (const auto& [x, y] : points) s.points.push_back(UnitPoint{static_cast<double>(x), static_cast<double>(y)});
   shape.strokes.push_back(std::move(s));
+}
+
+// The capital drawn shorter, standing on the baseline, so that an accent
+// fits above it under the top of the capitals.
+void LowerCapital(Shape& shape) {
+  constexpr double kept = static_cast<double>(kCapHeightUnits - kCapitalAccentRoom) / kCapHeightUnits;
+  for (Stroke& s : shape.strokes) {
+    for (UnitPoint& p : s.points) p.y = kBaseline - (kBaseline - p.y) * kept;
+  }
+}
+
+// A glyph wider than the widest advance squeezed across to it, about the
+// left end of its box.
+void Condense(Shape& shape) {
+  const int advance = shape.right - shape.left;
+  if (advance <= kWidestAdvance) return;
+  const double factor = static_cast<double>(kWidestAdvance) / advance;
+  for (Stroke& s : shape.strokes) {
+    for (UnitPoint& p : s.points) p.x = shape.left + (p.x - shape.left) * factor;
+  }
+  shape.right = shape.left + kWidestAdvance;
 }
 
 // Accent strokes centred on column cx, standing on row bottom (the lowest
@@ -161,37 +218,55 @@ Shape FallbackShape() {
   return shape;
 }
 
-Shape ShapeOf(unsigned char c) {
-  if (IsOwnGlyph(c)) return BaseShape(c, false);
-  const Composed composed = ComposedLetter(c);
-  if (composed.accent == Accent::None) return FallbackShape();
+Shape AccentedShape(const Composed& composed) {
   const unsigned char base = static_cast<unsigned char>(composed.base);
   Shape shape = BaseShape(base, base == 'i');
   int minX = 127, maxX = -127;
   for (const Stroke& s : shape.strokes) {
-    for (const HersheyPoint& p : s.points) {
-      minX = std::min<int>(minX, p.x);
-      maxX = std::max<int>(maxX, p.x);
+    for (const UnitPoint& p : s.points) {
+      minX = std::min(minX, static_cast<int>(p.x));
+      maxX = std::max(maxX, static_cast<int>(p.x));
     }
   }
   const int cx = minX <= maxX ? (minX + maxX) / 2 : 0;
   const bool capital = base >= 'A' && base <= 'Z';
   if (composed.accent == Accent::Cedilla) {
     AddAccent(shape, Accent::Cedilla, cx, 0);
+  } else if (capital) {
+    // Nothing may rise above the top of the capitals, where the band of the
+    // text row begins: the capital is lowered and the accent takes its top.
+    LowerCapital(shape);
+    AddAccent(shape, composed.accent, cx, kCapTop + 4);
   } else {
     // Small letters carry the accent between the x-height and the top of
-    // the capitals; capitals carry it above their top.
-    AddAccent(shape, composed.accent, cx, capital ? kCapTop - 2 : kXHeightTop - 3);
+    // the capitals.
+    AddAccent(shape, composed.accent, cx, kXHeightTop - 3);
   }
   return shape;
 }
 
+Shape ShapeOf(unsigned char c) {
+  Shape shape;
+  if (IsOwnGlyph(c)) {
+    shape = BaseShape(c, false);
+  } else {
+    const Composed composed = ComposedLetter(c);
+    shape = composed.accent == Accent::None ? FallbackShape() : AccentedShape(composed);
+  }
+  Condense(shape);
+  return shape;
+}
+
 int Advance(unsigned char c) {
-  if (IsOwnGlyph(c)) return GlyphOf(c).right - GlyphOf(c).left;
-  const Composed composed = ComposedLetter(c);
-  if (composed.accent == Accent::None) return 16;
-  const HersheyGlyph& g = GlyphOf(static_cast<unsigned char>(composed.base));
-  return g.right - g.left;
+  int advance = 16;  // the fallback box
+  if (IsOwnGlyph(c)) {
+    const AdvanceBox box = FileBoxOf(c);
+    advance = box.right - box.left;
+  } else if (const Composed composed = ComposedLetter(c); composed.accent != Accent::None) {
+    const AdvanceBox box = FileBoxOf(static_cast<unsigned char>(composed.base));
+    advance = box.right - box.left;
+  }
+  return std::min(advance, kWidestAdvance);
 }
 
 struct Factors {
@@ -228,23 +303,36 @@ void StrokeText(std::string_view cp437, int x, int y, const TextScale& scale, co
   // Vertically the capital's top row and baseline row are both drawn, so
   // the ink of a capital is exactly the text height tall.
   const double ink = std::max(0.0, (kCapHeightUnits * down - 1.0) / kCapHeightUnits);
+  // All ink stays between the top of the capitals and a descent of a fifth
+  // of their height under the baseline (3 rows at the screen's size 22, the
+  // rows a text cell has below its capitals), so that text rows written one
+  // under the other neither touch nor erase each other. Descenders are
+  // pressed into that depth; what rises above the capitals (brackets,
+  // parentheses, slashes) is cut level with their top.
+  const int capRows = StrokeTextHeight(scale);
+  const int baselineRow = static_cast<int>(std::floor(kCapHeightUnits * ink + 0.5));
+  const int descentRows = std::max(1, (capRows + 2) / 5);
   long long penUnits = 0;
   const auto px = [&](double u) { return x + static_cast<int>(std::floor(u * across + 0.5)); };
-  const auto py = [&](int v) { return y + static_cast<int>(std::floor((v - kCapTop) * ink + 0.5)); };
+  const auto py = [&](double v) {
+    if (v <= kBaseline) return y + std::max(0, static_cast<int>(std::floor((v - kCapTop) * ink + 0.5)));
+    const double below = std::min(1.0, (v - kBaseline) / kDescenderUnits);
+    return y + baselineRow + static_cast<int>(std::floor(below * descentRows + 0.5));
+  };
   for (char ch : cp437) {
     const unsigned char c = static_cast<unsigned char>(ch);
     const Shape shape = ShapeOf(c);
     for (const Stroke& s : shape.strokes) {
+      const double origin = static_cast<double>(penUnits - shape.left);
       if (s.points.size() == 1) {
-        const HersheyPoint& p = s.points[0];
-        const int ax = px(static_cast<double>(penUnits + p.x - shape.left)), ay = py(p.y);
+        const UnitPoint& p = s.points[0];
+        const int ax = px(origin + p.x), ay = py(p.y);
         sink(ax, ay, ax, ay);
       }
       for (std::size_t i = 1; i < s.points.size(); ++i) {
-        const HersheyPoint& a = s.points[i - 1];
-        const HersheyPoint& b = s.points[i];
-        sink(px(static_cast<double>(penUnits + a.x - shape.left)), py(a.y),
-             px(static_cast<double>(penUnits + b.x - shape.left)), py(b.y));
+        const UnitPoint& a = s.points[i - 1];
+        const UnitPoint& b = s.points[i];
+        sink(px(origin + a.x), py(a.y), px(origin + b.x), py(b.y));
       }
     }
     penUnits += Advance(c);

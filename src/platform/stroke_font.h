@@ -6,8 +6,11 @@
 // hollow box, so it is visibly there.
 //
 // Scale: at factors 22/40 by 22/40 the text "X" is 13 pixels wide and 15
-// high, and every text is 15 high (the height of a capital). Capital accents
-// and descenders reach a few pixels beyond that height.
+// high, and every text is 15 high (the height of a capital). No glyph is
+// wider than "X" by more than a twentieth. All ink lies between the top of
+// the capitals and a descent of a fifth of their height below the baseline
+// (3 pixels at 22/40): nothing rises above the top-left corner the text is
+// placed at.
 
 #include <functional>
 #include <string_view>

@@ -65,15 +65,15 @@ void Menu::DrawItem(int i, bool highlighted) {
   SetHighlightColour(tk);
 }
 
-// The stroked font does not fit the cell bands exactly: letters can be
-// wider than their cells, brackets reach above and below the band, and a
-// write clears two pixel rows of the band below and the descenders that the
-// row above lets hang into its own band. Drawn by the plain three writes,
-// items would lose their last letter, the neighbours of a redrawn item their
-// tops or tails, and a moved highlight would leave bracket marks. So the
-// item is drawn in the same cells with the same writes, in an order that
-// clips nothing of its own, and what it clipped of its neighbours is
-// stroked again.
+// The font's glyphs stay in their row's band, but a write clears two pixel
+// rows more, the top of the band below, where the capitals and accents of
+// the next item begin; and a text of wide letters can run past its cells
+// into the bracket's. Drawn by the plain three writes, items would lose
+// their last letter and the item below a redrawn one its tops. So the item
+// is drawn in the same cells with the same writes, in an order that clips
+// nothing of its own, the brackets it had are stroked away in the
+// background colour first (they may cross letters no write clears), and
+// its neighbours are stroked again over what its writes cleared.
 void Menu::DrawGraphicsItem(int i, bool highlighted) {
   Toolkit& tk = toolkit();
   const int itemRow = top + i + 1;

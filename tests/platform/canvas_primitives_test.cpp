@@ -144,20 +144,46 @@ TEST(CanvasBar3D, FaceFilledEdgesInColourTopAndSideOfTheDepth) {
   Canvas c(12, 10);
   c.SetColour(White);
   c.SetFill(SolidFill, Red);
-  c.Bar3D(1, 4, 5, 8, 4, true);  // the top and side rise by 3
+  c.Bar3D(1, 4, 5, 8, 4, true);  // the top and side rise by 2
   // The face's inside has the fill, its outline the drawing colour, and the
-  // receding edges reach depth pixels right and 3/4 of depth up.
+  // receding edges reach depth pixels right and depth x tan 30 degrees up.
   for (int y = 5; y <= 7; ++y)
     for (int x = 2; x <= 4; ++x) EXPECT_EQ(c.GetPixel(x, y), Red) << x << "," << y;
   for (int x = 1; x <= 5; ++x) {
     EXPECT_EQ(c.GetPixel(x, 4), White);
     EXPECT_EQ(c.GetPixel(x, 8), White);
   }
-  EXPECT_EQ(c.GetPixel(9, 1), White);   // top right back corner (5 + 4, 4 - 3)
-  EXPECT_EQ(c.GetPixel(5, 1), White);   // top left back corner (1 + 4, 1)
-  EXPECT_EQ(c.GetPixel(9, 5), White);   // bottom of the side (5 + 4, 8 - 3)
-  EXPECT_EQ(c.GetPixel(10, 1), Black);  // nothing beyond the depth
-  EXPECT_EQ(c.GetPixel(5, 0), Black);
+  EXPECT_EQ(c.GetPixel(9, 2), White);   // top right back corner (5 + 4, 4 - 2)
+  EXPECT_EQ(c.GetPixel(5, 2), White);   // top left back corner (1 + 4, 2)
+  EXPECT_EQ(c.GetPixel(9, 6), White);   // bottom of the side (5 + 4, 8 - 2)
+  EXPECT_EQ(c.GetPixel(10, 2), Black);  // nothing beyond the depth
+  for (int x = 0; x < 12; ++x) EXPECT_EQ(c.GetPixel(x, 1), Black) << x;  // nor above the rise
+}
+
+// The rise is the depth times tan 30 degrees rounded down: under 0.6 of the
+// depth, the room a gauge's frame leaves above a full bar.
+TEST(CanvasBar3D, TopRisesByTheDepthTimesTanThirtyDegreesRoundedDown) {
+  struct Case {
+    int depth;
+    int rise;
+  };
+  for (const Case& k : {Case{1, 0}, Case{2, 1}, Case{4, 2}, Case{7, 4}, Case{54, 31}, Case{72, 41},
+                        Case{100, 57}, Case{173, 99}}) {
+    Canvas c(400, 300);
+    c.SetColour(White);
+    const int top = 250;
+    c.Bar3D(10, top, 20, 280, k.depth, true);
+    int highest = c.Height();
+    for (int y = 0; y < c.Height() && highest == c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x)
+        if (c.GetPixel(x, y) != Black) {
+          highest = y;
+          break;
+        }
+    EXPECT_EQ(top - highest, k.rise) << "depth " << k.depth;
+    EXPECT_LT(top - highest, 0.6 * k.depth) << "depth " << k.depth;
+    EXPECT_EQ(c.GetPixel(20 + k.depth, top - k.rise), White) << "depth " << k.depth;  // the back corner
+  }
 }
 
 TEST(CanvasBar3D, WithoutTopDrawsNoTopEdge) {

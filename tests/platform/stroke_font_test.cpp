@@ -89,6 +89,10 @@ TEST(StrokeFont, AccentedLettersAreTheBaseLetterWithAnAccentAbove) {
     EXPECT_EQ(accented.maxY, base.maxY) << k.accented;  // same letter body
     if (k.base == 'i') {
       EXPECT_LE(accented.minY, base.minY + 2) << k.accented;  // the accent takes the dot's place
+    } else if (k.base >= 'A' && k.base <= 'Z') {
+      // A capital is lowered under its accent, which rises no higher than
+      // the top of the capitals.
+      EXPECT_EQ(accented.minY, base.minY) << k.accented;
     } else {
       EXPECT_LT(accented.minY, base.minY) << k.accented;  // the accent on top
     }
@@ -98,6 +102,53 @@ TEST(StrokeFont, AccentedLettersAreTheBaseLetterWithAnAccentAbove) {
   EXPECT_GT(InkOf(Drawn("ç"_cp)).maxY, InkOf(Drawn("c")).maxY);
   // Acute and grave differ.
   EXPECT_NE(Drawn("é"_cp).ToImage(), Drawn("è"_cp).ToImage());
+}
+
+// Text rows are 3 pixels taller than the capitals and written one under
+// the other, each clearing its own band: a glyph reaching above the
+// capitals or more than 3 rows below their baseline would touch the
+// neighbouring rows or lose its ends to them.
+TEST(StrokeFont, EveryGlyphStaysInItsRowBandAndItsAdvance) {
+  for (int code = 32; code < 256; ++code) {
+    const unsigned char c = static_cast<unsigned char>(code);
+    if (!StrokeFontHasGlyph(c)) continue;
+    const std::string text(1, static_cast<char>(c));
+    const Ink ink = InkOf(Drawn(text, 10, 20));
+    if (ink.maxX < 0) continue;  // blank
+    EXPECT_GE(ink.minY, 20) << code;
+    EXPECT_LE(ink.maxY, 20 + 15 + 2) << code;
+    const int width = StrokeTextWidth(text, TextScale{22, 40, 22, 40});
+    EXPECT_GE(ink.minX, 10) << code;
+    EXPECT_LE(ink.maxX, 10 + width) << code;
+    EXPECT_LE(width, 14) << code;  // at most a twentieth wider than "X"
+  }
+  // Descenders, brackets and the cedilla use the whole depth.
+  EXPECT_EQ(InkOf(Drawn("g", 10, 20)).maxY, 37);
+  EXPECT_EQ(InkOf(Drawn("]", 10, 20)).maxY, 37);
+  EXPECT_EQ(InkOf(Drawn("]", 10, 20)).minY, 20);
+}
+
+// "J" has an advance of its own, so the letter after it does not sit on it.
+TEST(StrokeFont, TheLetterAfterAJStandsBesideIt) {
+  const TextScale s22{22, 40, 22, 40};
+  EXPECT_EQ(StrokeTextWidth("J", s22), StrokeTextWidth("Ju", s22) - StrokeTextWidth("u", s22));
+  EXPECT_GE(StrokeTextWidth("J", s22), 9);
+  const Ink j = InkOf(Drawn("J"));
+  EXPECT_LE(j.maxX, 10 + StrokeTextWidth("J", s22));
+}
+
+// The program's menu items and card labels fit the cells they are counted
+// in, so the closing bracket written in the cell after an item, or the value
+// written beside a label, does not land on its last letter.
+TEST(StrokeFont, TheProgramsTextsFitTheirCells) {
+  const TextScale s22{22, 40, 22, 40};
+  for (const std::string& text :
+       std::vector<std::string>{"Normal", "Inconnu", "Embryon", "Supprimé"_cp, "Féminin"_cp, "Son = On",
+                                "Renomme ", "autosomal dominant", "lié au sexe dominant"_cp, "femme",
+                                "Sans nom", "Nb enfants", "Proba hétéro."_cp, "Choix mode de transmission",
+                                "Vous êtes sûr de vouloir quitter ?"_cp}) {
+    EXPECT_LE(StrokeTextWidth(text, s22), 13 * static_cast<int>(text.size())) << Utf8FromCp437(text);
+  }
 }
 
 TEST(StrokeFont, CharactersWithoutAGlyphShowAVisibleBox) {

@@ -353,6 +353,35 @@ TEST_F(ToolkitTest, GraphicsMenuItemsKeepTheirLastLetterAndMovingTheHighlightLea
   }
 }
 
+// The highlighted item, brackets included, keeps to the band of its row:
+// nothing white above or below it, wherever the highlight came from, and
+// its closing bracket clear of the last letter.
+TEST_F(ToolkitTest, GraphicsMenuHighlightKeepsToItsRowsBand) {
+  const MenuItems items{"Normal", "Embryon", "gypse", "Supprimé"_cp, "Sortie"};
+  Menu menu(tk);
+  menu.Init(150, 250, 8, 30, items, "Typographie");
+  menu.Draw();
+  const Canvas& canvas = host.canvas();
+  for (int step = 0; step < 9; ++step) {
+    if (step < 5) {
+      menu.SelectNext();
+    } else {
+      menu.SelectPrevious();
+    }
+    const int i = menu.selected;
+    const int bandTop = (menu.top + i) * tk.cellHeight;
+    const int bandEnd = bandTop + tk.cellHeight;
+    for (int py = 0; py < canvas.Height(); ++py) {
+      if (py >= bandTop && py < bandEnd) continue;
+      for (int px = 0; px < canvas.Width(); ++px)
+        ASSERT_NE(canvas.GetPixel(px, py), White) << "item " << i << " at " << px << ", " << py;
+    }
+    const int textLeft = (menu.left + 3) * tk.cellWidth;
+    const int closingLeft = (menu.left + 3 + static_cast<int>(menu.Item(i).size())) * tk.cellWidth;
+    EXPECT_LE(textLeft + canvas.TextWidth(menu.Item(i)), closingLeft) << i;
+  }
+}
+
 TEST_F(ToolkitTest, GraphicsMenuAfterHighlightMovesLooksAsIfFreshlyDrawn) {
   const MenuItems items{"Probabilités"_cp, "génotype"_cp, "quatre", "Aq", "gypse"};
   Menu moved(tk);

@@ -49,6 +49,36 @@ TEST(BarGauge, PlacesItsOriginScaleAndLampFromPerMille) {
   EXPECT_EQ(cut.title(), std::string(50, 'a'));
 }
 
+// A full bar's top recedes upwards; it must stay under the frame's top
+// edge, which lies 0.6 of the bar's depth above the scale. Nothing of any
+// of the program's gauges is drawn above that edge.
+TEST(BarGauge, AFullBarStaysInsideItsFrame) {
+  struct Case {
+    ScreenPoint origin;
+    std::int16_t maxValue;
+    std::int16_t height;
+  };
+  for (const Case& c : {Case{{800, 950}, 100, 300}, Case{{300, 700}, 2000, 400}, Case{{600, 700}, 100, 400}}) {
+    HeadlessToolkit h;
+    ASSERT_TRUE(h.started);
+    BarGauge gauge(h.tk, c.origin, "Nb arbres", c.maxValue, c.height);
+    gauge.SetValue(c.maxValue);
+    gauge.Show();
+    const ScreenPoint o = gauge.originPixel();
+    const int frameTop = static_cast<int>(std::trunc((o.y - gauge.scaleHeight()) - 0.6 * gauge.barWidth()));
+    const Canvas& canvas = h.canvas();
+    for (int y = 0; y < frameTop; ++y)
+      for (int x = 0; x < canvas.Width(); ++x)
+        ASSERT_EQ(canvas.GetPixel(x, y), Black) << "max " << c.maxValue << " at " << x << ", " << y;
+    // The bar's top is drawn, between the frame's edge and the scale.
+    int barTop = -1;
+    for (int y = frameTop + 1; y < o.y && barTop < 0; ++y)
+      if (canvas.GetPixel(o.x + 2 * gauge.barWidth(), y) == White) barTop = y;
+    EXPECT_GT(barTop, frameTop) << c.maxValue;
+    EXPECT_LT(barTop, o.y - gauge.scaleHeight()) << c.maxValue;
+  }
+}
+
 TEST(BarGauge, SetValueClampsAndTruncates) {
   HeadlessToolkit h;
   BarGauge gauge = ProgressGauge(h.tk);
