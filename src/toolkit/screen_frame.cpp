@@ -138,9 +138,9 @@ void SetTextSize(Toolkit& tk, int n) {
   Canvas& canvas = tk.host.canvas();
   const Aspect aspect = canvas.AspectRatio();
   const double ratio = static_cast<double>(aspect.x) / static_cast<double>(aspect.y);
-  // The vertical factor is rounded down to whole tenths of the size, in the
-  // order of the original arithmetic, so that non-square pixels give the
-  // same cells as they always did.
+  // The vertical factor follows the pixel aspect: the real product of the
+  // size, the ratio and 10 is truncated, then divided by 10 in integers, so
+  // that square pixels give exactly the horizontal size.
   const std::int32_t tenths = static_cast<std::int32_t>(std::trunc(n * ratio * 10.0));
   const int m = tenths / 10;
   canvas.SetTextScale(n, 40, m, 40);

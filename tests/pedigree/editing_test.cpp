@@ -303,6 +303,14 @@ const EditCase kEditCases[] = {
      {{2, 1, {{C::Presence}}}},
      "F9 W | b#c2 b#c3 b#c4 b#c5 b#c6 b#c7 b#c8 b#c9 b#c10",
      {{2, 1, R::BloodRelative}}},
+    // A spouse removed from slot 10 leaves its married-in fields in that
+    // slot, now empty; the partner before it, unmarried, is no one's
+    // partner, and opening its menu again removes no one.
+    {"UnmarriedBeforeTheSlotASpouseLeft",
+     "F10 W | b b b b b b b b B#x S#xs",
+     {{2, 9, {{C::Marital}}}, {2, 9, {{}}}},
+     "F9 W | b b b b b b b b b#x",
+     {{2, 9, R::BloodRelative}, {2, 9, R::BloodRelative}}},
     {"DeletedAndBackDeletesNothing",
      kExample,
      {{2, 3, {{C::Presence, C::Presence}}}, {2, 1, {{C::Presence, C::Presence}}}},
