@@ -96,7 +96,7 @@ TEST(ListPickerLayout, FifteenNamesToAColumn) {
 std::vector<std::string> Names(int count) {
   std::vector<std::string> names;
   for (int i = 1; i <= count; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "nom%02d-----", i);
     names.emplace_back(name);
   }
