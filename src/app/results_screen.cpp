@@ -1,6 +1,8 @@
 #include "app/results_screen.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "text/cp437.h"
 #include "toolkit/number_text.h"
@@ -20,8 +22,12 @@ constexpr int kPossibleColumn = 16;
 constexpr int kIndexColumn = 32;
 
 ResultsLine LineFor(int mode, const ModeResult& result) {
+  // The number is appended to the blank: inserting the blank in front of
+  // the number makes GCC 12 warn, wrongly, of overlapping copies.
+  std::string index(1, ' ');
+  index += FormatReal(result.probabilityIndex, 5, 4);
   return ResultsLine{modeNames[static_cast<std::size_t>(mode)], result.possible ? " Oui" : " Non",
-                     " " + FormatReal(result.probabilityIndex, 5, 4)};
+                     std::move(index)};
 }
 
 }  // namespace

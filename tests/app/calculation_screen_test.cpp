@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "app/calculation_screen.h"
 #include "app/start_up.h"
@@ -38,6 +40,31 @@ TEST_F(StartedProgram, ARunStartsWithTheGaugeAtZeroAndTheLampRed) {
   EXPECT_EQ(gauge().lamp().current(), kLampRed);
   screen.RunFinished(XLinkedDominant);
   EXPECT_EQ(gauge().lamp().current(), kLampGreen);
+}
+
+// The status box holds 27 characters: behind "en cours: " each mode name
+// shows its first 17 characters only ("autosomal récessi", "lié au sexe
+// réces", ...), then the gauge comes at 0 with its lamp red.
+TEST(CalculationScreenStatus, EachModeShowsItsNameCutInTheStatusBox) {
+  for (int m = 0; m < kInheritanceModes; ++m) {
+    SCOPED_TRACE(m);
+    const std::string name = modeNames[static_cast<std::size_t>(m)];
+    ASSERT_GT(name.size(), 17u);
+
+    Session expected;
+    ASSERT_TRUE(StartProcess(expected.program).graphicsStarted);
+    StartUp(expected.program, 7);
+    ShowStatus(expected.program.toolkit, 450, 500, "en cours: " + name.substr(0, 17));
+    expected.program.progressGauge->Show();
+    expected.program.progressGauge->lamp().SetRed();
+
+    Session run;
+    ASSERT_TRUE(StartProcess(run.program).graphicsStarted);
+    StartUp(run.program, 7);
+    CalculationScreen screen(run.program.toolkit, *run.program.progressGauge, 0.01);
+    screen.RunStarting(m);
+    EXPECT_TRUE(run.host.Screenshot() == expected.host.Screenshot());
+  }
 }
 
 // The bar moves on every tenth counter only; the lamp follows the last
