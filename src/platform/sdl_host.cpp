@@ -83,6 +83,10 @@ struct SdlHost::State {
   int pointerX = 0;  // in window points
   int pointerY = 0;
   int buttons = 0;
+  // Buttons pressed since the last MouseState. A quick click can go down
+  // and up between two polls of a program's loop; it is still reported as
+  // pressed once, as the headless host reports a scripted click.
+  int pressedSinceRead = 0;
 
   // Presenting.
   bool presentPending = false;
@@ -239,8 +243,12 @@ struct SdlHost::State {
         if (bit == 0) return false;
         pointerX = e.button.x;
         pointerY = e.button.y;
-        if (e.type == SDL_MOUSEBUTTONDOWN) buttons |= bit;
-        else buttons &= ~bit;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          buttons |= bit;
+          pressedSinceRead |= bit;
+        } else {
+          buttons &= ~bit;
+        }
         return true;
       }
       default:
@@ -414,7 +422,10 @@ void SdlHost::HideMouse() {
 MouseStatus SdlHost::MouseState() {
   State& s = *state_;
   if (Clock::now() - s.lastPump >= kPumpInterval) s.Pump();
-  return s.Mouse();
+  MouseStatus status = s.Mouse();
+  status.buttons |= s.pressedSinceRead;
+  s.pressedSinceRead = 0;
+  return status;
 }
 
 void SdlHost::ToneOn(int hz) {

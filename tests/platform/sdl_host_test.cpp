@@ -137,6 +137,18 @@ TEST(SdlHostXvfb, WindowShowsTheScreenAndKeysArriveAsBytes) {
   } while ((mouse.x != 512 || mouse.y != 384) && std::chrono::steady_clock::now() < deadline);
   EXPECT_EQ(mouse.x, 512);
   EXPECT_EQ(mouse.y, 384);
+  // A click sent at once, down and up with no pause between, comes in
+  // between two polls; it is still seen pressed by one poll, then released.
+  host.Delay(50);
+  ASSERT_TRUE(XdoTool("click 3"));
+  bool seen = false;
+  const auto clickDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!seen && std::chrono::steady_clock::now() < clickDeadline) {
+    host.Delay(50);
+    seen = host.MouseState().Right();
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(host.MouseState().Right());
   host.EnterTextMode();
   host.PresentNow();
   host.Delay(10);
