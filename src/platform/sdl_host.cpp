@@ -152,6 +152,9 @@ struct SdlHost::State {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     const ViewRect view = FitFourByThree(outW, outH);
+    const bool smooth = graphics ? NeedsSmoothing(view, canvas.Width(), canvas.Height())
+                                 : NeedsSmoothing(view, TextConsole::kPixelWidth, TextConsole::kPixelHeight);
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const SDL_Rect dst{view.x, view.y, view.w, view.h};

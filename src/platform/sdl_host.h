@@ -1,7 +1,8 @@
 #pragma once
 // The host in a window: a resizable window titled "Sylvane" showing the
 // canvas or the console, whichever mode is in force, as a 4:3 picture with
-// black bars at any window size (high-density displays included); F11
+// black bars at any window size (high-density displays included), smoothed
+// when the window is smaller than the screen so that no line is lost; F11
 // toggles full screen. Keys and the mouse come from the window, tones from
 // the audio device. The windowing library stays inside the implementation.
 //

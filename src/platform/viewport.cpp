@@ -27,4 +27,9 @@ MousePoint PointerToScreen(int px, int py, const ViewRect& view, int screenWidth
   return MousePoint{static_cast<int>(rx * screenWidth / view.w), static_cast<int>(ry * screenHeight / view.h)};
 }
 
+bool NeedsSmoothing(const ViewRect& view, int screenWidth, int screenHeight) {
+  if (view.w <= 0 || view.h <= 0) return false;
+  return view.w < screenWidth || view.h < screenHeight;
+}
+
 }  // namespace sylvane

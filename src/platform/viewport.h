@@ -30,6 +30,14 @@ struct MousePoint {
 MousePoint PointerToScreen(int px, int py, const ViewRect& view, int screenWidth,
                            int screenHeight);
 
+// Whether a screen of screenWidth x screenHeight pixels must be smoothed
+// when it is shown at `view`. Shown smaller than it is in either direction,
+// taking for each window pixel the nearest screen pixel would drop whole
+// rows or columns: one-pixel lines (box frames, the tree's lines) and the
+// strokes of the letters would vanish. At its own size or larger the
+// nearest pixel keeps the picture sharp.
+bool NeedsSmoothing(const ViewRect& view, int screenWidth, int screenHeight);
+
 // The virtual grid the mouse reports on in text mode: the character at
 // column c, row r (1-based) is at (8 (c - 1), 8 (r - 1)).
 inline constexpr int kTextMouseWidth = 640;

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/keyboard.h"
 #include "platform/sdl_host.h"
 
 namespace sylvane {
@@ -155,6 +157,91 @@ TEST(SdlHostXvfb, WindowShowsTheScreenAndKeysArriveAsBytes) {
   mouse = host.MouseState();  // the same place on the text grid
   EXPECT_EQ(mouse.x, 320);
   EXPECT_EQ(mouse.y, 100);
+  host.CloseGraphics();
+}
+
+// Runs a shell command and returns what it printed.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+// The brightest value (0 to 1) of a rectangle of the window as the X
+// server shows it; negative when the window cannot be captured.
+double Brightest(int x, int y, int w, int h) {
+  const std::string text =
+      Output("xwd -silent -id $(xdotool search --name '^Sylvane$' | head -n 1) | convert xwd:- -crop " +
+             std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+             " +repage -format '%[fx:maxima]' info: 2>/dev/null");
+  return text.empty() ? -1.0 : std::atof(text.c_str());
+}
+
+// Waits until the pointer, moved to (wx, wy) in the window, reads (sx, sy).
+MouseStatus PointerAt(SdlHost& host, int wx, int wy, int sx, int sy) {
+  XdoTool("mousemove --window %1 " + std::to_string(wx) + " " + std::to_string(wy));
+  MouseStatus mouse;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    host.Delay(10);
+    mouse = host.MouseState();
+  } while ((mouse.x != sx || mouse.y != sy) && std::chrono::steady_clock::now() < deadline);
+  return mouse;
+}
+
+TEST(SdlHostXvfb, TypedAccentsArriveAndASmallerWindowKeepsPointerAndLines) {
+  if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  SdlHost host;
+  ASSERT_EQ(host.StartGraphics(), 0);
+  ASSERT_TRUE(host.EnterGraphicsMode());
+  // One-pixel lines, one on an even and one on an odd column: shown at half
+  // size, taking the nearest pixel keeps only one of the two.
+  host.canvas().SetColour(White);
+  host.canvas().Line(100, 0, 100, 767);
+  host.canvas().Line(201, 0, 201, 767);
+  host.PresentNow();
+  ASSERT_TRUE(XdoTool("windowfocus --sync %1"));
+  host.Delay(100);
+  // Accented letters typed with any keyboard come as their code-page-437
+  // bytes, as the names of the archives are typed.
+  // xdotool types a letter that has no key of its own by lending it a key
+  // for a moment; the host must read the key while it is lent, so xdotool
+  // runs beside the reading. Typed to the focused window, as a keyboard
+  // types: synthetic events sent to the window would carry no text for it.
+  ASSERT_EQ(std::system("xdotool type --delay 30 'aé è' >/dev/null 2>&1 &"), 0);
+  EXPECT_EQ(ReadBytes(host, 4), std::string("a\x82 \x8A"));
+  // A calculation asks for a key once per tree and never waits: an Escape
+  // pressed meanwhile still arrives.
+  ASSERT_EQ(std::system("(sleep 0.2; xdotool key Escape) >/dev/null 2>&1 &"), 0);
+  bool escape = false;
+  const auto escapeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!escape && std::chrono::steady_clock::now() < escapeDeadline) {
+    if (host.KeyWaiting()) escape = host.ReadKey() == kByteEscape;
+  }
+  EXPECT_TRUE(escape);
+  // Half the size: the pointer still reads screen pixels.
+  ASSERT_TRUE(XdoTool("windowsize --sync %1 512 384"));
+  MouseStatus mouse = PointerAt(host, 256, 192, 512, 384);
+  EXPECT_EQ(mouse.x, 512);
+  EXPECT_EQ(mouse.y, 384);
+  mouse = PointerAt(host, 50, 300, 100, 600);
+  EXPECT_EQ(mouse.x, 100);
+  EXPECT_EQ(mouse.y, 600);
+  host.PresentNow();
+  host.Delay(100);
+  const double evenLine = Brightest(47, 100, 6, 20), oddLine = Brightest(98, 100, 6, 20);
+  if (evenLine < 0 || oddLine < 0) {
+    host.CloseGraphics();
+    GTEST_SKIP() << "xwd or convert cannot capture the window";
+  }
+  EXPECT_GT(evenLine, 0.2);
+  EXPECT_GT(oddLine, 0.2);
+  EXPECT_EQ(Brightest(300, 100, 20, 20), 0.0);  // and black stays black
   host.CloseGraphics();
 }
 

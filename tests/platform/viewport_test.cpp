@@ -57,5 +57,29 @@ TEST(Viewport, PointerGivesTheVirtualGridInTextMode) {
   }
 }
 
+TEST(Viewport, SmoothsOnlyAPictureShownSmallerThanTheScreen) {
+  // Shown smaller, the nearest pixel would drop rows and columns of the
+  // screen; at its own size or larger it keeps every pixel sharp.
+  struct Case {
+    int windowW, windowH, screenW, screenH;
+    bool smooth;
+  };
+  const Case cases[] = {
+      {1024, 768, 1024, 768, false},   // the screen's own size
+      {2048, 1536, 1024, 768, false},  // a high-density display
+      {1920, 1080, 1024, 768, false},  // larger, with bars
+      {800, 600, 1024, 768, true},     // a smaller window
+      {1024, 600, 1024, 768, true},    // only its height is smaller
+      {1023, 768, 1024, 768, true},    // one pixel too narrow
+      {1024, 768, 640, 400, false},    // the text console enlarged
+      {320, 240, 640, 400, true},      // the text console at the smallest window
+      {0, 0, 1024, 768, false},        // a minimised window shows nothing
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NeedsSmoothing(FitFourByThree(c.windowW, c.windowH), c.screenW, c.screenH), c.smooth)
+        << c.windowW << "x" << c.windowH << " showing " << c.screenW << "x" << c.screenH;
+  }
+}
+
 }  // namespace
 }  // namespace sylvane
