@@ -79,6 +79,13 @@ std::filesystem::path ScratchDirectory() {
   return dir;
 }
 
+// Puts the pedigree back as it was before a calculation, in mode "suggère".
+void PrepareSuggest(Program& program, const Pedigree& start) {
+  program.currentPedigree = start;
+  StartSimulation(program.simulation, start.grid);
+  program.simulation.currentMode = Suggest;
+}
+
 // LaunchCalculation itself: the screen cleared, the status box, the gauge
 // and the lamp for each of the four runs, and the results table.
 void BM_SuggestWithScreens(benchmark::State& bench) {
@@ -93,9 +100,7 @@ void BM_SuggestWithScreens(benchmark::State& bench) {
   const Pedigree start = FullPedigree();
   for (auto _ : bench) {
     bench.PauseTiming();
-    program.currentPedigree = start;
-    StartSimulation(program.simulation, start.grid);
-    program.simulation.currentMode = Suggest;
+    PrepareSuggest(program, start);
     bench.ResumeTiming();
     LaunchCalculation(program);
     benchmark::DoNotOptimize(program.simulation.modeResults);
@@ -103,9 +108,7 @@ void BM_SuggestWithScreens(benchmark::State& bench) {
   std::int64_t perCalculation = 0;
   {
     // The trees of one calculation, counted once outside the timing.
-    program.currentPedigree = start;
-    StartSimulation(program.simulation, start.grid);
-    program.simulation.currentMode = Suggest;
+    PrepareSuggest(program, start);
     QuietObserver quiet;
     CountingObserver counting(quiet);
     Random random(kSeed);
@@ -134,9 +137,7 @@ void BM_SuggestEveryBarMove(benchmark::State& bench) {
   const RunSettings settings{program.settings.treeCount, program.settings.maxError};
   for (auto _ : bench) {
     bench.PauseTiming();
-    program.currentPedigree = start;
-    StartSimulation(program.simulation, start.grid);
-    program.simulation.currentMode = Suggest;
+    PrepareSuggest(program, start);
     bench.ResumeTiming();
     ClearScreen(program.toolkit);
     CalculationScreen screen(program.toolkit, *program.progressGauge, settings.maxError,

@@ -9,15 +9,20 @@
 namespace sylvane {
 namespace {
 
+// The main menu's layout, the largest menu of the program.
+void InitMainMenu(Menu& menu) {
+  menu.Init(150, 250, 8, 50,
+            MenuItems{"Accède à l arbre"_cp, "Lance le calcul", "Choix mode de transmission", "outils",
+                      "Sortie"},
+            "Probabilités de génotypes"_cp);
+}
+
 void BM_MenuSelectNext(benchmark::State& state) {
   HeadlessHost host;
   Toolkit tk(host);
   InitScreenToolkit(tk);
   Menu menu(tk);
-  menu.Init(150, 250, 8, 50,
-            MenuItems{"Accède à l arbre"_cp, "Lance le calcul", "Choix mode de transmission", "outils",
-                      "Sortie"},
-            "Probabilités de génotypes"_cp);
+  InitMainMenu(menu);
   menu.Draw();
   for (auto _ : state) {
     menu.SelectNext();
@@ -31,10 +36,7 @@ void BM_MenuDraw(benchmark::State& state) {
   Toolkit tk(host);
   InitScreenToolkit(tk);
   Menu menu(tk);
-  menu.Init(150, 250, 8, 50,
-            MenuItems{"Accède à l arbre"_cp, "Lance le calcul", "Choix mode de transmission", "outils",
-                      "Sortie"},
-            "Probabilités de génotypes"_cp);
+  InitMainMenu(menu);
   for (auto _ : state) {
     menu.Draw();
     benchmark::DoNotOptimize(host.canvas().ChangeCount());
