@@ -1,0 +1,36 @@
+#pragma once
+// Drawing lists rendered with cairo: vector pages for SVG and PDF, a raster
+// for PNG. Texts are set in DejaVu Sans, found through fontconfig, with
+// hinting off so that the same machine always gives the same pixels.
+// Rendering gives the file's bytes; writing them safely is the caller's.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "figure/drawing.h"
+
+typedef struct _cairo cairo_t;
+
+namespace sylvane {
+
+enum class FigureFormat { Svg, Pdf, Png };
+
+// The format named by a file's extension (.svg, .pdf, .png, any case).
+std::optional<FigureFormat> FigureFormatForPath(const std::string& path);
+
+// Draws the list on a context whose unit is the point, on white.
+void RenderDrawing(cairo_t* cr, const Drawing& drawing);
+
+// The file's bytes, or nothing when cairo fails. `dpi` (1..2400) sets the
+// raster's resolution and is not used for vector output.
+std::optional<std::string> RenderFigure(const Drawing& drawing, FigureFormat format, int dpi = 300);
+
+// A PDF of several pages, each drawing one page of its own size.
+std::optional<std::string> RenderPdfPages(const std::vector<Drawing>& pages, const std::string& title);
+
+// The family name fontconfig gives for DejaVu Sans: "DejaVu Sans" when the
+// font is installed, another family when it substitutes one.
+std::string MatchedFontFamily();
+
+}  // namespace sylvane

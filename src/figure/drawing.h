@@ -1,0 +1,61 @@
+#pragma once
+// A figure as plain data: what the layout hands to the renderer. Lengths are
+// in points (1/72 inch), y grows downwards, the page's top-left corner is
+// (0, 0). Texts are UTF-8.
+
+#include <string>
+#include <vector>
+
+namespace sylvane {
+
+enum class SymbolKind { Square, Circle, Diamond };  // man, woman, embryo
+
+// A person's symbol, or a symbol of the key (generation and slot 0).
+struct SymbolItem {
+  SymbolKind kind = SymbolKind::Square;
+  double x = 0, y = 0;  // centre
+  double size = 0;      // width and height
+  bool filled = false;  // affected
+  bool carrierDot = false;
+  bool unknownMark = false;  // phenotype unknown: a "?" beside the symbol
+  int generation = 0, slot = 0;
+};
+
+enum class LineRole {
+  Partner,  // between two partners, at the height of their centres
+  Descent,  // from the middle of the partner line down to the sibship line
+  Sibship,  // above the children of one couple
+  Child,    // from the sibship line down to one child
+  Other,    // frames and the like
+};
+
+struct LineItem {
+  LineRole role = LineRole::Other;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // The person the line belongs to: the family's head for Partner, Descent
+  // and Sibship, the child for Child; 0 for none.
+  int generation = 0, slot = 0;
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+struct TextItem {
+  std::string text;
+  double x = 0, y = 0;  // the baseline's start, middle or end by `align`
+  double size = 0;      // the font's size
+  TextAlign align = TextAlign::Left;
+  bool bold = false;
+  // The text is drawn no wider than this (its font made smaller if need
+  // be), so that it stays in the room the layout gave it; 0 for no limit.
+  double maxWidth = 0;
+  int generation = 0, slot = 0;  // the person it describes, 0 for none
+};
+
+struct Drawing {
+  double width = 0, height = 0;
+  std::vector<SymbolItem> symbols;
+  std::vector<LineItem> lines;
+  std::vector<TextItem> texts;
+};
+
+}  // namespace sylvane

@@ -1,0 +1,241 @@
+#include "figure/pedigree_figure.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "figure/probability_text.h"
+#include "figure/tree_layout.h"
+#include "pedigree/invariants.h"
+#include "pedigree/layout.h"
+#include "simulation/modes.h"
+#include "text/cp437.h"
+
+namespace sylvane {
+namespace {
+
+// Sizes in points.
+constexpr double kMargin = 28;
+constexpr double kSymbol = 20;
+constexpr double kCell = 74;
+constexpr double kGap = 16;
+constexpr double kNumeralColumn = 30;
+constexpr double kLabelSize = 7;
+constexpr double kProbabilitySize = 6.5;
+constexpr double kLineStep = 8.5;
+constexpr double kLinesRoom = 28;    // between the last text of a row and the next row's symbols
+constexpr double kSibshipDrop = 12;  // the sibship line stands this far above the children
+constexpr double kTextRoom = kCell - 8;
+
+SymbolKind KindFor(const Person& person) {
+  return person.sex == 0 ? SymbolKind::Square : person.sex == 1 ? SymbolKind::Circle : SymbolKind::Diamond;
+}
+
+std::string SourceText(ProbabilitySource source) {
+  switch (source) {
+    case ProbabilitySource::Exact:
+      return "probabilités exactes";
+    case ProbabilitySource::Saved:
+      return "parts de la simulation enregistrée";
+    case ProbabilitySource::None:
+      break;
+  }
+  return "sans probabilités";
+}
+
+class FigureBuilder {
+ public:
+  FigureBuilder(const Pedigree& pedigree, const FigureOptions& options)
+      : grid_(pedigree.grid), options_(options), name_(Utf8FromCp437(pedigree.Name())) {}
+
+  Drawing Build() {
+    const bool withProbabilities = options_.source != ProbabilitySource::None;
+    rowPitch_ = kSymbol + 12 + (withProbabilities ? 3 * kLineStep : 0) + kLinesRoom;
+    const TreePlacement placement = PlaceTree(grid_, kCell, kGap);
+    treeLeft_ = kMargin + kNumeralColumn;
+
+    Title();
+    double bottom = treeTop_;
+    for (int g = 1; g <= kGenerations; ++g) {
+      if (!grid_.At(g, 1).present) break;
+      drawing_.texts.push_back(TextItem{GenerationNumeral(g), kMargin, CentreY(g) + 4, 10, TextAlign::Left,
+                                        true, kNumeralColumn - 4, 0, 0});
+      for (int s = 1; s <= kSlots && grid_.At(g, s).present; ++s) {
+        x_[ShareIndex(g, s)] = treeLeft_ + placement.x[ShareIndex(g, s)];
+        bottom = std::max(bottom, PersonAt(g, s, withProbabilities));
+      }
+    }
+    for (int g = 1; g <= kGenerations; ++g) {
+      for (int s = 1; s <= kSlots && grid_.At(g, s).present; ++s) FamilyLines(g, s);
+    }
+    const double keyWidth = Key(bottom + 22);
+    drawing_.width = std::max({treeLeft_ + placement.width + kMargin, keyWidth + 2 * kMargin, titleWidth_});
+    drawing_.height = bottom + 22 + 26 + kMargin;
+    for (TextItem& text : drawing_.texts) {
+      if (text.maxWidth == 0) text.maxWidth = drawing_.width - 2 * kMargin;
+    }
+    return std::move(drawing_);
+  }
+
+ private:
+  double CentreY(int g) const { return treeTop_ + kSymbol / 2 + (g - 1) * rowPitch_; }
+
+  void Title() {
+    const std::string mode = Utf8FromCp437(modeNames[static_cast<std::size_t>(std::clamp(options_.mode, 0, 4))]);
+    const std::string subtitle = "Mode : " + mode + " — " + SourceText(options_.source);
+    drawing_.texts.push_back(TextItem{name_, kMargin, kMargin + 14, 14, TextAlign::Left, true, 0, 0, 0});
+    drawing_.texts.push_back(TextItem{subtitle, kMargin, kMargin + 30, 9, TextAlign::Left, false, 0, 0, 0});
+    titleWidth_ = std::max(EstimatedTextWidth(name_, 14), EstimatedTextWidth(subtitle, 9));
+    treeTop_ = kMargin + 48;
+    if (!options_.note.empty()) {
+      drawing_.texts.push_back(TextItem{options_.note, kMargin, kMargin + 43, 8, TextAlign::Left, false, 0, 0, 0});
+      titleWidth_ = std::max(titleWidth_, EstimatedTextWidth(options_.note, 8));
+      treeTop_ += 12;
+    }
+    titleWidth_ += 2 * kMargin;
+  }
+
+  // The symbol and texts of one person; returns the lowest point they reach.
+  double PersonAt(int g, int s, bool withProbabilities) {
+    const Person& person = grid_.At(g, s);
+    const std::size_t index = ShareIndex(g, s);
+    const PersonShares none{};
+    const PersonShares& shares = withProbabilities ? options_.shares[index] : none;
+    const double x = x_[index];
+    const double y = CentreY(g);
+    drawing_.symbols.push_back(SymbolItem{KindFor(person), x, y, kSymbol, person.phenotype == 1,
+                                          ShowsCarrierDot(person, shares), person.phenotype == 2, g, s});
+    double baseline = y + kSymbol / 2 + 10;
+    drawing_.texts.push_back(
+        TextItem{PersonLabel(g, s), x, baseline, kLabelSize, TextAlign::Centre, false, kTextRoom, g, s});
+    if (withProbabilities) {
+      for (const std::string& line : ProbabilityLines(options_.mode, person.sex, shares)) {
+        baseline += kLineStep;
+        drawing_.texts.push_back(
+            TextItem{line, x, baseline, kProbabilitySize, TextAlign::Centre, false, kTextRoom, g, s});
+      }
+    }
+    return baseline + 3;
+  }
+
+  // The partner line of a couple and the lines down to its children.
+  void FamilyLines(int g, int s) {
+    const Person& person = grid_.At(g, s);
+    const bool heads = (g == 1 && s == 1) || (!person.external && person.married);
+    if (!heads || s == kSlots) return;
+    const double y = CentreY(g);
+    const double left = x_[ShareIndex(g, s)];
+    const double right = x_[ShareIndex(g, s + 1)];
+    drawing_.lines.push_back(
+        LineItem{LineRole::Partner, left + kSymbol / 2, y, right - kSymbol / 2, y, g, s});
+    if (g == kGenerations || person.childCount <= 0) return;
+    std::vector<std::pair<int, double>> children;
+    const int first = FirstChildSlot(grid_, g, s);
+    for (int c = first; c < first + person.childCount && c <= kSlots; ++c) {
+      if (!grid_.At(g + 1, c).external) children.emplace_back(c, x_[ShareIndex(g + 1, c)]);
+    }
+    if (children.empty()) return;
+    const double middle = (left + right) / 2;
+    const double childTop = CentreY(g + 1) - kSymbol / 2;
+    const double sibship = childTop - kSibshipDrop;
+    drawing_.lines.push_back(LineItem{LineRole::Descent, middle, y, middle, sibship, g, s});
+    drawing_.lines.push_back(LineItem{LineRole::Sibship, std::min(children.front().second, middle), sibship,
+                                      std::max(children.back().second, middle), sibship, g, s});
+    for (const auto& [c, cx] : children) {
+      drawing_.lines.push_back(LineItem{LineRole::Child, cx, sibship, cx, childTop, g + 1, c});
+    }
+  }
+
+  // The key along the bottom; returns its width.
+  double Key(double top) {
+    struct Entry {
+      SymbolKind kind;
+      bool filled, dot, unknown;
+      const char* text;
+    };
+    const std::array<Entry, 6> entries{{
+        {SymbolKind::Square, false, false, false, "homme"},
+        {SymbolKind::Circle, false, false, false, "femme"},
+        {SymbolKind::Diamond, false, false, false, "embryon"},
+        {SymbolKind::Square, true, false, false, "atteint"},
+        {SymbolKind::Circle, false, true, false, "porteur hétérozygote"},
+        {SymbolKind::Square, false, false, true, "phénotype inconnu"},
+    }};
+    const double size = 10;
+    const double y = top + 12;
+    drawing_.texts.push_back(TextItem{"Légende :", kMargin, y + 3, 7, TextAlign::Left, true, 44, 0, 0});
+    double x = kMargin + 46;
+    for (const Entry& e : entries) {
+      drawing_.symbols.push_back(SymbolItem{e.kind, x + size / 2, y, size, e.filled, e.dot, e.unknown, 0, 0});
+      const double width = EstimatedTextWidth(e.text, 7);
+      drawing_.texts.push_back(TextItem{e.text, x + size + 8, y + 3, 7, TextAlign::Left, false, width + 4, 0, 0});
+      x += size + 8 + width + 14;
+    }
+    return x - kMargin;
+  }
+
+  const PedigreeGrid& grid_;
+  const FigureOptions& options_;
+  std::string name_;
+  Drawing drawing_;
+  std::array<double, kGenerations * kSlots> x_{};
+  double rowPitch_ = 0;
+  double treeTop_ = 0;
+  double treeLeft_ = 0;
+  double titleWidth_ = 0;
+};
+
+}  // namespace
+
+std::string GenerationNumeral(int generation) {
+  static const std::array<const char*, 6> numerals{"?", "I", "II", "III", "IV", "V"};
+  return numerals[static_cast<std::size_t>(generation >= 1 && generation <= 5 ? generation : 0)];
+}
+
+std::string PersonLabel(int generation, int slot) {
+  return GenerationNumeral(generation) + "-" + std::to_string(slot);
+}
+
+std::vector<std::string> ProbabilityLines(int mode, int sex, const PersonShares& shares) {
+  std::vector<std::string> lines;
+  if (!shares.known) return lines;
+  std::vector<std::pair<std::string, double>> byNotation;
+  for (int g = 0; g < 3; ++g) {
+    const std::string notation = Utf8FromCp437(GenotypeLabel(mode, sex, g));
+    auto same = std::find_if(byNotation.begin(), byNotation.end(),
+                             [&](const auto& entry) { return entry.first == notation; });
+    if (same == byNotation.end()) {
+      byNotation.emplace_back(notation, shares.share[static_cast<std::size_t>(g)]);
+    } else {
+      same->second += shares.share[static_cast<std::size_t>(g)];
+    }
+  }
+  for (const auto& [notation, p] : byNotation) lines.push_back(notation + " " + ProbabilityText(p));
+  return lines;
+}
+
+double EstimatedTextWidth(const std::string& text, double size) {
+  std::size_t characters = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++characters;
+  }
+  return static_cast<double>(characters) * 0.62 * size;
+}
+
+FigureResult BuildFigure(const Pedigree& pedigree, const FigureOptions& options) {
+  FigureResult result;
+  if (GridIsEmpty(pedigree.grid)) {
+    result.message = "l'arbre est vide";
+    return result;
+  }
+  if (auto fault = FindLayoutFault(pedigree.grid)) {
+    result.message = "l'arbre ne suit pas les règles de disposition (génération " +
+                     std::to_string(fault->generation) + ")";
+    return result;
+  }
+  result.drawing = FigureBuilder(pedigree, options).Build();
+  result.ok = true;
+  return result;
+}
+
+}  // namespace sylvane

@@ -1,0 +1,50 @@
+#pragma once
+// The pedigree in standard notation, as a drawing list: squares for men,
+// circles for women, diamonds for embryos, affected filled, a dot for a
+// heterozygous carrier, "?" for an unknown phenotype; partner lines, lines
+// of descent and sibship lines; generations as rows I to V, every person
+// labelled with its generation and slot (II-3) and, when probabilities are
+// given, the probability of each genotype in the mode's notation under the
+// symbol; a title with the pedigree's name and the mode, and a small key.
+
+#include <string>
+
+#include "figure/drawing.h"
+#include "figure/figure_shares.h"
+#include "pedigree/pedigree.h"
+
+namespace sylvane {
+
+struct FigureOptions {
+  int mode = 0;  // the mode whose notation and name are shown, 0..4
+  ProbabilitySource source = ProbabilitySource::None;
+  FigureShares shares{};  // used unless the source is None
+  std::string note;       // an extra line under the title (UTF-8), or empty
+};
+
+struct FigureResult {
+  bool ok = false;
+  Drawing drawing;
+  std::string message;  // why there is no figure, when not ok
+};
+
+// The figure of a well-formed pedigree; a grid that breaks the layout rules
+// or has no one in it is refused.
+FigureResult BuildFigure(const Pedigree& pedigree, const FigureOptions& options);
+
+// "I" to "V" for generations 1 to 5.
+std::string GenerationNumeral(int generation);
+
+// A person's label: "II-3" for generation 2, slot 3.
+std::string PersonLabel(int generation, int slot);
+
+// The lines under a person's symbol: one per distinct notation of the mode,
+// with the probability of the genotypes that read alike added together (in
+// the X-linked modes a man's genotypes 1 and 2 both read "a/Y").
+std::vector<std::string> ProbabilityLines(int mode, int sex, const PersonShares& shares);
+
+// The figure's size estimate of a text (UTF-8) in DejaVu Sans at `size`:
+// the renderer keeps every text inside its room whatever the real width.
+double EstimatedTextWidth(const std::string& text, double size);
+
+}  // namespace sylvane
