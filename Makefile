@@ -11,7 +11,7 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench fuzz clean
 
 all: build
 
@@ -38,5 +38,24 @@ bench: deps
 	@$(MAKE) --no-print-directory build
 	@$(BUILD_DIR)/sylvane-bench
 
+# The readers of outside text under libFuzzer, each for FUZZ_TIME seconds,
+# built with clang in build-fuzz/. Each harness starts from its corpus in
+# tests/fuzz/corpus/NAME and keeps what it finds in build-fuzz/corpus/NAME;
+# a crash is left in build-fuzz/artifacts/ and fails the target.
+FUZZ_TIME ?= 60
+FUZZERS ?= ped_reader
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSYLVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
+	@mkdir -p build-fuzz/artifacts
+	@set -e; for f in $(FUZZERS); do \
+	  mkdir -p build-fuzz/corpus/$$f; \
+	  echo "fuzz: $$f for $(FUZZ_TIME) s"; \
+	  build-fuzz/tests/fuzz/fuzz_$$f -max_total_time=$(FUZZ_TIME) -max_len=4096 -print_final_stats=1 \
+	    -dict=tests/fuzz/$$f.dict -artifact_prefix=build-fuzz/artifacts/$$f- \
+	    build-fuzz/corpus/$$f tests/fuzz/corpus/$$f; \
+	done
+
 clean:
-	@rm -rf build build-sanitize
+	@rm -rf build build-sanitize build-fuzz
