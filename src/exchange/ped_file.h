@@ -9,6 +9,9 @@
 // married into the family. Persons are named by where they stand, "2.3" for
 // generation 2, slot 3; the family is the pedigree's name without blanks.
 //
+// Blank lines and lines beginning with '#' are skipped; columns after the
+// sixth (marker genotypes) are ignored.
+//
 // Reading lays the family into the grid by the layout rules: the founder
 // couple in generation 1 (the woman at slot 1), then every generation family
 // by family in the order of the parents' slots, children in the order of
@@ -38,12 +41,14 @@ struct PedWriteResult {
 PedWriteResult WritePedText(const Pedigree& pedigree);
 
 // The family identifier written for a pedigree: its name in UTF-8 without
-// blanks, "famille" when nothing is left.
+// blanks, "famille" when nothing is left, a leading '#' (which would make
+// the line a comment) written '_'.
 std::string PedFamilyId(const Pedigree& pedigree);
 
 struct PedReadOptions {
   // "Proba hétéro" given to the founder couple and to every married-in
-  // spouse; by default 50 for the founders and 0 for the spouses.
+  // spouse, 0..100 (a value outside is brought inside); by default 50 for
+  // the founders and 0 for the spouses.
   std::optional<int> carrierRisk;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +83,9 @@ std::string Quoted(const std::string& id) {
 
 class PedLayout {
  public:
-  PedLayout(std::string_view text, const PedReadOptions& options) : text_(text), options_(options) {}
+  PedLayout(std::string_view text, const PedReadOptions& options) : text_(text), options_(options) {
+    if (options_.carrierRisk) options_.carrierRisk = std::clamp(*options_.carrierRisk, 0, 100);
+  }
 
   PedReadResult Run() {
     PedReadResult result;
@@ -376,7 +379,7 @@ class PedLayout {
   }
 
   std::string_view text_;
-  const PedReadOptions& options_;
+  PedReadOptions options_;
   std::string family_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> index_;

@@ -42,7 +42,10 @@ std::string PedFamilyId(const Pedigree& pedigree) {
   for (char c : Utf8FromCp437(pedigree.Name())) {
     if (!std::isspace(static_cast<unsigned char>(c))) id += c;
   }
-  return id.empty() ? "famille" : id;
+  if (id.empty()) return "famille";
+  // A line that begins with '#' is a comment to the reader.
+  if (id[0] == '#') id[0] = '_';
+  return id;
 }
 
 PedWriteResult WritePedText(const Pedigree& pedigree) {

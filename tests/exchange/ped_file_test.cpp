@@ -65,6 +65,8 @@ TEST(PedWriter, FamilyIdIsTheNameWithoutBlanks) {
   EXPECT_EQ(PedFamilyId(pedigree), "famille");
   pedigree.SetName("Lié au sexe"_cp);
   EXPECT_EQ(PedFamilyId(pedigree), "Liéausexe");
+  pedigree.SetName("# 3"_cp);
+  EXPECT_EQ(PedFamilyId(pedigree), "_3");
 }
 
 TEST(PedWriter, RefusesWhatPedCannotSay) {
@@ -116,6 +118,8 @@ TEST(PedReader, CarrierRiskOptionGoesToEveryoneWhoMarriedIn) {
   EXPECT_EQ(read.pedigree.grid.At(1, 2).carrierRisk, 2);
   EXPECT_EQ(read.pedigree.grid.At(2, 2).carrierRisk, 2);
   EXPECT_EQ(read.pedigree.grid.At(2, 1).carrierRisk, 0);
+  options.carrierRisk = 150;
+  EXPECT_EQ(ReadPedText(kSmallFamilyLines, options).pedigree.grid.At(2, 2).carrierRisk, 100);
 }
 
 // Files from other tools: any identifiers, lines in any order, tabs, CRLF,
