@@ -3,7 +3,9 @@
 // every family is a block holding its couple and, side by side, the blocks
 // of its children; the couple stands centred over its children (the middle
 // of the partner line over the middle between the first and the last
-// child), and blocks never share a column, so no two families overlap.
+// child), and sibling blocks are pushed together row by row as far as
+// `gap` between the cells of every row they share allows, so no two
+// families overlap.
 
 #include <array>
 
