@@ -1,8 +1,9 @@
 #pragma once
 // The rules of the four modes of inheritance: how a child's genotype is drawn
 // from its parents, how the founder's or a spouse's genotype is drawn from its
-// own record, and whether a drawn genotype agrees with the phenotype. Every
-// random number is drawn by TransmitAllele, one per call.
+// own record, and whether a drawn genotype agrees with the phenotype. Random
+// numbers are drawn only by TransmitAllele, one per call, and by
+// SampleOwnGenotype, one when the record does not fix the genotype.
 //
 // The rules are templates over the mode and the random source so that the
 // engine runs them inlined; ModeRules gives the same rules as a table of
