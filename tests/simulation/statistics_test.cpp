@@ -179,9 +179,10 @@ TEST(Statistics, AffectedGrandsonOfUnknownGrandparents) {
   ExpectEngineMatches(b, 400);
 }
 
-// Families that the mended rules answer differently: each is checked against
-// the enumeration in every mode as above, and the enumeration itself against
-// what a counsellor knows of the family.
+// Families whose answer depends on how a father passes his X and on how an
+// in-law of unknown status is drawn: each is checked against the enumeration
+// in every mode as above, and the enumeration itself against what a
+// counsellor knows of the family.
 
 void ExpectGenotype(const Exact& exact, int member, std::array<double, 3> expected) {
   for (std::size_t g = 0; g < 3; ++g) {
