@@ -5,6 +5,7 @@
 #include "figure/cairo_output.h"
 #include "figure/figure_fixtures.h"
 #include "figure/file_checks.h"
+#include "figure/font_state.h"
 #include "figure/pedigree_figure.h"
 
 namespace sylvane {
