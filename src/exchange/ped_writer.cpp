@@ -20,17 +20,18 @@ int PedAffection(const Person& person) {
 }
 
 // The partners of a couple as father and mother: the man is the father, the
-// woman the mother; an embryo (sex unknown) takes whichever place is left.
-// False for two men or two women.
+// woman the mother; when the sexes leave it open (embryos), the partner at
+// the first slot is the mother, as the reader lays the mother of the
+// founder couple at slot 1. False for two men or two women.
 bool FatherAndMother(const PedigreeGrid& grid, int generation, int slot, int& father, int& mother) {
   const Person& a = grid.At(generation, slot);
   const Person& b = grid.At(generation, slot + 1);
-  if (a.sex == 1 || b.sex == 0) {
-    father = slot + 1;
-    mother = slot;
-  } else {
+  if (a.sex == 0 || b.sex == 1) {
     father = slot;
     mother = slot + 1;
+  } else {
+    father = slot + 1;
+    mother = slot;
   }
   return grid.At(generation, father).sex != 1 && grid.At(generation, mother).sex != 0;
 }

@@ -282,6 +282,32 @@ TEST(PedRoundTrip, ExportImportExportGivesTheSameLines) {
   }
 }
 
+// Found by the fuzzer: a founder couple of two persons of unknown sex. The
+// writer must name as mother the partner the reader puts at slot 1, or the
+// founders change places on every round trip.
+TEST(PedRoundTrip, FounderCoupleOfUnknownSexKeepsItsOrder) {
+  const std::string text = "f 1 0 0 0 0 2 1\nf 2 0 0 0 1\nf \xcd 2 1 1 1\n";
+  PedReadResult read = ReadPedText(text);
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.pedigree.grid.At(1, 1).phenotype, 2);  // "1", the mother
+  PedWriteResult first = WritePedText(read.pedigree);
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(first.text, "f 1.1 0 0 0 0\nf 1.2 0 0 0 1\nf 2.1 1.2 1.1 1 1\n");
+  PedReadResult again = ReadPedText(first.text);
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_EQ(WritePedText(again.pedigree).text, first.text);
+}
+
+// Identifiers are quoted in messages with nothing a terminal would act on.
+TEST(PedReader, MessagesShowNoControlBytes) {
+  PedReadResult read = ReadPedText("f 1 0 0 2 1\nf 2 0 0 1 1\nf 3 \x1b[2J 1 1 1\n");
+  ASSERT_FALSE(read.ok);
+  EXPECT_EQ(read.message.find('\x1b'), std::string::npos) << read.message;
+  EXPECT_NE(read.message.find("« ?[2J »"), std::string::npos) << read.message;
+  read = ReadPedText("f 1 0 0 2 1\nf 2 0 0 1 1\nf 3 \xff\xcd\xc3\xa9 1 1 1\n");
+  EXPECT_NE(read.message.find("« ??é »"), std::string::npos) << read.message;
+}
+
 TEST(PedRoundTrip, NewPedigreeAndChildlessMarriageSurvive) {
   Pedigree fresh;
   NewPedigree(fresh);
