@@ -52,16 +52,18 @@ GenotypeLaw ChildGenotypeLaw(const DrawnPerson& child, const DrawnPerson& a, con
 // A step's working record before its draw: the stored record, no genotype.
 inline DrawnPerson UndrawnRecord(const Person& stored) { return DrawnPerson{stored, kNotDrawn}; }
 
-// A step's working record once genotype g is drawn and accepted, as its
-// children and its spouse then see it: the founder and a spouse first take
-// the FounderCode of the founder draw, then every step what RecordAccepted
-// leaves.
+// Makes `person` the working record of a step once genotype g is drawn and
+// accepted, as its children and its spouse then see it: the stored record,
+// where the founder and a spouse first take the FounderCode of the founder
+// draw, then every step what RecordAccepted leaves. (Written in place: the
+// record is read right after, and a copied temporary would cost more than
+// the rest of the calculation.)
 template <int Mode>
-DrawnPerson DrawnRecord(const Person& stored, WalkStep::Kind kind, int g) {
-  DrawnPerson person = UndrawnRecord(stored);
+void RecordDrawn(DrawnPerson& person, const Person& stored, WalkStep::Kind kind, int g) {
+  person.record = stored;
+  person.genotype = kNotDrawn;
   if (kind != WalkStep::kChild) person.record.carrierRisk = rules::FounderCode(g);
   rules::RecordAccepted<Mode>(person, g);
-  return person;
 }
 
 }  // namespace sylvane::exact

@@ -10,9 +10,20 @@ namespace sylvane::exact {
 
 namespace {
 
-// The genotypes of a family's two parents: 3 × 3 combinations for a couple,
-// 3 for a head without spouse (whose children draw both alleles from it).
 constexpr std::size_t kCombinations = 9;
+
+// The genotype combinations of a family's two parents: the head's genotype
+// times that of the second parent, the spouse (Second = 3) or, for a head
+// without spouse whose children draw both alleles from it, the head again
+// (Second = 1). Fixed at compile time, so that the loops over them unroll.
+template <std::size_t Second>
+struct Parents {
+  static constexpr std::size_t kCount = 3 * Second;
+  static constexpr std::size_t Head(std::size_t c) { return c / Second; }
+  static constexpr std::size_t SecondGenotype(std::size_t c) { return Second == 1 ? c : c % Second; }
+};
+using Couple = Parents<3>;
+using Single = Parents<1>;
 
 // Peels one grid under one mode. Each family is summed over its parents'
 // genotype combinations:
@@ -32,25 +43,19 @@ class Peeler {
   explicit Peeler(const PedigreeGrid& grid) : plan_(grid) {
     const auto steps = plan_.Steps();
     for (std::size_t i = 0; i < steps.size(); ++i) PrepareStep(grid, i);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      if (steps[i].kind != WalkStep::kSpouse) PrepareFamily(i);
-    }
+    ForEachHead([this](std::size_t head, auto parents) { PrepareFamily(head, parents); });
   }
 
   ExactModeResult Run() {
     const auto steps = plan_.Steps();
-    for (std::size_t i = steps.size(); i-- > 0;) {
-      if (steps[i].kind != WalkStep::kSpouse) PeelUp(i);
-    }
+    ForEachHeadBackwards([this](std::size_t head, auto parents) { PeelUp(head, parents); });
     // The founder is drawn from its own working record, as a child of itself.
     const DrawnPerson founder = UndrawnRecord(step_[0].stored);
     step_[0].out = ChildGenotypeLaw<Mode>(founder, founder, founder);
+    ForEachHead([this](std::size_t head, auto parents) { PeelDown(head, parents); });
 
     ExactModeResult result;
     result.mode = Mode;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      if (steps[i].kind != WalkStep::kSpouse) PeelDown(i);
-    }
     const double likelihood = family_[0].total;
     result.likelihood = likelihood < 1.0 ? likelihood : 1.0;  // rounding may pass 1 by an ulp
     result.possible = likelihood > 0.0;
@@ -80,16 +85,30 @@ class Peeler {
 
   struct Family {
     int spouse = kNoSpouse;
-    std::size_t combinations = 3;
     // The parents' own draws and agreement for each combination.
     std::array<double, kCombinations> weight{};
     double total = 0.0;  // the probability of a kept tree, summed over this family
   };
 
-  // Combination c of a family: the head's genotype and the genotype of the
-  // second parent (the spouse, or the head again).
-  std::size_t HeadGenotype(const Family& f, std::size_t c) const { return f.spouse == kNoSpouse ? c : c / 3; }
-  std::size_t SecondGenotype(const Family& f, std::size_t c) const { return f.spouse == kNoSpouse ? c : c % 3; }
+  // Calls f(head, Couple or Single) for every head, in the walk's order.
+  template <class F>
+  void ForEachHead(F f) {
+    const auto steps = plan_.Steps();
+    for (std::size_t i = 0; i < steps.size(); ++i) CallForHead(i, f);
+  }
+  template <class F>
+  void ForEachHeadBackwards(F f) {
+    for (std::size_t i = plan_.Steps().size(); i-- > 0;) CallForHead(i, f);
+  }
+  template <class F>
+  void CallForHead(std::size_t i, F& f) {
+    if (plan_.Steps()[i].kind == WalkStep::kSpouse) return;
+    if (plan_.SpouseOf(i) == kNoSpouse) {
+      f(i, Single{});
+    } else {
+      f(i, Couple{});
+    }
+  }
 
   void PrepareStep(const PedigreeGrid& grid, std::size_t i) {
     const WalkStep& walkStep = plan_.Steps()[i];
@@ -98,55 +117,58 @@ class Peeler {
     for (int g = 0; g < 3; ++g) {
       const auto k = static_cast<std::size_t>(g);
       step.agree[k] = rules::Agrees<Mode>(step.stored, g) ? 1.0 : 0.0;
-      step.drawn[k] = DrawnRecord<Mode>(step.stored, walkStep.kind, g);
+      RecordDrawn<Mode>(step.drawn[k], step.stored, walkStep.kind, g);
     }
   }
 
-  void PrepareFamily(std::size_t head) {
+  template <class P>
+  void PrepareFamily(std::size_t head, P) {
     Family& f = family_[head];
     f.spouse = plan_.SpouseOf(head);
     const Step& p = step_[head];
-    const Step* second = &p;
-    if (f.spouse != kNoSpouse) {
-      f.combinations = kCombinations;
+    const Step& second = f.spouse == kNoSpouse ? p : step_[static_cast<std::size_t>(f.spouse)];
+    if constexpr (P::kCount == kCombinations) {
       // A spouse is drawn as a child of its partner's working record and of
       // its own undrawn one; an external spouse (the usual case) from its
       // own record alone.
-      const Step& s = step_[static_cast<std::size_t>(f.spouse)];
-      second = &s;
-      const DrawnPerson undrawn = UndrawnRecord(s.stored);
-      for (std::size_t gp = 0; gp < 3; ++gp) {
-        const GenotypeLaw law = ChildGenotypeLaw<Mode>(undrawn, p.drawn[gp], undrawn);
-        for (std::size_t gs = 0; gs < 3; ++gs) f.weight[3 * gp + gs] = p.agree[gp] * law[gs] * s.agree[gs];
+      const DrawnPerson undrawn = UndrawnRecord(second.stored);
+      std::array<GenotypeLaw, 3> law;
+      if (second.stored.external) {
+        law.fill(OwnGenotypeLaw<Mode>(second.stored));
+      } else {
+        for (std::size_t g = 0; g < 3; ++g) law[g] = ChildGenotypeLaw<Mode>(undrawn, p.drawn[g], undrawn);
+      }
+      for (std::size_t c = 0; c < P::kCount; ++c) {
+        f.weight[c] = p.agree[P::Head(c)] * law[P::Head(c)][P::SecondGenotype(c)] * second.agree[P::SecondGenotype(c)];
       }
     } else {
-      f.combinations = 3;
-      for (std::size_t g = 0; g < 3; ++g) f.weight[g] = p.agree[g];
+      for (std::size_t c = 0; c < P::kCount; ++c) f.weight[c] = p.agree[c];
     }
     for (const std::uint8_t k : plan_.ChildrenOf(head)) {
       Step& child = step_[k];
       if (child.stored.external) {
         const GenotypeLaw own = OwnGenotypeLaw<Mode>(child.stored);
-        for (std::size_t c = 0; c < f.combinations; ++c) child.law[c] = own;
+        for (std::size_t c = 0; c < P::kCount; ++c) child.law[c] = own;
         continue;
       }
       std::array<double, 3> fromA{}, fromB{};
       for (std::size_t g = 0; g < 3; ++g) {
         fromA[g] = PassChance<Mode>(p.drawn[g], child.stored);
-        fromB[g] = PassChance<Mode>(second->drawn[g], child.stored);
+        fromB[g] = PassChance<Mode>(second.drawn[g], child.stored);
       }
-      for (std::size_t c = 0; c < f.combinations; ++c) {
-        child.law[c] = TwoAlleles(fromA[HeadGenotype(f, c)], fromB[SecondGenotype(f, c)]);
+      for (std::size_t c = 0; c < P::kCount; ++c) {
+        child.law[c] = TwoAlleles(fromA[P::Head(c)], fromB[P::SecondGenotype(c)]);
       }
     }
   }
 
-  void PeelUp(std::size_t head) {
+  template <class P>
+  void PeelUp(std::size_t head, P) {
     const Family& f = family_[head];
     std::array<double, kCombinations> product = f.weight;
     for (const std::uint8_t k : plan_.ChildrenOf(head)) {
       Step& child = step_[k];
-      for (std::size_t c = 0; c < f.combinations; ++c) {
+      for (std::size_t c = 0; c < P::kCount; ++c) {
         const GenotypeLaw& law = child.law[c];
         child.below[c] = law[0] * child.up[0] + law[1] * child.up[1] + law[2] * child.up[2];
         product[c] *= child.below[c];
@@ -154,46 +176,51 @@ class Peeler {
     }
     GenotypeLaw& up = step_[head].up;
     up = {0.0, 0.0, 0.0};
-    for (std::size_t c = 0; c < f.combinations; ++c) up[HeadGenotype(f, c)] += product[c];
+    for (std::size_t c = 0; c < P::kCount; ++c) up[P::Head(c)] += product[c];
   }
 
-  void PeelDown(std::size_t head) {
+  template <class P>
+  void PeelDown(std::size_t head, P) {
     Family& f = family_[head];
     Step& p = step_[head];
     const auto children = plan_.ChildrenOf(head);
     // base: the combination with everything outside this family's subtree;
     // suffix[j]: the product over children j.. of their families.
-    std::array<double, kCombinations> base{};
-    for (std::size_t c = 0; c < f.combinations; ++c) base[c] = p.out[HeadGenotype(f, c)] * f.weight[c];
-    std::array<std::array<double, kCombinations>, kSlots + 1> suffix;
+    std::array<double, P::kCount> base;
+    for (std::size_t c = 0; c < P::kCount; ++c) base[c] = p.out[P::Head(c)] * f.weight[c];
+    std::array<std::array<double, P::kCount>, kSlots + 1> suffix;
     suffix[children.size()].fill(1.0);
     for (std::size_t j = children.size(); j-- > 0;) {
       const Step& child = step_[children[j]];
-      for (std::size_t c = 0; c < f.combinations; ++c) suffix[j][c] = suffix[j + 1][c] * child.below[c];
+      for (std::size_t c = 0; c < P::kCount; ++c) suffix[j][c] = suffix[j + 1][c] * child.below[c];
     }
 
-    std::array<double, kCombinations> prefix{};
+    std::array<double, P::kCount> prefix;
     prefix.fill(1.0);
     for (std::size_t j = 0; j < children.size(); ++j) {
       Step& child = step_[children[j]];
-      child.out = {0.0, 0.0, 0.0};
-      for (std::size_t c = 0; c < f.combinations; ++c) {
+      GenotypeLaw out{0.0, 0.0, 0.0};
+      for (std::size_t c = 0; c < P::kCount; ++c) {
         const double others = base[c] * prefix[c] * suffix[j + 1][c];
-        for (std::size_t x = 0; x < 3; ++x) child.out[x] += others * child.law[c][x];
+        out[0] += others * child.law[c][0];
+        out[1] += others * child.law[c][1];
+        out[2] += others * child.law[c][2];
         prefix[c] *= child.below[c];
       }
+      child.out = out;
     }
 
-    p.marginal = {0.0, 0.0, 0.0};
-    GenotypeLaw spouseMarginal{};
-    f.total = 0.0;
-    for (std::size_t c = 0; c < f.combinations; ++c) {
+    GenotypeLaw ofHead{0.0, 0.0, 0.0}, ofSecond{0.0, 0.0, 0.0};
+    double total = 0.0;
+    for (std::size_t c = 0; c < P::kCount; ++c) {
       const double joint = base[c] * suffix[0][c];
-      p.marginal[HeadGenotype(f, c)] += joint;
-      spouseMarginal[SecondGenotype(f, c)] += joint;
-      f.total += joint;
+      ofHead[P::Head(c)] += joint;
+      ofSecond[P::SecondGenotype(c)] += joint;
+      total += joint;
     }
-    if (f.spouse != kNoSpouse) step_[static_cast<std::size_t>(f.spouse)].marginal = spouseMarginal;
+    p.marginal = ofHead;
+    f.total = total;
+    if (f.spouse != kNoSpouse) step_[static_cast<std::size_t>(f.spouse)].marginal = ofSecond;
   }
 
   FamilyPlan plan_;
