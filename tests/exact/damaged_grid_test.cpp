@@ -30,7 +30,8 @@ void ExpectProbabilities(const ExactModeResult& result, const PedigreeGrid& grid
   EXPECT_TRUE(result.likelihood >= 0.0 && result.likelihood <= 1.0) << result.likelihood;
   EXPECT_EQ(result.possible, result.likelihood > 0.0);
   std::array<bool, kGenerations * kSlots> walked{};
-  for (const WalkStep& step : FamilyWalk(grid).Steps()) {
+  const FamilyWalk walk(grid);
+  for (const WalkStep& step : walk.Steps()) {
     walked[static_cast<std::size_t>((step.generation - 1) * kSlots + step.slot - 1)] = true;
   }
   for (std::size_t i = 0; i < result.persons.size(); ++i) {
