@@ -1,14 +1,11 @@
 #include "exact/exact.h"
 
-#include <cassert>
-
 #include "exact/peeling.h"
 #include "simulation/suggestion.h"
 
 namespace sylvane {
 
 ExactModeResult ExactCalculation(const PedigreeGrid& grid, int mode) {
-  assert(mode >= 0 && mode < kInheritanceModes);
   switch (mode) {
     case AutosomalRecessive:
       return exact::PeelPedigree<AutosomalRecessive>(grid);
@@ -16,8 +13,14 @@ ExactModeResult ExactCalculation(const PedigreeGrid& grid, int mode) {
       return exact::PeelPedigree<AutosomalDominant>(grid);
     case XLinkedRecessive:
       return exact::PeelPedigree<XLinkedRecessive>(grid);
-    default:
+    case XLinkedDominant:
       return exact::PeelPedigree<XLinkedDominant>(grid);
+    default: {
+      // No rules, so no tree: not possible, and nobody is drawn.
+      ExactModeResult none;
+      none.mode = mode;
+      return none;
+    }
   }
 }
 

@@ -79,5 +79,18 @@ TEST(ExactComparison, NoModePossible) {
   EXPECT_EQ(c.suggested, AutosomalRecessive);
 }
 
+// "suggère" and bytes beyond it are no mode of inheritance.
+TEST(ExactComparison, ModeWithoutRules) {
+  Pedigree p;
+  NewPedigree(p);
+  for (const int mode : {-1, int{Suggest}, 255}) {
+    const ExactModeResult result = ExactCalculation(p.grid, mode);
+    EXPECT_EQ(result.mode, mode);
+    EXPECT_FALSE(result.possible);
+    EXPECT_EQ(result.likelihood, 0.0);
+    EXPECT_FALSE(result.At(1, 1).reached);
+  }
+}
+
 }  // namespace
 }  // namespace sylvane
