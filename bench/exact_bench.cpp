@@ -11,7 +11,21 @@ namespace sylvane {
 namespace {
 
 using bench::FullPedigree;
-using bench::QuietObserver;
+
+// Shows nothing and never stops a run; counts the trees drawn, since the run
+// asks once per tree whether to stop.
+class TreeCounter final : public SimulationObserver {
+ public:
+  void RunStarting(int) override { trees = 0; }
+  void TreeAccepted(std::int32_t, double) override {}
+  bool StopRequested() override {
+    ++trees;
+    return false;
+  }
+  void RunFinished(int) override {}
+
+  std::int64_t trees = 0;
+};
 
 // The 42-person pedigree with every third person, counted generation by
 // generation and slot by slot, affected: most draws are then rejected, and
@@ -45,19 +59,20 @@ void BM_ExactEveryThirdAffected(benchmark::State& bench) { RunExact(bench, Every
 BENCHMARK(BM_ExactEveryThirdAffected)->DenseRange(0, 3);
 
 // One run with the default settings (100,000 trees, maximum error 0.01), as
-// the program runs it; the trees it drew are reported.
+// the program runs it; the trees that the last run drew are reported.
 void RunDefault(benchmark::State& bench, Pedigree pedigree) {
   const int mode = static_cast<int>(bench.range(0));
   SimulationState state;
   StartSimulation(state, pedigree.grid);
   Random random(20240611);
-  QuietObserver observer;
+  TreeCounter observer;
   const RunSettings settings{};
   for (auto _ : bench) {
     RunSimulation(mode, pedigree.grid, state, settings, random, observer);
     benchmark::DoNotOptimize(state.modeResults);
   }
   bench.counters["index"] = state.modeResults[static_cast<std::size_t>(mode)].probabilityIndex;
+  bench.counters["trees"] = static_cast<double>(observer.trees);
 }
 
 void BM_DefaultRun(benchmark::State& bench) { RunDefault(bench, FullPedigree()); }

@@ -58,11 +58,14 @@ PedigreeBuilder UnknownSonWithTwoUnaffectedChildren() {
   return b;
 }
 
-// Recessive, both grandparents carriers, an affected daughter and an
-// unaffected son married to a woman with the population's carrier risk of
-// 1 in 25: their expected child is affected with 2/3 × 1/25 × 1/4 = 1/150.
-PedigreeBuilder ChildOfSibOfAffected() {
-  PedigreeBuilder b(External(1, 0, 100), External(0, 0, 100));
+// Recessive, grandparents with carrier risk `risk`, an affected daughter and
+// an unaffected son married to a woman with the population's carrier risk
+// of 1 in 25. The affected daughter makes both grandparents carriers
+// whatever their prior risk, so the expected child is affected with
+// 2/3 × 1/25 × 1/4 = 1/150; with the population's risk for the grandparents
+// too, a tree is kept only with 1/25 × 1/25 × 1/4 × 3/4, three in 10,000.
+PedigreeBuilder ChildOfSibOfAffected(int risk) {
+  PedigreeBuilder b(External(1, 0, risk), External(0, 0, risk));
   b.AddChild(0, Member(1, 1));
   const int son = b.AddChild(0, Member(0, 0));
   b.Marry(son, External(1, 0, 4));
@@ -80,8 +83,10 @@ TEST(ExactTextbook, ClassicalRisks) {
        1, 1.0 / 9, 1.0 / 2 * 1.0 / 8 + 1.0 / 2},
       {"unknown son with two unaffected children", UnknownSonWithTwoUnaffectedChildren, AutosomalDominant, 2, 1, 1,
        1.0 / 5, 1.0 / 2 * 1.0 / 4 + 1.0 / 2},
-      {"expected child of an unaffected sib", ChildOfSibOfAffected, AutosomalRecessive, 3, 1, 2, 1.0 / 150,
-       1.0 / 4 * 3.0 / 4},
+      {"expected child of an unaffected sib", [] { return ChildOfSibOfAffected(100); }, AutosomalRecessive, 3, 1, 2,
+       1.0 / 150, 1.0 / 4 * 3.0 / 4},
+      {"the same, grandparents of the population's risk", [] { return ChildOfSibOfAffected(4); },
+       AutosomalRecessive, 3, 1, 2, 1.0 / 150, 0.04 * 0.04 * 1.0 / 4 * 3.0 / 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
