@@ -7,6 +7,8 @@
 #include "figure/file_checks.h"
 #include "figure/probability_text.h"
 #include "figure/report.h"
+#include "simulation/modes.h"
+#include "text/cp437.h"
 #include "support/random_pedigree.h"
 
 namespace sylvane {
@@ -123,6 +125,40 @@ TEST(Report, ModeByDefaultIsTheSuggestedOne) {
 TEST(Report, FrenchDates) {
   EXPECT_EQ(FrenchDate(1, 8, 2026), "1er août 2026");
   EXPECT_EQ(FrenchDate(18, 12, 2026), "18 décembre 2026");
+}
+
+}  // namespace
+}  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// The report of the real calculation: every mode's likelihood and the
+// chosen mode's probabilities as the exact calculation gives them.
+TEST(Report, ShowsTheExactCalculation) {
+  ReportInput input;
+  input.pedigree = test::ExamplePedigree();
+  input.date = FrenchDate(2, 3, 2027);
+  input.exact = CompareModesExactly(input.pedigree.grid);
+  std::string message;
+  auto pdf = RenderReport(input, message);
+  ASSERT_TRUE(pdf.has_value()) << message;
+  const std::string text = test::PdfText(*pdf);
+  for (int m = 0; m < 4; ++m) {
+    const ExactModeResult& r = input.exact.modes[static_cast<std::size_t>(m)];
+    EXPECT_NE(text.find(ProbabilityText(r.likelihood)), std::string::npos) << m << "\n" << text;
+  }
+  const int mode = ReportMode(input);
+  const ExactModeResult& chosen = input.exact.modes[static_cast<std::size_t>(mode)];
+  ASSERT_TRUE(chosen.possible);
+  for (int g = 1; g <= 3; ++g) {
+    for (int s = 1; s <= kSlots && input.pedigree.grid.At(g, s).present; ++s) {
+      const Person& p = input.pedigree.grid.At(g, s);
+      const std::string cell = Utf8FromCp437(GenotypeLabel(mode, p.sex, 1)) + " " +
+                               ProbabilityText(chosen.At(g, s).probability[1]);
+      EXPECT_NE(text.find(cell), std::string::npos) << g << "." << s << " " << cell;
+    }
+  }
 }
 
 }  // namespace
