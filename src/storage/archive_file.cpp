@@ -19,9 +19,7 @@ static_assert(std::is_same_v<ArchiveRecord, PedigreeBytes>,
 fs::path ArchivePath(const fs::path& directory) { return directory / kArchiveFileName; }
 
 fs::path BackupPath(const fs::path& directory, int number) {
-  std::string name = "Fcourbes.bak";
-  if (number > 0) name += std::to_string(number);
-  return directory / name;
+  return BackupPathFor(ArchivePath(directory), number);
 }
 
 namespace {
@@ -85,7 +83,7 @@ ReadOutcome ReadEntry(const fs::path& directory, int k, Pedigree& pedigree) {
 }
 
 WriteResult WriteEntry(const fs::path& directory, int k, const Pedigree& pedigree) {
-  return UpdateArchiveLocked(directory, pedigree, [&](ArchiveImage& image) {
+  return UpdateArchiveLocked(ArchivePath(directory), pedigree, [&](ArchiveImage& image) {
     const std::size_t count = image.entryCount;
     if (k < 1 || static_cast<std::size_t>(k) > count + 1) return WriteOutcome::NoSuchEntry;
     const auto index = static_cast<std::size_t>(k - 1);
@@ -102,7 +100,7 @@ WriteResult WriteEntry(const fs::path& directory, int k, const Pedigree& pedigre
 }
 
 WriteResult DeleteEntry(const fs::path& directory, int k, const Pedigree& inMemory) {
-  return UpdateArchiveLocked(directory, inMemory, [&](ArchiveImage& image) {
+  return UpdateArchiveLocked(ArchivePath(directory), inMemory, [&](ArchiveImage& image) {
     if (k < 1 || static_cast<std::size_t>(k) > image.entryCount) return WriteOutcome::NoSuchEntry;
     // Records k .. count (the end record last) each move up one place; the
     // last record stays as it was, a stale copy of the end record.

@@ -17,8 +17,8 @@ constexpr int kMaxBackups = 1000;
 // A sound archive keeps its own end record. A missing one gets the end
 // record it would be created with, and a damaged one the end record of its
 // repair: both made of `endRecordSource`.
-ArchiveImage ImageOf(const fs::path& directory, const Pedigree& endRecordSource) {
-  ArchiveScan scan = ScanArchive(ArchivePath(directory));
+ArchiveImage ImageOf(const fs::path& archive, const Pedigree& endRecordSource) {
+  ArchiveScan scan = ScanArchive(archive);
   ArchiveImage image;
   image.state = scan.state;
   image.entryCount = scan.entries.size();
@@ -38,12 +38,12 @@ std::vector<std::uint8_t> Flatten(const std::vector<ArchiveRecord>& records) {
 }
 
 // Copies the damaged archive whole under the first free backup name.
-bool KeepDamagedFile(const fs::path& directory, fs::path& backup) {
+bool KeepDamagedFile(const fs::path& archive, fs::path& backup) {
   for (int number = 0; number < kMaxBackups; ++number) {
-    const fs::path candidate = BackupPath(directory, number);
+    const fs::path candidate = BackupPathFor(archive, number);
     std::error_code ec;
     if (fs::exists(candidate, ec) || ec) continue;
-    if (fs::copy_file(ArchivePath(directory), candidate, fs::copy_options::none, ec)) {
+    if (fs::copy_file(archive, candidate, fs::copy_options::none, ec)) {
       backup = candidate;
       return true;
     }
@@ -61,16 +61,16 @@ bool KeepDamagedFile(const fs::path& directory, fs::path& backup) {
 // (leftovers of deletions), as writing records in place would; a damaged one
 // is first kept whole under a backup name and then replaced by its repair
 // alone.
-WriteResult Commit(const fs::path& directory, const ArchiveImage& image) {
+WriteResult Commit(const fs::path& archive, const ArchiveImage& image) {
   WriteResult result;
   const bool damaged = image.state == ArchiveFileState::Damaged;
-  if (damaged && !KeepDamagedFile(directory, result.backup)) {
+  if (damaged && !KeepDamagedFile(archive, result.backup)) {
     result.outcome = WriteOutcome::WriteFailed;
     return result;
   }
   const std::vector<std::uint8_t> bytes = Flatten(image.records);
   const OldTail tail = image.state == ArchiveFileState::Sound ? OldTail::Keep : OldTail::Drop;
-  if (!ReplaceFile(ArchivePath(directory), bytes, tail)) {
+  if (!ReplaceFile(archive, bytes, tail)) {
     if (damaged) {
       std::error_code ec;
       fs::remove(result.backup, ec);  // the damaged file itself is still there
@@ -83,11 +83,17 @@ WriteResult Commit(const fs::path& directory, const ArchiveImage& image) {
 
 }  // namespace
 
-WriteResult UpdateArchiveLocked(const fs::path& directory, const Pedigree& endRecordSource,
+fs::path BackupPathFor(const fs::path& archive, int number) {
+  std::string name = archive.stem().string() + ".bak";
+  if (number > 0) name += std::to_string(number);
+  return archive.parent_path() / name;
+}
+
+WriteResult UpdateArchiveLocked(const fs::path& archive, const Pedigree& endRecordSource,
                                 const ArchiveChange& change) {
   DirectoryLock lock;
-  if (!lock.Acquire(directory)) return {WriteOutcome::WriteFailed, {}};
-  ArchiveImage image = ImageOf(directory, endRecordSource);
+  if (!lock.Acquire(archive.parent_path())) return {WriteOutcome::WriteFailed, {}};
+  ArchiveImage image = ImageOf(archive, endRecordSource);
   if (image.state == ArchiveFileState::Unreadable) return {WriteOutcome::Unreadable, {}};
   const WriteOutcome decided = change(image);
   if (decided != WriteOutcome::Written) return {decided, {}};
@@ -99,7 +105,7 @@ WriteResult UpdateArchiveLocked(const fs::path& directory, const Pedigree& endRe
   for (std::size_t i = 0; i < image.entryCount; ++i) {
     if (IsEndRecord(image.records[i])) return {WriteOutcome::WriteFailed, {}};
   }
-  return Commit(directory, image);
+  return Commit(archive, image);
 }
 
 }  // namespace sylvane

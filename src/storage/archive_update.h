@@ -7,7 +7,8 @@
 // changes: each change starts from what the other wrote.
 //
 // A damaged archive is repaired as any write repairs it: the damaged file is
-// kept whole as "Fcourbes.bak" (or the next free "Fcourbes.bakN") and the
+// kept whole as "Fcourbes.bak" (or the next free "Fcourbes.bakN"; for an
+// archive of another name, that name's stem followed by ".bak") and the
 // change is applied to its complete entries.
 
 #include <filesystem>
@@ -37,14 +38,18 @@ struct ArchiveImage {
 // reads as an end record, more than 49 entries) is not written: WriteFailed.
 using ArchiveChange = std::function<WriteOutcome(ArchiveImage& image)>;
 
-// Reads the archive in `directory` under its lock, applies `change` and
-// replaces the file with the result. A missing archive is offered to the
+// Reads the archive file `archive` under the lock of the directory that
+// holds it, applies `change` and replaces the file with the result. A missing archive is offered to the
 // change as an empty one, and a damaged one as its complete entries; in both
 // cases the end record is made of `endRecordSource` renamed "finfich", as a
 // new or repaired archive gets it. An unreadable archive is left alone
 // (Unreadable) and the change is not called. When the lock cannot be taken
 // nothing is read or written (WriteFailed).
-WriteResult UpdateArchiveLocked(const std::filesystem::path& directory,
+WriteResult UpdateArchiveLocked(const std::filesystem::path& archive,
                                 const Pedigree& endRecordSource, const ArchiveChange& change);
+
+// Where the damaged archive `archive` is kept before its repair: its stem
+// followed by ".bak" for number 0, ".bak1", ".bak2", ... after that.
+std::filesystem::path BackupPathFor(const std::filesystem::path& archive, int number);
 
 }  // namespace sylvane

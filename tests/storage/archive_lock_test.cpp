@@ -75,7 +75,7 @@ TEST_F(ArchiveLockTest, TwoProcessesAddingToOneEntryLoseNothing) {
   const auto dir = dir_.path();
   const bool done = RaceTwoProcesses([&](int) {
     for (int round = 0; round < kRounds; ++round) {
-      const WriteResult result = UpdateArchiveLocked(dir, inMemory_, [](ArchiveImage& image) {
+      const WriteResult result = UpdateArchiveLocked(ArchivePath(dir), inMemory_, [](ArchiveImage& image) {
         Pedigree entry = DecodePedigree(image.records[0]);
         ++entry.grid.At(1, 1).genotypeCount[0];
         image.records[0] = ToBytes(entry);
@@ -140,7 +140,7 @@ TEST(DirectoryLock, AMissingDirectoryIsRefused) {
 // archive no one could read back: nothing is written.
 TEST_F(ArchiveLockTest, AChangeThatBreaksTheArchiveIsNotWritten) {
   const auto before = testing::ReadBytes(ArchivePath(dir_.path()));
-  const WriteResult result = UpdateArchiveLocked(dir_.path(), inMemory_, [](ArchiveImage& image) {
+  const WriteResult result = UpdateArchiveLocked(ArchivePath(dir_.path()), inMemory_, [](ArchiveImage& image) {
     image.records.pop_back();
     return WriteOutcome::Written;
   });
