@@ -1,0 +1,15 @@
+#include "cli/commands.h"
+
+namespace sylvane {
+
+// The one list of the program's commands.
+void AddCommands(CLI::App& app, CliContext& context) {
+  AddListCommand(app, context);
+  AddShowCommand(app, context);
+#ifndef SYLVANE_CLI_WITHOUT_EXACT
+  AddExactCommand(app, context);
+#endif
+  AddSimulateCommand(app, context);
+}
+
+}  // namespace sylvane
