@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "exchange/pedigree_json.h"
+#include "simulation/modes.h"
 #include "text/cp437.h"
 #include "text/probability_text.h"
 
@@ -45,8 +46,9 @@ std::string PersonsTable(const Pedigree& pedigree) {
   return table.Render();
 }
 
-// The share of each genotype among the trees counted for each person, when
-// any were saved.
+// The probability of each genotype from the counters saved with each person,
+// as the person card computes it (count / (trees + 0.01)), when any were
+// saved.
 std::string CountersTable(const Pedigree& pedigree) {
   TextTable table({"Gén.", "Place", "Arbres", "Génotype 0", "Génotype 1", "Génotype 2"});
   bool any = false;
@@ -58,7 +60,7 @@ std::string CountersTable(const Pedigree& pedigree) {
       if (n <= 0) continue;
       any = true;
       std::vector<std::string> row{std::to_string(g), std::to_string(s), FullPrecision(n)};
-      for (const std::int32_t count : p.genotypeCount) row.push_back(FormatProbability(count / n));
+      for (int k = 0; k < 3; ++k) row.push_back(FormatProbability(GenotypeProbability(p, k) / 100.0));
       table.Add(std::move(row));
     }
   }
@@ -81,7 +83,7 @@ int RunShow(const CliContext& context, const CLI::App& command, const ShowOption
               << PersonsTable(entry->pedigree);
   const std::string counters = CountersTable(entry->pedigree);
   if (!counters.empty()) {
-    context.out << "\nParts des génotypes dans les compteurs enregistrés :\n" << counters;
+    context.out << "\nProbabilités des génotypes d'après les compteurs enregistrés :\n" << counters;
   }
   return kExitDone;
 }
