@@ -23,7 +23,8 @@ inline constexpr int kExitBadFile = 1;
 inline constexpr int kExitUsage = 2;
 
 inline constexpr const char* kCliName = "sylvane-cli";
-inline constexpr const char* kCliVersion = "1.0";
+// The project's version, given by the build.
+inline constexpr const char* kCliVersion = SYLVANE_VERSION;
 
 struct CliEnvironment {
   // The seed of a calculation run without --seed; the program takes it from
