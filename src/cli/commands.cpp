@@ -6,9 +6,7 @@ namespace sylvane {
 void AddCommands(CLI::App& app, CliContext& context) {
   AddListCommand(app, context);
   AddShowCommand(app, context);
-#ifndef SYLVANE_CLI_WITHOUT_EXACT
   AddExactCommand(app, context);
-#endif
   AddSimulateCommand(app, context);
 }
 

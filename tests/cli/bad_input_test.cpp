@@ -101,9 +101,6 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
     }
     const Snapshot before = Take(dir.path());
     const testing::CliResult result = testing::RunCliWith(args);
-#ifdef SYLVANE_CLI_WITHOUT_EXACT
-    if (args[0] == "exact") continue;
-#endif
     EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << "\n" << result.err;
     EXPECT_EQ(result.out, "") << c.what;

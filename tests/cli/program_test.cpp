@@ -73,7 +73,7 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
   const ProgramRun help = RunProgram(dir_.path(), {"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("Codes de sortie"), std::string::npos);
-  for (const char* command : {"list", "show", "simulate"}) {
+  for (const char* command : {"list", "show", "exact", "simulate"}) {
     const ProgramRun commandHelp = RunProgram(dir_.path(), {command, "--help"});
     EXPECT_EQ(commandHelp.code, 0) << command;
     EXPECT_NE(commandHelp.out.find(std::string("Utilisation: sylvane-cli ") + command), std::string::npos)
