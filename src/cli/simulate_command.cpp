@@ -11,10 +11,10 @@
 #include "cli/commands.h"
 #include "cli/mode_choice.h"
 #include "cli/output.h"
+#include "cli/save_counters.h"
 #include "cli/value_parsing.h"
 #include "simulation/engine.h"
 #include "simulation/random.h"
-#include "storage/archive_update.h"
 #include "storage/settings_file.h"
 #include "text/cp437.h"
 #include "text/probability_text.h"
@@ -187,50 +187,25 @@ std::string ToText(const CliContext& context, const LoadedEntry& entry, const Ca
   return text;
 }
 
-// True when two pedigrees differ in nothing but their genotype counters.
-bool SameButCounters(Pedigree a, Pedigree b) {
-  ClearGenotypeCounts(a.grid);
-  ClearGenotypeCounts(b.grid);
-  return ToBytes(a) == ToBytes(b);
-}
-
-// Writes the counters into the entry under the archive's lock, provided the
-// entry is still the pedigree that was calculated: another program may have
-// changed the archive meanwhile.
+// Writes the counters into the entry; says why when it cannot.
 int Save(const CliContext& context, const LoadedEntry& entry, const PedigreeGrid& counted) {
-  bool entryChanged = false;
-  const std::size_t index = static_cast<std::size_t>(entry.number - 1);
-  const WriteResult result =
-      UpdateArchiveLocked(context.archive, entry.pedigree, [&](ArchiveImage& image) {
-        if (index >= image.entryCount || !SameButCounters(DecodePedigree(image.records[index]), entry.pedigree)) {
-          entryChanged = true;
-          return WriteOutcome::NoSuchEntry;
-        }
-        Pedigree saved = DecodePedigree(image.records[index]);
-        for (std::size_t i = 0; i < saved.grid.persons.size(); ++i) {
-          saved.grid.persons[i].genotypeCount = counted.persons[i].genotypeCount;
-        }
-        image.records[index] = ToBytes(saved);
-        return WriteOutcome::Written;
-      });
+  const SaveResult result = SaveCounters(context.archive, entry.number, entry.pedigree, counted);
   const std::string file = context.ArchiveName();
-  if (!result.backup.empty()) {
-    context.Warn(file + " : copie du fichier endommagé gardée sous " + result.backup.string());
+  if (!result.write.backup.empty()) {
+    context.Warn(file + " : copie du fichier endommagé gardée sous " + result.write.backup.string());
   }
   switch (result.outcome) {
-    case WriteOutcome::Written:
+    case SaveOutcome::Saved:
       return kExitDone;
-    case WriteOutcome::Unreadable:
+    case SaveOutcome::EntryChanged:
+      return context.Fail(file + " : l'entrée " + std::to_string(entry.number) +
+                          " a changé pendant le calcul ; compteurs non enregistrés");
+    case SaveOutcome::Unreadable:
       return context.Fail(file + " : fichier illisible, compteurs non enregistrés");
-    case WriteOutcome::NoSuchEntry:
-      if (entryChanged) {
-        return context.Fail(file + " : l'entrée " + std::to_string(entry.number) +
-                            " a changé pendant le calcul ; compteurs non enregistrés");
-      }
-      [[fallthrough]];
-    default:
-      return context.Fail(file + " : écriture impossible, archive inchangée ; compteurs non enregistrés");
+    case SaveOutcome::WriteFailed:
+      break;
   }
+  return context.Fail(file + " : écriture impossible, archive inchangée ; compteurs non enregistrés");
 }
 
 int RunSimulate(const CliContext& context, const CLI::App& command, const SimulateOptions& options) {
