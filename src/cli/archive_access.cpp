@@ -46,10 +46,14 @@ std::optional<ArchiveListing> ReadArchive(const CliContext& context, int& exitCo
     case ArchiveFileState::Unreadable:
       exitCode = context.Fail(file + " : fichier illisible");
       return std::nullopt;
-    case ArchiveFileState::Damaged:
-      context.Warn(file + " : fichier d'archives endommagé ; seules ses " +
-                   std::to_string(listing.scan.entries.size()) + " entrées complètes sont lues");
+    case ArchiveFileState::Damaged: {
+      const std::size_t n = listing.scan.entries.size();
+      context.Warn(file + " : fichier d'archives endommagé ; " +
+                   (n == 0   ? std::string("il n'a aucune entrée complète")
+                    : n == 1 ? std::string("seule sa première entrée, complète, est lue")
+                             : "seules ses " + std::to_string(n) + " premières entrées, complètes, sont lues"));
       break;
+    }
     case ArchiveFileState::Sound:
       break;
   }

@@ -23,15 +23,26 @@ std::string Named(const std::string& message) {
   return colon == std::string::npos ? message : message.substr(colon + 2);
 }
 
+// "list, show, exact ou simulate": the commands, as AddCommands added them.
+std::string CommandNames(const CLI::App& app) {
+  const std::vector<const CLI::App*> commands = app.get_subcommands({});
+  std::string names;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (i > 0) names += i + 1 == commands.size() ? " ou " : ", ";
+    names += commands[i]->get_name();
+  }
+  return names;
+}
+
 // The parser's message in the program's French.
-std::string UsageMessage(const CLI::ParseError& e, bool commandChosen) {
+std::string UsageMessage(const CLI::App& app, const CLI::ParseError& e, bool commandChosen) {
   const std::string what = e.what();
   if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
     return (commandChosen ? "argument inattendu : " : "commande inconnue : ") + Named(what);
   }
   if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
     if (what.find("subcommand") != std::string::npos) {
-      return "une commande est attendue : list, show, exact ou simulate";
+      return "une commande est attendue : " + CommandNames(app);
     }
     const std::size_t is = what.find(" is required");
     return "argument obligatoire manquant : " + (is == std::string::npos ? what : what.substr(0, is));
@@ -152,9 +163,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   } catch (const CLI::ParseError& e) {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
     const CLI::App& command = chosen.empty() ? app : *chosen.front();
-    return context.UsageError(command, UsageMessage(e, !chosen.empty()));
+    return context.UsageError(command, UsageMessage(app, e, !chosen.empty()));
   }
-  if (!context.Selected()) return context.UsageError(app, "une commande est attendue");
+  if (!context.Selected()) return context.UsageError(app, "une commande est attendue : " + CommandNames(app));
   return context.Selected()();
 }
 

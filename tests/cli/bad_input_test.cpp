@@ -63,7 +63,7 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
       {"damaged archive, entry past the damage", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
        "pas d'entrée numéro 2 ; entrées : 1 Famille Du"},
       {"damaged archive warns", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
-       "fichier d'archives endommagé ; seules ses 1 entrées complètes sont lues"},
+       "fichier d'archives endommagé ; seule sa première entrée, complète, est lue"},
       {"damaged entry", breakGrid, {"show", "1", "--archive", "ARCHIVE"}, 1, "l'entrée 1 (Famille Du) est endommagée"},
       {"entry 0", none, {"show", "0", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 0"},
       {"entry 50", none, {"exact", "50", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 50 ; "},
