@@ -158,6 +158,12 @@ TEST_F(CliTest, DefaultsComeFromTheSettingsBesideTheArchiveWhichStaysUntouched) 
   // The options win over the file.
   EXPECT_EQ(Json::parse(Run({"simulate", "1", "--seed", "1", "--trees", "60", "--format", "json"}).out)["trees"], 60);
   EXPECT_EQ(testing::ReadBytes(dir_.path() / kSettingsFileName), stored);
+
+  // A damaged (short) file gives the built-in defaults and stays as it is.
+  const std::vector<std::uint8_t> shortFile(stored.begin(), stored.begin() + 60);
+  testing::WriteBytes(dir_.path() / kSettingsFileName, shortFile);
+  EXPECT_EQ(Json::parse(Run({"simulate", "1", "--seed", "1", "--format", "json"}).out)["trees"], 100000);
+  EXPECT_EQ(testing::ReadBytes(dir_.path() / kSettingsFileName), shortFile);
 }
 
 TEST_F(CliTest, SimulateTextShowsTheSeedTheModesAndThePersons) {
