@@ -1,5 +1,8 @@
 #include "cli/save_counters.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "cli_fixture.h"
@@ -56,6 +59,40 @@ TEST_F(CliTest, AnArchiveRemovedMeanwhileIsNotCreated) {
   EXPECT_EQ(SaveCounters(ArchivePath(dir_.path()), 1, calculated, calculated.grid).outcome,
             SaveOutcome::EntryChanged);
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+// The companion saving counters into entry 1 while the window saves entry
+// 2 again and again, two processes at once: every save of each survives.
+TEST_F(CliTest, SavesRacingTheWindowsSavesLoseNothing) {
+  constexpr int kRounds = 200;
+  const auto dir = dir_.path();
+  const Pedigree calculated = Entry(1);
+  pid_t children[2];
+  for (int writer = 0; writer < 2; ++writer) {
+    children[writer] = fork();
+    if (children[writer] != 0) continue;
+    bool ok = true;
+    Pedigree window = Entry(2);
+    for (int round = 1; round <= kRounds && ok; ++round) {
+      if (writer == 0) {
+        ok = SaveCounters(ArchivePath(dir), 1, calculated, WithCounters(calculated.grid, round)).outcome ==
+             SaveOutcome::Saved;
+      } else {
+        window.grid.At(1, 2).genotypeCount[2] = round;
+        ok = WriteEntry(dir, 2, window).outcome == WriteOutcome::Written;
+      }
+    }
+    _exit(ok ? 0 : 1);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  Pedigree expected = calculated;
+  expected.grid = WithCounters(calculated.grid, kRounds);
+  EXPECT_EQ(Entry(1), expected);
+  EXPECT_EQ(Entry(2).grid.At(1, 2).genotypeCount[2], kRounds);
 }
 
 }  // namespace
