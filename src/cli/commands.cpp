@@ -8,6 +8,9 @@ void AddCommands(CLI::App& app, CliContext& context) {
   AddShowCommand(app, context);
   AddExactCommand(app, context);
   AddSimulateCommand(app, context);
+  AddExportCommand(app, context);
+  AddImportCommand(app, context);
+  AddReportCommand(app, context);
 }
 
 }  // namespace sylvane

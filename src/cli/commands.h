@@ -12,6 +12,9 @@ void AddListCommand(CLI::App& app, CliContext& context);
 void AddShowCommand(CLI::App& app, CliContext& context);
 void AddExactCommand(CLI::App& app, CliContext& context);
 void AddSimulateCommand(CLI::App& app, CliContext& context);
+void AddExportCommand(CLI::App& app, CliContext& context);
+void AddImportCommand(CLI::App& app, CliContext& context);
+void AddReportCommand(CLI::App& app, CliContext& context);
 
 // Adds every command above, in the order --help lists them.
 void AddCommands(CLI::App& app, CliContext& context);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "figure/probability_text.h"
+#include "text/probability_text.h"
 #include "figure/tree_layout.h"
 #include "pedigree/invariants.h"
 #include "pedigree/layout.h"
@@ -210,7 +210,7 @@ std::vector<std::string> ProbabilityLines(int mode, int sex, const PersonShares&
       same->second += shares.share[static_cast<std::size_t>(g)];
     }
   }
-  for (const auto& [notation, p] : byNotation) lines.push_back(notation + " " + ProbabilityText(p));
+  for (const auto& [notation, p] : byNotation) lines.push_back(notation + " " + FormatProbability(p));
   return lines;
 }
 

@@ -6,7 +6,7 @@
 
 #include "figure/cairo_output.h"
 #include "figure/pedigree_figure.h"
-#include "figure/probability_text.h"
+#include "text/probability_text.h"
 #include "simulation/modes.h"
 #include "text/cp437.h"
 
@@ -147,8 +147,8 @@ class ReportBuilder {
     const ExactComparison& exact = input_.exact;
     for (int m = 0; m < kInheritanceModes; ++m) {
       const ExactModeResult& r = exact.modes[static_cast<std::size_t>(m)];
-      Row({Utf8(modeNames[static_cast<std::size_t>(m)]), ProbabilityText(r.likelihood),
-           exact.posteriorDefined ? ProbabilityText(exact.posterior[static_cast<std::size_t>(m)]) : "—",
+      Row({Utf8(modeNames[static_cast<std::size_t>(m)]), FormatProbability(r.likelihood),
+           exact.posteriorDefined ? FormatProbability(exact.posterior[static_cast<std::size_t>(m)]) : "—",
            r.possible ? "oui" : "non"},
           columns, false);
     }
@@ -185,8 +185,8 @@ class ReportBuilder {
                                        Utf8(LabelFor(PhenotypeLabels, person.phenotype))};
         for (int k = 0; k < 3; ++k) {
           std::string cell = Utf8(GenotypeLabel(mode_, person.sex, k)) + " ";
-          cell += e.reached ? ProbabilityText(e.probability[static_cast<std::size_t>(k)]) : "—";
-          if (share.known) cell += " (" + ProbabilityText(share.share[static_cast<std::size_t>(k)]) + ")";
+          cell += e.reached ? FormatProbability(e.probability[static_cast<std::size_t>(k)]) : "—";
+          if (share.known) cell += " (" + FormatProbability(share.share[static_cast<std::size_t>(k)]) + ")";
           cells.push_back(cell);
         }
         Row(cells, columns, false);

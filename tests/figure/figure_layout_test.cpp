@@ -6,7 +6,7 @@
 #include "figure/figure_checks.h"
 #include "figure/figure_fixtures.h"
 #include "figure/pedigree_figure.h"
-#include "figure/probability_text.h"
+#include "text/probability_text.h"
 #include "pedigree/invariants.h"
 #include "support/random_pedigree.h"
 
@@ -145,15 +145,6 @@ TEST(FigureLayout, RefusesBrokenAndEmptyGrids) {
   EXPECT_FALSE(BuildFigure(pedigree, {}).ok);
   for (Person& p : pedigree.grid.persons) p.present = false;
   EXPECT_FALSE(BuildFigure(pedigree, {}).ok);
-}
-
-TEST(ProbabilityText, FourDecimalsScientificBelowOneTenThousandth) {
-  EXPECT_EQ(ProbabilityText(0.25), "0.2500");
-  EXPECT_EQ(ProbabilityText(1.0), "1.0000");
-  EXPECT_EQ(ProbabilityText(0.0), "0.0000");
-  EXPECT_EQ(ProbabilityText(0.0001), "0.0001");
-  EXPECT_EQ(ProbabilityText(0.00009), "9.0000e-05");
-  EXPECT_EQ(ProbabilityText(1.5e-12), "1.5000e-12");
 }
 
 }  // namespace

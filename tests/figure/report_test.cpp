@@ -5,7 +5,7 @@
 #include "figure/cairo_output.h"
 #include "figure/figure_fixtures.h"
 #include "figure/file_checks.h"
-#include "figure/probability_text.h"
+#include "text/probability_text.h"
 #include "figure/report.h"
 #include "simulation/modes.h"
 #include "text/cp437.h"
@@ -61,8 +61,8 @@ TEST(Report, ReadsBackWithNameDateModesAndProbabilities) {
       "lié au sexe dominant", "0.0123", "0.0456", "3.0000e-05", "0.2123",
       // posterior of mode 1: 0.0456 / 0.05793
       "0.7872",
-      "A/n " + ProbabilityText(chosen.At(2, 3).probability[1]),
-      "n/n " + ProbabilityText(chosen.At(3, 5).probability[0]), "pénétrance complète", "mendélienne",
+      "A/n " + FormatProbability(chosen.At(2, 3).probability[1]),
+      "n/n " + FormatProbability(chosen.At(3, 5).probability[0]), "pénétrance complète", "mendélienne",
       "Proba hétéro"};
   for (const std::string& piece : expected) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
@@ -80,7 +80,7 @@ TEST(Report, SavedSharesBesideTheExactProbabilities) {
   ASSERT_TRUE(pdf.has_value()) << message;
   const std::string text = test::PdfText(*pdf);
   const ExactModeResult& chosen = input.exact.modes[0];
-  EXPECT_NE(text.find("a/a " + ProbabilityText(chosen.At(2, 3).probability[2]) + " (0.7500)"), std::string::npos)
+  EXPECT_NE(text.find("a/a " + FormatProbability(chosen.At(2, 3).probability[2]) + " (0.7500)"), std::string::npos)
       << text;
   EXPECT_NE(text.find("simulation enregistrée"), std::string::npos);
 }
@@ -146,7 +146,7 @@ TEST(Report, ShowsTheExactCalculation) {
   const std::string text = test::PdfText(*pdf);
   for (int m = 0; m < 4; ++m) {
     const ExactModeResult& r = input.exact.modes[static_cast<std::size_t>(m)];
-    EXPECT_NE(text.find(ProbabilityText(r.likelihood)), std::string::npos) << m << "\n" << text;
+    EXPECT_NE(text.find(FormatProbability(r.likelihood)), std::string::npos) << m << "\n" << text;
   }
   const int mode = ReportMode(input);
   const ExactModeResult& chosen = input.exact.modes[static_cast<std::size_t>(mode)];
@@ -155,7 +155,7 @@ TEST(Report, ShowsTheExactCalculation) {
     for (int s = 1; s <= kSlots && input.pedigree.grid.At(g, s).present; ++s) {
       const Person& p = input.pedigree.grid.At(g, s);
       const std::string cell = Utf8FromCp437(GenotypeLabel(mode, p.sex, 1)) + " " +
-                               ProbabilityText(chosen.At(g, s).probability[1]);
+                               FormatProbability(chosen.At(g, s).probability[1]);
       EXPECT_NE(text.find(cell), std::string::npos) << g << "." << s << " " << cell;
     }
   }

@@ -1,0 +1,101 @@
+// export ENTRY FILE: the entry as a file, the format by the extension: .json
+// the versioned pedigree form, .ped the six-column pedigree format, .svg,
+// .pdf and .png the figure in standard notation.
+
+#include <memory>
+
+#include "cli/archive_access.h"
+#include "cli/commands.h"
+#include "cli/figure_choice.h"
+#include "cli/value_parsing.h"
+#include "exact/exact.h"
+#include "exchange/ped_file.h"
+#include "exchange/pedigree_json.h"
+#include "figure/cairo_output.h"
+#include "text/cp437.h"
+
+namespace sylvane {
+
+namespace {
+
+struct ExportOptions {
+  std::string entry;
+  std::string file;
+  std::optional<std::string> mode;
+  std::optional<std::string> probabilities;
+  std::optional<std::string> dpi;
+};
+
+int RunExport(const CliContext& context, const CLI::App& command, const ExportOptions& options) {
+  const std::string ext = LowerExtension(options.file);
+  const std::optional<FigureFormat> figure = FigureFormatForPath(options.file);
+  if (ext != "json" && ext != "ped" && !figure) {
+    return context.UsageError(command, "extension inconnue : « " + options.file + " » (.json, .ped, .svg, .pdf ou .png)");
+  }
+  if (!figure && (options.mode || options.probabilities || options.dpi)) {
+    return context.UsageError(command, "--mode, --probabilities et --dpi ne valent que pour une figure (.svg, .pdf, .png)");
+  }
+  if (options.dpi && figure != FigureFormat::Png) {
+    return context.UsageError(command, "--dpi ne vaut que pour une image .png");
+  }
+  int dpi = 300;
+  if (options.dpi) {
+    const auto value = ParseWhole(*options.dpi, 10, 1200);
+    if (!value) return context.UsageError(command, "--dpi : un nombre entier de 10 à 1200 attendu, pas « " + *options.dpi + " »");
+    dpi = static_cast<int>(*value);
+  }
+  const std::string source = options.probabilities.value_or("exact");
+  if (source != "exact" && source != "saved" && source != "none") {
+    return context.UsageError(command, "--probabilities : « " + source + " » (exact, saved ou none)");
+  }
+
+  int exitCode = kExitDone;
+  const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
+  if (!entry) return exitCode;
+  const std::string name = Utf8FromCp437(entry->pedigree.Name());
+
+  std::string bytes;
+  if (ext == "json") {
+    bytes = PedigreeJsonText(entry->pedigree);
+  } else if (ext == "ped") {
+    PedWriteResult ped = WritePedText(entry->pedigree);
+    if (!ped.ok) return context.Fail(name + " : pas de fichier PED : " + ped.message);
+    bytes = std::move(ped.text);
+  } else {
+    const ExactComparison exact = CompareModesExactly(entry->pedigree.grid);
+    const std::optional<int> mode = FigureMode(options.mode.value_or("suggest"), exact);
+    if (!mode) return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
+    const std::optional<FigureOptions> figureOptions =
+        FigureOptionsFor(context, source, entry->pedigree, exact, *mode);
+    FigureResult drawing = BuildFigure(entry->pedigree, *figureOptions);
+    if (!drawing.ok) return context.Fail(name + " : pas de figure : " + drawing.message);
+    std::optional<std::string> rendered = RenderFigure(drawing.drawing, *figure, dpi);
+    if (!rendered) return context.Fail(options.file + " : la figure n'a pas pu être dessinée");
+    bytes = std::move(*rendered);
+  }
+  if (!WriteWholeFile(context, options.file, bytes, exitCode)) return exitCode;
+  context.out << name << " : entrée " << entry->number << " exportée dans " << options.file << "\n";
+  return kExitDone;
+}
+
+}  // namespace
+
+void AddExportCommand(CLI::App& app, CliContext& context) {
+  CLI::App* command = app.add_subcommand(
+      "export", "Exporte une entrée : .json (forme versionnée), .ped (six colonnes), .svg, .pdf ou .png (figure)");
+  auto options = std::make_shared<ExportOptions>();
+  command->add_option("ENTRY", options->entry, "Le numéro de l'entrée (1 = la première) ou son nom")->required();
+  command->add_option("FILE", options->file, "Le fichier à écrire ; son extension en donne le format")->required();
+  command->add_option("--mode", options->mode, std::string("Figure : le mode montré, ") + kFigureModeWords)
+      ->type_name("MODE");
+  command->add_option("--probabilities", options->probabilities,
+                      "Figure : exact (par défaut), saved (les compteurs enregistrés) ou none")
+      ->type_name("SOURCE");
+  command->add_option("--dpi", options->dpi, "Image .png : la résolution en points par pouce (300 par défaut)")
+      ->type_name("N");
+  command->callback([&context, command, options] {
+    context.Select([&context, command, options] { return RunExport(context, *command, *options); });
+  });
+}
+
+}  // namespace sylvane

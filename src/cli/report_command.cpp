@@ -1,0 +1,75 @@
+// report ENTRY FILE.pdf: the counselling report, one or two A4 pages in
+// French: the figure, the exact calculation of every mode, the genotype
+// table of the chosen mode beside the saved simulation's shares, and the
+// model's assumptions.
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "cli/archive_access.h"
+#include "cli/commands.h"
+#include "cli/figure_choice.h"
+#include "exact/exact.h"
+#include "figure/report.h"
+#include "text/cp437.h"
+
+namespace sylvane {
+
+namespace {
+
+struct ReportOptions {
+  std::string entry;
+  std::string file;
+  std::optional<std::string> mode;
+};
+
+std::string Today() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return FrenchDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+}
+
+int RunReport(const CliContext& context, const CLI::App& command, const ReportOptions& options) {
+  if (LowerExtension(options.file) != "pdf") {
+    return context.UsageError(command, "le rapport est un fichier .pdf, pas « " + options.file + " »");
+  }
+  int exitCode = kExitDone;
+  const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
+  if (!entry) return exitCode;
+  ReportInput input;
+  input.pedigree = entry->pedigree;
+  input.date = Today();
+  input.exact = CompareModesExactly(entry->pedigree.grid);
+  if (options.mode) {
+    const std::optional<int> mode = FigureMode(*options.mode, input.exact);
+    if (!mode) return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
+    input.mode = *mode;
+  }
+  std::string message;
+  const std::optional<std::string> pdf = RenderReport(input, message);
+  const std::string name = Utf8FromCp437(entry->pedigree.Name());
+  if (!pdf) return context.Fail(name + " : pas de rapport : " + message);
+  if (!WriteWholeFile(context, options.file, *pdf, exitCode)) return exitCode;
+  context.out << name << " : rapport de l'entrée " << entry->number << " écrit dans " << options.file << "\n";
+  return kExitDone;
+}
+
+}  // namespace
+
+void AddReportCommand(CLI::App& app, CliContext& context) {
+  CLI::App* command =
+      app.add_subcommand("report", "Écrit le rapport de conseil d'une entrée (PDF, A4, en français)");
+  auto options = std::make_shared<ReportOptions>();
+  command->add_option("ENTRY", options->entry, "Le numéro de l'entrée (1 = la première) ou son nom")->required();
+  command->add_option("FILE", options->file, "Le fichier .pdf à écrire")->required();
+  command->add_option("--mode", options->mode,
+                      std::string("Le mode détaillé : ") + kFigureModeWords)
+      ->type_name("MODE");
+  command->callback([&context, command, options] {
+    context.Select([&context, command, options] { return RunReport(context, *command, *options); });
+  });
+}
+
+}  // namespace sylvane
