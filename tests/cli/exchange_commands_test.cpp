@@ -13,8 +13,10 @@
 #include "exchange/pedigree_json.h"
 #include "figure/file_checks.h"
 #include "figure/font_state.h"
-#include "text/probability_text.h"
+#include "storage/archive_record.h"
 #include "storage/archive_scan.h"
+#include "text/cp437.h"
+#include "text/probability_text.h"
 
 namespace sylvane::testing {
 namespace {
@@ -167,6 +169,18 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
   }
   // Replacing the entry that holds the name is no conflict.
   EXPECT_EQ(Run({"import", In("dupont.ped"), "--replace", "2"}).code, kExitDone);
+}
+
+// The one command that makes a missing archive: importing into it.
+TEST_F(ExchangeCommandsTest, ImportMakesAMissingArchive) {
+  Spill(In("x.ped"), "x 1.1 0 0 2 1\nx 1.2 0 0 1 1\n");
+  const std::string fresh = In("neuf.doc");
+  CliResult result = RunCliWith({"import", In("x.ped"), "--archive", fresh});
+  ASSERT_EQ(result.code, kExitDone) << result.err;
+  const ArchiveScan scan = ScanArchive(fresh);
+  EXPECT_EQ(scan.state, ArchiveFileState::Sound);
+  ASSERT_EQ(scan.entries.size(), 1u);
+  EXPECT_EQ(RecordName(scan.entries[0]), "x---------");
 }
 
 TEST_F(ExchangeCommandsTest, FullArchive) {
