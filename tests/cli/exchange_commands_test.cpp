@@ -87,6 +87,9 @@ TEST_F(ExchangeCommandsTest, ExportRefusesUsageErrorsWritingNothing) {
     EXPECT_EQ(result.code, kExitUsage) << args[2] << " " << result.err;
   }
   EXPECT_EQ(Run({"export", "9", In("du.ped")}).code, kExitBadFile);
+  CliResult unwritable = Run({"export", "1", In("no/such/folder/du.ped")});
+  EXPECT_EQ(unwritable.code, kExitBadFile);
+  EXPECT_NE(unwritable.err.find("impossible d'écrire"), std::string::npos) << unwritable.err;
   for (const char* name : {"du.txt", "du.ped", "du.svg", "du.png"}) EXPECT_FALSE(std::filesystem::exists(In(name)));
 }
 
