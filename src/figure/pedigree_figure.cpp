@@ -81,6 +81,10 @@ class FigureBuilder {
   double CentreY(int g) const { return treeTop_ + kSymbol / 2 + (g - 1) * rowPitch_; }
 
   void Title() {
+    if (!options_.title) {
+      treeTop_ = kMargin;
+      return;
+    }
     const std::string mode = Utf8FromCp437(modeNames[static_cast<std::size_t>(std::clamp(options_.mode, 0, 4))]);
     const std::string subtitle = "Mode : " + mode + " — " + SourceText(options_.source);
     drawing_.texts.push_back(TextItem{name_, kMargin, kMargin + 14, 14, TextAlign::Left, true, 0, 0, 0});

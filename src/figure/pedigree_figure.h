@@ -20,6 +20,7 @@ struct FigureOptions {
   ProbabilitySource source = ProbabilitySource::None;
   FigureShares shares{};  // used unless the source is None
   std::string note;       // an extra line under the title (UTF-8), or empty
+  bool title = true;      // the name and the mode at the top; a report prints its own
 };
 
 struct FigureResult {

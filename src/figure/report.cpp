@@ -45,7 +45,7 @@ class ReportBuilder {
     const ExactModeResult& exact = input_.exact.modes[static_cast<std::size_t>(mode_)];
     options.source = ProbabilitySource::Exact;
     options.shares = ExactShares(exact);
-    if (!exact.possible) options.note = "Ce mode est impossible pour cet arbre : aucune probabilité.";
+    options.title = false;
     FigureResult figure = BuildFigure(input_.pedigree, options);
     if (!figure.ok) {
       result.message = figure.message;
@@ -56,6 +56,9 @@ class ReportBuilder {
     y_ += 8;
     Text("Arbre : " + Utf8(input_.pedigree.Name()), kMargin, 12, true);
     Text("Date : " + input_.date, kMargin, 10, false);
+    Text("Figure : mode " + Utf8(modeNames[static_cast<std::size_t>(mode_)]) +
+             (exact.possible ? ", probabilités exactes" : " (impossible pour cet arbre : aucune probabilité)"),
+         kMargin, kBody, false);
     y_ += 6;
     Figure(figure.drawing);
     ModeTable();

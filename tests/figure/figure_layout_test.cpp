@@ -90,6 +90,18 @@ TEST(FigureDrawing, WithoutProbabilitiesOnlyLabels) {
   for (int s = 1; s <= 5; ++s) EXPECT_EQ(test::TextsOf(figure.drawing, 3, s).size(), 1u) << s;
 }
 
+TEST(FigureDrawing, WithoutTitleTheTreeStartsAtTheTop) {
+  const Pedigree pedigree = ExamplePedigree();
+  FigureOptions options;
+  options.title = false;
+  FigureResult plain = BuildFigure(pedigree, options);
+  FigureResult titled = BuildFigure(pedigree, {});
+  ASSERT_TRUE(plain.ok && titled.ok);
+  for (const TextItem& t : plain.drawing.texts) EXPECT_NE(t.text, "Famille Lefèvre");
+  EXPECT_LT(plain.drawing.height, titled.drawing.height);
+  test::ExpectWellLaidOut(pedigree.grid, plain.drawing, "no title");
+}
+
 TEST(FigureDrawing, NotationsThatReadAlikeAreAddedTogether) {
   PersonShares shares{true, {0.5, 0.3, 0.2}};
   EXPECT_EQ(ProbabilityLines(2, 0, shares), (std::vector<std::string>{"N/Y 0.5000", "a/Y 0.5000"}));
