@@ -31,13 +31,35 @@ void BM_SdlPresentFullFrame(benchmark::State& state) {
   }
   int i = 0;
   for (auto _ : state) {
-    host.canvas().PutPixel(i % 1024, (i / 1024) % 768, i % 16);  // a changed frame every time
-    ++i;
+    state.PauseTiming();
+    host.canvas().SetFill(SolidFill, ++i % 2 == 0 ? Blue : Black);  // every pixel changes
+    host.canvas().Bar(0, 0, 1023, 767);
+    state.ResumeTiming();
     host.PresentNow();
   }
   host.CloseGraphics();
 }
 BENCHMARK(BM_SdlPresentFullFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame during a calculation: only the gauge's bar and lamp changed, so
+// only their rows are converted again.
+void BM_SdlPresentGaugeFrame(benchmark::State& state) {
+  ChooseVideoDriver();
+  SdlHost host;
+  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    host.canvas().SetFill(SolidFill, Yellow);
+    host.canvas().Bar(800, 700, 800 + i % 200, 720);
+    ++i;
+    host.PresentNow();
+  }
+  host.CloseGraphics();
+}
+BENCHMARK(BM_SdlPresentGaugeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SdlKeyWaitingTightLoop(benchmark::State& state) {
   ChooseVideoDriver();
