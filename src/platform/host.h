@@ -98,8 +98,9 @@ class Host {
   // change of the mouse, or a close request. Returns at once when the
   // program has read keys since the last wait and more are waiting.
   virtual void WaitForInput() = 0;
-  // Shows the screen in force; calls closer together than about 1/60 s are
-  // merged (the last one is shown at the next chance).
+  // Shows the screen in force; calls closer together than about 1/60 s (more
+  // on a display where showing a frame is slow) are merged: the last one is
+  // shown at the next chance.
   virtual void Present() = 0;
 
   // The window's close button was pressed (and not yet cleared).

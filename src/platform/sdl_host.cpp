@@ -25,6 +25,12 @@ using Clock = std::chrono::steady_clock;
 
 // Frames closer together than this are merged.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// Where showing a frame is slow (a display server without acceleration
+// sharing the processor), frames asked for without a wait are spaced so
+// that showing them takes at most about a twentieth of the time, and still
+// come several times a second: a calculation keeps its speed on any display.
+constexpr int kFrameCostShare = 20;
+constexpr auto kSlowestFrameInterval = std::chrono::milliseconds(250);
 // KeyWaiting looks at the window's events at most this often, so a
 // calculation that asks once per tree pays almost nothing.
 constexpr auto kPumpInterval = std::chrono::milliseconds(4);
@@ -108,6 +114,7 @@ struct SdlHost::State {
   std::uint64_t shownConsole = ~std::uint64_t{0};
   bool shownGraphics = false;
   Clock::time_point lastFrame{};
+  Clock::duration lastFrameCost{};  // how long showing the last frame took
   Clock::time_point lastPump{};
   unsigned callsSinceClock = 0;
   long frames = 0;
@@ -191,6 +198,7 @@ struct SdlHost::State {
   void PresentNow() {
     presentPending = false;
     if (!HasWindow()) return;
+    const Clock::time_point began = Clock::now();
     SDL_Texture* texture = UpdateTexture();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
@@ -208,6 +216,7 @@ struct SdlHost::State {
     SDL_RenderPresent(renderer);
     windowNeedsFrame = false;
     lastFrame = Clock::now();
+    lastFrameCost = lastFrame - began;
     ++frames;
   }
 
@@ -218,7 +227,9 @@ struct SdlHost::State {
       presentPending = false;
       return;
     }
-    if (Clock::now() - lastFrame >= kFrameInterval) PresentNow();
+    const Clock::duration interval =
+        std::clamp<Clock::duration>(lastFrameCost * kFrameCostShare, kFrameInterval, kSlowestFrameInterval);
+    if (Clock::now() - lastFrame >= interval) PresentNow();
     else presentPending = true;
   }
 
