@@ -50,12 +50,13 @@ constexpr std::array<std::uint32_t, 256> ArgbTable() {
 constexpr std::array<std::uint32_t, 256> kArgb = ArgbTable();
 
 // Writes rows [first, last] of the palette indices into the streaming
-// texture as ARGB pixels; the rest of the texture keeps what it shows.
-void Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int first, int last) {
+// texture as 32-bit pixels; the rest of the texture keeps what it shows.
+// False when the texture could not be written.
+bool Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int first, int last) {
   void* target = nullptr;
   int pitch = 0;
   const SDL_Rect band{0, first, width, last - first + 1};
-  if (SDL_LockTexture(texture, &band, &target, &pitch) != 0) return;
+  if (SDL_LockTexture(texture, &band, &target, &pitch) != 0) return false;
   for (int y = first; y <= last; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) +
                                                  static_cast<std::ptrdiff_t>(y - first) * pitch);
@@ -63,10 +64,11 @@ void Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int fi
     for (int x = 0; x < width; ++x) row[x] = kArgb[in[x]];
   }
   SDL_UnlockTexture(texture);
+  return true;
 }
 
-void Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int height) {
-  Upload(texture, indices, width, 0, height - 1);
+bool Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int height) {
+  return Upload(texture, indices, width, 0, height - 1);
 }
 
 }  // namespace
@@ -170,8 +172,7 @@ struct SdlHost::State {
     const std::span<const std::uint8_t> pixels = canvas.Pixels();
     const int width = canvas.Width(), height = canvas.Height();
     if (canvasInTexture.size() != pixels.size()) {
-      Upload(canvasTexture, pixels.data(), width, height);
-      canvasInTexture.assign(pixels.begin(), pixels.end());
+      if (Upload(canvasTexture, pixels.data(), width, height)) canvasInTexture.assign(pixels.begin(), pixels.end());
       return;
     }
     const auto rowDiffers = [&](int y) {
@@ -183,7 +184,7 @@ struct SdlHost::State {
     if (first == height) return;
     int last = height - 1;
     while (!rowDiffers(last)) --last;
-    Upload(canvasTexture, pixels.data(), width, first, last);
+    if (!Upload(canvasTexture, pixels.data(), width, first, last)) return;
     const std::size_t begin = static_cast<std::size_t>(first) * static_cast<std::size_t>(width);
     const std::size_t end = static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(width);
     std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(begin), pixels.begin() + static_cast<std::ptrdiff_t>(end),
