@@ -1,8 +1,12 @@
 # Sylvane: `make` builds, `make test` runs every test headless, `make run`
 # starts the program in the current directory. SANITIZE=1 builds with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
+# `make install` installs the programs, the desktop entry, the icon and the
+# manual pages under PREFIX (default /usr/local), honouring DESTDIR;
+# `make package` builds a Debian package in build/package/.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
@@ -11,7 +15,7 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench install package clean
 
 all: build
 
@@ -37,6 +41,14 @@ run: deps
 bench: deps
 	@$(MAKE) --no-print-directory build
 	@$(BUILD_DIR)/sylvane-bench
+
+install: deps
+	@$(MAKE) --no-print-directory build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+
+package: deps
+	@$(MAKE) --no-print-directory build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	@rm -rf build build-sanitize

@@ -34,6 +34,8 @@ struct ExactModeResult {
 };
 
 // The exact calculation of `mode` (0..3) on `grid`, damaged grids included.
+// Any other mode (such as "suggère", which has no rules of its own) gives a
+// result that is not possible and reaches nobody.
 ExactModeResult ExactCalculation(const PedigreeGrid& grid, int mode);
 
 // The four modes together.

@@ -93,6 +93,7 @@ void RunTrees(PedigreeGrid& grid, SimulationState& state, const RunSettings& set
               SimulationObserver& observer, std::int32_t& acceptedTrees, std::int32_t& treesTested) {
   TreeDrawer<Mode, Source> drawer(grid, random);
   ErrorTracker error(grid, state.referenceGrid);
+  const ErrorStopRule errorStop(settings.maxError);
   for (std::int32_t i = 1; i <= settings.treeCount; ++i) {
     treesTested = i;
     bool last = false;
@@ -100,7 +101,7 @@ void RunTrees(PedigreeGrid& grid, SimulationState& state, const RunSettings& set
       drawer.CountTree(grid);
       ++acceptedTrees;
       const double err = error.Update(grid);
-      if (err < settings.maxError) last = true;
+      if (errorStop.EndsRun(acceptedTrees, err)) last = true;
       observer.TreeAccepted(last ? settings.treeCount : i, err);
     }
     if (observer.StopRequested()) last = true;

@@ -15,7 +15,8 @@ namespace sylvane {
 // The parameters of a run, from the settings.
 struct RunSettings {
   std::int32_t treeCount = 100000;  // the largest number of trees of a run
-  double maxError = 0.01;           // a run stops once an accepted tree's error is below it
+  double maxError = 0.01;           // a run stops once an accepted tree's error is below it,
+                                    // after at least 100 / maxError kept trees
 };
 
 // What the calculation keeps for the whole run of the program besides the
@@ -34,8 +35,9 @@ void StartSimulation(SimulationState& state, const PedigreeGrid& grid);
 void ClearGenotypeCounts(PedigreeGrid& grid);
 
 // One run of mode 0..3 on `grid`: clears the counters, draws trees until
-// treeCount trees are drawn, an accepted tree's error is below maxError or
-// the observer asks to stop, then writes the mode's entry of modeResults and,
+// treeCount trees are drawn, an accepted tree's error is below maxError once
+// at least 100 / maxError trees are kept (ErrorStopRule), or the observer
+// asks to stop, then writes the mode's entry of modeResults and,
 // in mode "suggère", keeps the grid if the mode is the best so far. After the
 // run only the counters of the grid differ from before.
 void RunSimulation(int mode, PedigreeGrid& grid, SimulationState& state, const RunSettings& settings,

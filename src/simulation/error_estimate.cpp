@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace sylvane {
 
@@ -54,5 +55,9 @@ double ErrorTracker::Update(const PedigreeGrid& grid) {
   }
   return 100.0 * std::sqrt(sum);
 }
+
+ErrorStopRule::ErrorStopRule(double maxError)
+    : maxError_(maxError),
+      minKeptTrees_(maxError > 0 ? 100.0 / maxError : std::numeric_limits<double>::infinity()) {}
 
 }  // namespace sylvane

@@ -9,7 +9,10 @@
 // operation that writes keeps the damaged file whole as "Fcourbes.bak" (or
 // "Fcourbes.bak1", "Fcourbes.bak2", ... when that is taken) and writes a
 // repaired archive of the listed entries. Every write replaces the file
-// whole, so a failed write leaves the old file as it was.
+// whole, so a failed write leaves the old file as it was, and every write
+// (creating the archive included) reads the file and replaces it under the
+// directory's lock (storage/archive_update.h), so that another program
+// writing the same archive at the same time loses nothing.
 
 #include <filesystem>
 #include <string>

@@ -47,16 +47,18 @@ Settings DecodeSettings(const SettingsRecord& record) {
   return settings;
 }
 
-SettingsLoad LoadSettings(const std::filesystem::path& directory, Settings& settings) {
+bool ReadSettingsFile(const std::filesystem::path& directory, Settings& settings) {
   SettingsRecord record{};
   std::ifstream in(directory / kSettingsFileName, std::ios::binary);
-  if (in) {
-    in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
-    if (in.gcount() == static_cast<std::streamsize>(record.size())) {
-      settings = DecodeSettings(record);
-      return SettingsLoad::FromFile;
-    }
-  }
+  if (!in) return false;
+  in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  if (in.gcount() != static_cast<std::streamsize>(record.size())) return false;
+  settings = DecodeSettings(record);
+  return true;
+}
+
+SettingsLoad LoadSettings(const std::filesystem::path& directory, Settings& settings) {
+  if (ReadSettingsFile(directory, settings)) return SettingsLoad::FromFile;
   return ResetSettings(directory, settings) ? SettingsLoad::DefaultsSaved
                                             : SettingsLoad::DefaultsNotSaved;
 }

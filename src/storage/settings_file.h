@@ -51,6 +51,11 @@ enum class SettingsLoad {
 // them (ResetSettings). A longer file is read from its first 61 bytes.
 SettingsLoad LoadSettings(const std::filesystem::path& directory, Settings& settings);
 
+// Reads `directory`/sylvane.cfg into `settings` without ever writing it:
+// false, with `settings` untouched, when the file is missing, cannot be read
+// or holds fewer than 61 bytes. For programs that only read the settings.
+bool ReadSettingsFile(const std::filesystem::path& directory, Settings& settings);
+
 // Replaces `directory`/sylvane.cfg whole by the record of `settings`.
 // Returns false when it could not; the old file is then as it was.
 bool SaveSettings(const std::filesystem::path& directory, const Settings& settings);

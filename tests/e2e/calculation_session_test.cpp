@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "e2e/session.h"
+#include "editor/person_card.h"
 #include "support/golden.h"
+#include "text/cp437.h"
 
 namespace sylvane::testing {
 namespace {
 
 std::int32_t CountsOf(const Person& p) { return p.genotypeCount[0] + p.genotypeCount[1] + p.genotypeCount[2]; }
 
-// "Sans nom" has no blood relative whose estimate could move, so the first
-// accepted tree ends the run.
+// "Sans nom" has no blood relative whose estimate could move, so its error
+// is always 0; with the default maximum error 0.01 the run still keeps the
+// 10000 trees that the error needs before it may end the run.
 TEST(CalculationSession, RightAfterStartUpRunsSansNomInModeZero) {
   Session s;
   s.ChooseCalculation();
@@ -21,10 +27,20 @@ TEST(CalculationSession, RightAfterStartUpRunsSansNomInModeZero) {
   ASSERT_TRUE(s.waitingForInput);
   const ModeResults& results = s.program.simulation.modeResults;
   EXPECT_TRUE(results[AutosomalRecessive].possible);
-  EXPECT_DOUBLE_EQ(results[AutosomalRecessive].probabilityIndex, 1.0 / 1.001);
+  EXPECT_DOUBLE_EQ(results[AutosomalRecessive].probabilityIndex, 10000.0 / 10000.001);
   for (int m = 1; m < kModeCount; ++m) EXPECT_FALSE(results[static_cast<std::size_t>(m)].possible) << m;
-  EXPECT_EQ(CountsOf(s.program.currentPedigree.grid.At(1, 1)), 1);
-  EXPECT_EQ(CountsOf(s.program.currentPedigree.grid.At(1, 2)), 1);
+  const PedigreeGrid& grid = s.program.currentPedigree.grid;
+  for (int slot : {1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "founder " << slot);
+    EXPECT_EQ(CountsOf(grid.At(1, slot)), 10000);
+    // The card shows the founder's 50 % chance of being a carrier (within
+    // five standard deviations of 10000 trees).
+    const std::vector<CardLine> lines = PersonCardLines(grid, s.program.simulation, 1, slot);
+    const auto carrier = std::find_if(lines.begin(), lines.end(),
+                                      [](const CardLine& line) { return line.label == Cp437("Proba a/N"); });
+    ASSERT_NE(carrier, lines.end());
+    EXPECT_NEAR(std::stod(carrier->value), 50.0, 2.5) << carrier->value;
+  }
   EXPECT_EQ(s.program.currentPedigree.Name(), "Sans nom");
   // One results line under the menu, the green lamp cleared away.
   ExpectMatchesGolden(s.host.Screenshot(), "app_results_one_mode");
@@ -44,7 +60,7 @@ TEST(CalculationSession, SuggereComparesTheFourModes) {
   const ModeResults& results = s.program.simulation.modeResults;
   for (int m = 0; m < kInheritanceModes; ++m) {
     EXPECT_TRUE(results[static_cast<std::size_t>(m)].possible) << m;
-    EXPECT_DOUBLE_EQ(results[static_cast<std::size_t>(m)].probabilityIndex, 1.0 / 1.001) << m;
+    EXPECT_DOUBLE_EQ(results[static_cast<std::size_t>(m)].probabilityIndex, 10000.0 / 10000.001) << m;
   }
   EXPECT_FALSE(results[Suggest].possible);
   // Every index is equal: the lowest mode is the best and becomes current.

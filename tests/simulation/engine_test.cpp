@@ -38,24 +38,75 @@ struct Session {
   explicit Session(const PedigreeGrid& grid) { StartSimulation(state, grid); }
 };
 
-TEST(Engine, SansNomStopsAfterOneTreeWithEachFounderCountedOnce) {
+// "Sans nom" counts no person in the error, which is therefore 0 after every
+// tree; the error stops the run only once 100 / 0.01 trees are kept, so the
+// founders' cards show their 50 % chance of being carriers.
+TEST(Engine, SansNomStopsAfterTenThousandTrees) {
   Pedigree p = SansNom();
   Session run(p.grid);
   Random random(1);
   RunSimulation(AutosomalRecessive, p.grid, run.state, RunSettings{}, random, run.observer);
   const ModeResult& result = run.state.modeResults[AutosomalRecessive];
   EXPECT_TRUE(result.possible);
-  EXPECT_DOUBLE_EQ(result.probabilityIndex, 1 / 1.001);
+  EXPECT_DOUBLE_EQ(result.probabilityIndex, 10000 / 10000.001);
   for (int s : {1, 2}) {
     const auto& counts = p.grid.At(1, s).genotypeCount;
-    EXPECT_EQ(counts[0] + counts[1], 1);
+    EXPECT_EQ(counts[0] + counts[1], 10000);
     EXPECT_EQ(counts[2], 0);
+    EXPECT_NEAR(counts[1] / 10000.0, 0.5, 5 * 0.005) << "founder " << s;
   }
-  // The error is 0, which stops the run: the gauge gets treeCount.
-  ASSERT_EQ(run.observer.accepted.size(), 1u);
-  EXPECT_EQ(run.observer.accepted[0], (RecordingObserver::Accepted{100000, 0.0}));
+  // Every tree reports its number and an error of 0, but the last one, which
+  // the error stopped: the gauge gets treeCount.
+  const auto& accepted = run.observer.accepted;
+  ASSERT_EQ(accepted.size(), 10000u);
+  for (std::size_t i = 0; i + 1 < accepted.size(); ++i) {
+    ASSERT_EQ(accepted[i], (RecordingObserver::Accepted{static_cast<std::int32_t>(i + 1), 0.0}));
+  }
+  EXPECT_EQ(accepted.back(), (RecordingObserver::Accepted{100000, 0.0}));
   EXPECT_EQ(run.observer.started, std::vector<int>{0});
   EXPECT_EQ(run.observer.finished, std::vector<int>{0});
+}
+
+// Two families in which every tree agrees: "Sans nom", whose error is always
+// 0, and a family of normal persons who cannot carry the allele, whose error
+// falls below any maxError within a few trees. The error ends the run right
+// after the tree that makes ceil(100 / maxError) kept trees, never before,
+// and never when maxError is 0 or less.
+TEST(Engine, ErrorStopsARunOnlyOnceEnoughTreesAreKept) {
+  PedigreeBuilder normal(External(1, 0, 0), External(0, 0, 0));
+  const int son = normal.AddChild(0, Member(0, 0));
+  normal.Marry(son, External(1, 0, 0));
+  normal.AddChild(0, Member(1, 0));
+  normal.AddChild(son, Member(2, 2));
+  const struct {
+    double maxError;
+    std::int32_t treeCount, kept;
+  } cases[] = {
+      {0.01, 20000, 10000}, {0.3, 5000, 334},  {0.07, 5000, 1429}, {1.0, 5000, 100}, {200.0, 50, 1},
+      {0.02, 3000, 3000},   {0.0, 3000, 3000}, {-1.0, 3000, 3000},
+  };
+  for (const Pedigree& pedigree : {SansNom(), normal.pedigree()}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "maxError " << c.maxError << " treeCount " << c.treeCount);
+      Pedigree p = pedigree;
+      Session run(p.grid);
+      Random random(10);
+      RunSimulation(AutosomalRecessive, p.grid, run.state, RunSettings{c.treeCount, c.maxError}, random,
+                    run.observer);
+      EXPECT_DOUBLE_EQ(run.state.modeResults[0].probabilityIndex, c.kept / (c.kept + 0.001));
+      EXPECT_EQ(run.observer.stopQuestions, c.kept);
+      const auto& accepted = run.observer.accepted;
+      ASSERT_EQ(accepted.size(), static_cast<std::size_t>(c.kept));
+      // The counter is treeCount only at the tree that the error stopped.
+      for (std::size_t i = 0; i + 1 < accepted.size(); ++i) {
+        EXPECT_EQ(accepted[i].counter, static_cast<std::int32_t>(i + 1));
+      }
+      EXPECT_EQ(accepted.back().counter, c.treeCount);
+      if (c.kept < c.treeCount) {
+        EXPECT_LT(accepted.back().err, c.maxError);
+      }
+    }
+  }
 }
 
 // An affected child of two parents who cannot carry the allele.
@@ -204,13 +255,22 @@ TEST(Engine, CounterGivenToTheGaugeIsTreeCountWhenTheErrorStopsTheRun) {
   for (Person& q : p.grid.persons) q.phenotype = 2;
   Session run(p.grid);
   Random random(5);
+  // maxError 1: the error may stop the run from the 100th kept tree on.
   RunSimulation(AutosomalRecessive, p.grid, run.state, RunSettings{5000, 1.0}, random, run.observer);
   const auto& accepted = run.observer.accepted;
-  ASSERT_GE(accepted.size(), 2u);
+  ASSERT_GE(accepted.size(), 100u);
+  bool belowBeforeTheBound = false;
   for (std::size_t i = 0; i + 1 < accepted.size(); ++i) {
     EXPECT_EQ(accepted[i].counter, static_cast<std::int32_t>(i + 1));
-    EXPECT_GE(accepted[i].err, 1.0);
+    if (i + 1 >= 100) {
+      EXPECT_GE(accepted[i].err, 1.0);
+    } else if (accepted[i].err < 1.0) {
+      belowBeforeTheBound = true;
+    }
   }
+  // The run is one in which the error fell below 1 before the bound, which
+  // did not stop it.
+  EXPECT_TRUE(belowBeforeTheBound);
   if (accepted.size() < 5000) {
     EXPECT_EQ(accepted.back().counter, 5000);
     EXPECT_LT(accepted.back().err, 1.0);
@@ -349,10 +409,11 @@ TEST(Calculation, SuggestOnATieKeepsTheCountersOfTheModeItNames) {
   Random random(7);
   EXPECT_TRUE(RunCalculation(p.grid, run.state, RunSettings{}, random, run.observer));
   EXPECT_EQ(run.observer.started, (std::vector<int>{0, 1, 2, 3}));
-  for (int m = 0; m < 4; ++m) EXPECT_EQ(run.state.modeResults[m], (ModeResult{true, 1 / 1.001})) << m;
+  // Each run keeps the 10000 trees that the error needs with maxError 0.01.
+  for (int m = 0; m < 4; ++m) EXPECT_EQ(run.state.modeResults[m], (ModeResult{true, 10000 / 10000.001})) << m;
   EXPECT_EQ(run.state.modeResults[4], ModeResult{});
   EXPECT_EQ(run.state.currentMode, AutosomalRecessive);
-  EXPECT_EQ(p.grid.At(1, 1).genotypeCount, (std::array<std::int32_t, 3>{0, 1, 0}));
+  EXPECT_EQ(p.grid.At(1, 1).genotypeCount, (std::array<std::int32_t, 3>{0, 10000, 0}));
 }
 
 // Only the dominant modes explain an affected daughter and a normal son of

@@ -117,7 +117,9 @@ void ReferenceRunSimulation(int mode, PedigreeGrid& grid, SimulationState& state
     if (tree.Draw()) {
       ++acceptedTrees;
       const double err = EstimateError(grid, state.referenceGrid);
-      if (err < settings.maxError) i = settings.treeCount;
+      // The error ends the run once 100 / maxError trees are kept (only a
+      // positive maxError can be above the error, so nothing divides by 0).
+      if (err < settings.maxError && acceptedTrees >= 100.0 / settings.maxError) i = settings.treeCount;
       observer.TreeAccepted(i, err);
     }
     if (observer.StopRequested()) i = settings.treeCount;

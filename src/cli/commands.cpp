@@ -1,0 +1,13 @@
+#include "cli/commands.h"
+
+namespace sylvane {
+
+// The one list of the program's commands.
+void AddCommands(CLI::App& app, CliContext& context) {
+  AddListCommand(app, context);
+  AddShowCommand(app, context);
+  AddExactCommand(app, context);
+  AddSimulateCommand(app, context);
+}
+
+}  // namespace sylvane

@@ -1,0 +1,158 @@
+// exact ENTRY: the exact calculation of each mode: its likelihood, its
+// posterior probability among the four, the mode "suggère" would name, and
+// every person's probability of each genotype.
+
+#include <memory>
+
+#include "cli/archive_access.h"
+#include "cli/commands.h"
+#include "cli/mode_choice.h"
+#include "cli/output.h"
+#include "exact/exact.h"
+#include "text/cp437.h"
+#include "text/probability_text.h"
+
+namespace sylvane {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct ExactOptions {
+  std::string entry;
+  std::string mode = "all";
+  std::string format = "text";
+};
+
+// The persons the results speak of: the present ones, generation by
+// generation.
+template <class Visit>
+void ForEachPresent(const PedigreeGrid& grid, Visit visit) {
+  for (int g = 1; g <= kGenerations; ++g) {
+    for (int s = 1; s <= kSlots; ++s) {
+      if (grid.At(g, s).present) visit(g, s, grid.At(g, s));
+    }
+  }
+}
+
+Json ToJson(const CliContext& context, const LoadedEntry& entry, const ExactComparison& exact,
+            const std::vector<int>& modes) {
+  Json json;
+  json["archive"] = context.ArchiveName();
+  json["entry"] = entry.number;
+  json["name"] = Utf8FromCp437(entry.pedigree.Name());
+  json["modes"] = Json::array();
+  for (const int m : modes) {
+    const ExactModeResult& result = exact.modes[static_cast<std::size_t>(m)];
+    Json mode{{"mode", m},
+              {"name", ModeNameText(m)},
+              {"possible", result.possible},
+              {"likelihood", result.possible ? result.likelihood : 0.0},
+              {"posterior", exact.posterior[static_cast<std::size_t>(m)]},
+              {"persons", Json::array()}};
+    ForEachPresent(entry.pedigree.grid, [&](int g, int s, const Person& p) {
+      Json person{{"generation", g}, {"slot", s}, {"sex", SexKey(p.sex)}, {"phenotype", PhenotypeKey(p.phenotype)}};
+      if (result.possible) person["probabilities"] = result.At(g, s).probability;
+      person["notation"] = {NotationText(m, p.sex, 0), NotationText(m, p.sex, 1), NotationText(m, p.sex, 2)};
+      mode["persons"].push_back(std::move(person));
+    });
+    json["modes"].push_back(std::move(mode));
+  }
+  json["suggested"] = exact.suggested;
+  return json;
+}
+
+std::string ToCsv(const ExactComparison& exact, const PedigreeGrid& grid, const std::vector<int>& modes) {
+  std::string text = CsvLine({"mode", "mode_name", "generation", "slot", "sex", "phenotype", "possible",
+                              "likelihood", "posterior", "p0", "p1", "p2", "notation0", "notation1", "notation2"});
+  for (const int m : modes) {
+    const ExactModeResult& result = exact.modes[static_cast<std::size_t>(m)];
+    ForEachPresent(grid, [&](int g, int s, const Person& p) {
+      std::vector<std::string> row{std::to_string(m), CsvField(ModeNameText(m)), std::to_string(g), std::to_string(s),
+                                   SexKey(p.sex), PhenotypeKey(p.phenotype), result.possible ? "true" : "false",
+                                   FullPrecision(result.possible ? result.likelihood : 0.0),
+                                   FullPrecision(exact.posterior[static_cast<std::size_t>(m)])};
+      for (int k = 0; k < 3; ++k) {
+        row.push_back(result.possible ? FullPrecision(result.At(g, s).probability[static_cast<std::size_t>(k)]) : "");
+      }
+      for (int k = 0; k < 3; ++k) row.push_back(CsvField(NotationText(m, p.sex, k)));
+      text += CsvLine(row);
+    });
+  }
+  return text;
+}
+
+std::string ToText(const CliContext& context, const LoadedEntry& entry, const ExactComparison& exact,
+                   const std::vector<int>& modes) {
+  std::string text = Utf8FromCp437(entry.pedigree.Name()) + " : entrée " + std::to_string(entry.number) + " de " +
+                     context.ArchiveName() + ", calcul exact\n\n";
+  TextTable table({"Mode", "Possible", "Vraisemblance", "Probabilité a posteriori"});
+  for (const int m : modes) {
+    const ExactModeResult& result = exact.modes[static_cast<std::size_t>(m)];
+    table.Add({ModeNameText(m), YesNo(result.possible), FormatProbability(result.possible ? result.likelihood : 0.0),
+               exact.posteriorDefined ? FormatProbability(exact.posterior[static_cast<std::size_t>(m)]) : "-"});
+  }
+  text += table.Render();
+  text += "« suggère » choisirait : " + ModeNameText(exact.suggested) + "\n";
+  for (const int m : modes) {
+    const ExactModeResult& result = exact.modes[static_cast<std::size_t>(m)];
+    text += "\n" + ModeNameText(m) + " :\n";
+    if (!result.possible) {
+      text += "non possible : aucun arbre ne concorde avec les phénotypes\n";
+      continue;
+    }
+    TextTable persons({"Gén.", "Place", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"});
+    ForEachPresent(entry.pedigree.grid, [&](int g, int s, const Person& p) {
+      std::vector<std::string> row{std::to_string(g), std::to_string(s), SexText(p.sex), PhenotypeText(p.phenotype)};
+      for (int k = 0; k < 3; ++k) {
+        row.push_back(NotationText(m, p.sex, k) + " " +
+                      FormatProbability(result.At(g, s).probability[static_cast<std::size_t>(k)]));
+      }
+      persons.Add(std::move(row));
+    });
+    text += persons.Render();
+  }
+  return text;
+}
+
+int RunExact(const CliContext& context, const CLI::App& command, const ExactOptions& options) {
+  const std::optional<OutputFormat> format = ParseFormat(options.format, true);
+  if (!format) {
+    return context.UsageError(command, "format inconnu : « " + options.format + " » (text, json ou csv)");
+  }
+  const std::optional<ModeChoice> choice = ParseModeChoice(options.mode, false);
+  if (!choice) return context.UsageError(command, "mode inconnu : « " + options.mode + " » (" + kModeWords + ")");
+  int exitCode = kExitDone;
+  const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
+  if (!entry) return exitCode;
+  const ExactComparison exact = CompareModesExactly(entry->pedigree.grid);
+  switch (*format) {
+    case OutputFormat::Json:
+      context.out << JsonText(ToJson(context, *entry, exact, choice->modes));
+      break;
+    case OutputFormat::Csv:
+      context.out << ToCsv(exact, entry->pedigree.grid, choice->modes);
+      break;
+    case OutputFormat::Text:
+      context.out << ToText(context, *entry, exact, choice->modes);
+      break;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+void AddExactCommand(CLI::App& app, CliContext& context) {
+  CLI::App* command = app.add_subcommand(
+      "exact", "Le calcul exact : vraisemblance et probabilité a posteriori de chaque mode, probabilités des génotypes");
+  auto options = std::make_shared<ExactOptions>();
+  command->add_option("ENTRY", options->entry, "Le numéro de l'entrée (1 = la première) ou son nom")->required();
+  command->add_option("--mode", options->mode, "ar, ad, xlr, xld, 0 à 3, ou all (par défaut) pour les quatre")
+      ->type_name("MODE");
+  command->add_option("--format", options->format, "text (par défaut), json ou csv")->type_name("FORMAT");
+  command->callback([&context, command, options] {
+    context.Select([&context, command, options] { return RunExact(context, *command, *options); });
+  });
+}
+
+}  // namespace sylvane

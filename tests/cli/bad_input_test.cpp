@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "cli_fixture.h"
+#include "storage/archive_scan.h"
+
+namespace sylvane {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+using Snapshot = std::map<std::string, Bytes>;
+
+// Every file of the directory with its bytes.
+Snapshot Take(const std::filesystem::path& dir) {
+  Snapshot files;
+  for (const auto& item : std::filesystem::directory_iterator(dir)) {
+    files[item.path().filename().string()] = item.is_regular_file() ? ReadBytes(item.path()) : Bytes{};
+  }
+  return files;
+}
+
+Bytes Cut(Bytes bytes, std::size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+
+struct BadCase {
+  const char* what;
+  // Changes the fixture's directory before the run.
+  std::function<void(const std::filesystem::path& dir)> prepare;
+  std::vector<std::string> args;  // "ARCHIVE" stands for the archive's path
+  int code;
+  const char* message;  // a piece of standard error
+};
+
+class BadInputTest : public testing::CliTest {};
+
+TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
+  const auto none = [](const std::filesystem::path&) {};
+  const auto damage = [](const std::filesystem::path& dir) {
+    // Entry 1 whole, entry 2 cut short.
+    const auto file = ArchivePath(dir);
+    WriteBytes(file, Cut(ReadBytes(file), kArchiveRecordSize + 500));
+  };
+  const auto duplicate = [](const std::filesystem::path& dir) {
+    ASSERT_EQ(WriteEntry(dir, 3, testing::Couple("Dupont----")).outcome, WriteOutcome::Written);
+  };
+  const auto breakGrid = [](const std::filesystem::path& dir) {
+    Pedigree broken = testing::FamilyDu();
+    broken.grid.At(1, 1).childCount = 9;  // families that do not add up
+    ASSERT_EQ(WriteEntry(dir, 1, broken).outcome, WriteOutcome::Written);
+  };
+  const std::string entries = "entrées : 1 Famille Du, 2 Dupont----";
+  const std::vector<BadCase> cases = {
+      {"missing archive", none, {"list", "--archive", "NOWHERE"}, 1, "nowhere.doc : fichier introuvable (aucune archive n'est créée)"},
+      {"missing archive, show", none, {"show", "1", "--archive", "NOWHERE"}, 1, "fichier introuvable"},
+      {"a folder for an archive", none, {"list", "--archive", "FOLDER"}, 1, "fichier illisible"},
+      {"damaged archive, entry past the damage", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
+       "pas d'entrée numéro 2 ; entrées : 1 Famille Du"},
+      {"damaged archive warns", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
+       "fichier d'archives endommagé ; seule sa première entrée, complète, est lue"},
+      {"damaged entry", breakGrid, {"show", "1", "--archive", "ARCHIVE"}, 1, "l'entrée 1 (Famille Du) est endommagée"},
+      {"entry 0", none, {"show", "0", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 0"},
+      {"entry 50", none, {"exact", "50", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 50 ; "},
+      {"entry 50 lists the entries", none, {"simulate", "50", "--archive", "ARCHIVE"}, 1, entries.c_str()},
+      {"a number past any entry", none, {"show", "99999999999999999999", "--archive", "ARCHIVE"}, 1,
+       "pas d'entrée numéro"},
+      {"nobody", none, {"show", "nobody", "--archive", "ARCHIVE"}, 1, "pas d'entrée nommée « nobody »"},
+      {"two entries of one name", duplicate, {"simulate", "Dupont", "--archive", "ARCHIVE"}, 1,
+       "« Dupont » désigne plusieurs entrées (2, 3)"},
+      {"--trees -1", none, {"simulate", "1", "--trees", "-1", "--archive", "ARCHIVE"}, 2, "--trees : « -1 »"},
+      {"--trees 0", none, {"simulate", "1", "--trees", "0", "--archive", "ARCHIVE"}, 2, "--trees : « 0 »"},
+      {"--max-error abc", none, {"simulate", "1", "--max-error", "abc", "--archive", "ARCHIVE"}, 2,
+       "--max-error : « abc »"},
+      {"--seed -3", none, {"simulate", "1", "--seed", "-3", "--archive", "ARCHIVE"}, 2, "--seed : « -3 »"},
+      {"--mode 9", none, {"simulate", "1", "--mode", "9", "--archive", "ARCHIVE"}, 2, "mode inconnu : « 9 »"},
+      {"--mode 9, exact", none, {"exact", "1", "--mode", "9", "--archive", "ARCHIVE"}, 2, "mode inconnu : « 9 »"},
+      {"exact has no suggest", none, {"exact", "1", "--mode", "suggest", "--archive", "ARCHIVE"}, 2, "mode inconnu"},
+      {"no csv for list", none, {"list", "--format", "csv", "--archive", "ARCHIVE"}, 2, "format inconnu : « csv »"},
+      {"unknown command", none, {"frobnicate", "--archive", "ARCHIVE"}, 2, "commande inconnue : frobnicate"},
+      {"unknown option", none, {"list", "--colour", "--archive", "ARCHIVE"}, 2, "argument inattendu : --colour"},
+      {"no command", none, {"--archive", "ARCHIVE"}, 2, "une commande est attendue"},
+      {"no entry", none, {"show", "--archive", "ARCHIVE"}, 2, "argument obligatoire manquant : ENTRY"},
+  };
+  for (const BadCase& c : cases) {
+    testing::TempDir dir;
+    ASSERT_EQ(WriteEntry(dir.path(), 1, testing::FamilyDu()).outcome, WriteOutcome::Written);
+    ASSERT_EQ(WriteEntry(dir.path(), 2, testing::Couple("Dupont----")).outcome, WriteOutcome::Written);
+    std::filesystem::create_directory(dir.path() / "folder");
+    c.prepare(dir.path());
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg == "ARCHIVE") arg = ArchivePath(dir.path()).string();
+      if (arg == "NOWHERE") arg = (dir.path() / "nowhere.doc").string();
+      if (arg == "FOLDER") arg = (dir.path() / "folder").string();
+    }
+    const Snapshot before = Take(dir.path());
+    const testing::CliResult result = testing::RunCliWith(args);
+    EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << "\n" << result.err;
+    EXPECT_EQ(result.out, "") << c.what;
+    EXPECT_EQ(result.err.rfind("sylvane-cli : ", 0), 0u) << c.what;
+    if (c.code == kExitUsage) {
+      EXPECT_NE(result.err.find("Utilisation: sylvane-cli"), std::string::npos) << c.what << "\n" << result.err;
+    } else {
+      // One line naming the file, after any warning.
+      EXPECT_EQ(result.err.back(), '\n');
+    }
+    EXPECT_EQ(Take(dir.path()), before) << c.what;
+  }
+}
+
+TEST_F(BadInputTest, ADamagedArchiveListsItsCompleteEntriesAndWarns) {
+  const auto file = ArchivePath(dir_.path());
+  WriteBytes(file, Cut(ReadBytes(file), kArchiveRecordSize + 10));
+  const testing::CliResult listed = Run({"list"});
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_EQ(listed.out, "N°  Nom\n1   Famille Du\n");
+  EXPECT_NE(listed.err.find("endommagé"), std::string::npos);
+
+  // Text that is no archive at all has no complete entry.
+  WriteBytes(file, Bytes{'h', 'e', 'l', 'l', 'o'});
+  const testing::CliResult text = Run({"list", "--format", "json"});
+  EXPECT_EQ(text.code, 0);
+  EXPECT_NE(text.out.find("\"entries\": []"), std::string::npos) << text.out;
+}
+
+// Saving into a damaged archive repairs it as the window's saving does: the
+// damaged file is kept, then the complete entries are written back.
+TEST_F(BadInputTest, SavingIntoADamagedArchiveKeepsACopyThenRepairsIt) {
+  const auto file = ArchivePath(dir_.path());
+  const Bytes damaged = Cut(ReadBytes(file), kArchiveRecordSize + 10);
+  WriteBytes(file, damaged);
+  const testing::CliResult saved = Run({"simulate", "1", "--seed", "3", "--trees", "100", "--save"});
+  ASSERT_EQ(saved.code, 0) << saved.err;
+  EXPECT_NE(saved.err.find("copie du fichier endommagé gardée sous"), std::string::npos) << saved.err;
+  EXPECT_EQ(ReadBytes(BackupPath(dir_.path(), 0)), damaged);
+  const ArchiveScan scan = ScanArchive(file);
+  EXPECT_EQ(scan.state, ArchiveFileState::Sound);
+  ASSERT_EQ(scan.entries.size(), 1u);
+  EXPECT_NE(DecodePedigree(scan.entries[0]).grid.At(1, 1).genotypeCount, (std::array<std::int32_t, 3>{10, 20, 0}));
+}
+
+}  // namespace
+}  // namespace sylvane

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_fixture.h"
+#include "exchange/pedigree_json.h"
+#include "simulation/modes.h"
+#include "text/probability_text.h"
+
+namespace sylvane {
+namespace {
+
+using Json = nlohmann::json;
+using testing::CliTest;
+
+TEST_F(CliTest, ListGivesTheArchivesEntriesAsItsIndexListsThem) {
+  Pedigree inMemory;
+  NewPedigree(inMemory);
+  const ArchiveIndex index = LoadIndex(dir_.path(), inMemory);
+  ASSERT_EQ(index.Count(), 2);
+
+  const testing::CliResult text = Run({"list"});
+  EXPECT_EQ(text.code, 0);
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.out, "N°  Nom\n1   " + Utf8FromCp437(index.names[0]) + "\n2   " + index.names[1] + "\n");
+
+  const testing::CliResult json = Run({"list", "--format", "json"});
+  ASSERT_EQ(json.code, 0);
+  const Json parsed = Json::parse(json.out);
+  EXPECT_EQ(parsed["archive"], Archive());
+  ASSERT_EQ(parsed["entries"].size(), 2u);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(parsed["entries"][k - 1]["entry"], k);
+    EXPECT_EQ(parsed["entries"][k - 1]["name"], Utf8FromCp437(index.names[static_cast<std::size_t>(k - 1)]));
+  }
+}
+
+TEST_F(CliTest, ShowJsonIsTheVersionedFormOfTheStoredEntry) {
+  for (const std::string entry : {"1", "Famille Du", "Dupont", "Dupont----", "2"}) {
+    const testing::CliResult shown = Run({"show", entry, "--format", "json"});
+    ASSERT_EQ(shown.code, 0) << entry << shown.err;
+    const int k = entry == "1" || entry == "Famille Du" ? 1 : 2;
+    EXPECT_EQ(shown.out, PedigreeJsonText(Entry(k))) << entry;
+    // And it reads back as the same pedigree.
+    const PedigreeJsonRead read = ReadPedigreeJson(shown.out);
+    ASSERT_TRUE(read.pedigree) << read.error;
+    EXPECT_EQ(read.pedigree->grid, Entry(k).grid);
+  }
+}
+
+TEST_F(CliTest, ShowTextHasOneLinePerPersonAndTheSavedCounters) {
+  const testing::CliResult shown = Run({"show", "1"});
+  ASSERT_EQ(shown.code, 0) << shown.err;
+  const Pedigree pedigree = Entry(1);
+  std::istringstream lines(shown.out);
+  std::string line;
+  std::vector<std::string> all;
+  while (std::getline(lines, line)) all.push_back(line);
+  ASSERT_GE(all.size(), 9u);
+  EXPECT_EQ(all[0], "Famille Du : entrée 1 de " + Archive());
+  // The header, then the six persons in grid order with their labels.
+  EXPECT_EQ(all[2].rfind("Gén.", 0), 0u);
+  const std::vector<std::pair<int, int>> places = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}};
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const auto [g, s] = places[i];
+    const Person& p = pedigree.grid.At(g, s);
+    const std::string& row = all[3 + i];
+    EXPECT_EQ(row.rfind(std::to_string(g) + " ", 0), 0u) << row;
+    EXPECT_NE(row.find(Utf8FromCp437(SexLabels[p.sex])), std::string::npos) << row;
+    EXPECT_NE(row.find(Utf8FromCp437(PhenotypeLabels[p.phenotype])), std::string::npos) << row;
+  }
+  // The daughter: married, her parents the founder couple, her husband next.
+  EXPECT_NE(all[6].find("(1, 1) et (1, 2)  (2, 3)"), std::string::npos) << all[6];
+  // "Proba hétéro" for the husband who married in, not for the blood relative.
+  EXPECT_NE(all[7].find("10 %"), std::string::npos) << all[7];
+  EXPECT_EQ(all[6].find("%"), std::string::npos) << all[6];
+  // The founder's counters, as the person card computes its probabilities.
+  const Person& founder = pedigree.grid.At(1, 1);
+  const std::string expected = "1     1      30      " + FormatProbability(GenotypeProbability(founder, 0) / 100) +
+                               "      " + FormatProbability(GenotypeProbability(founder, 1) / 100) + "      " +
+                               FormatProbability(GenotypeProbability(founder, 2) / 100);
+  EXPECT_EQ(all.back(), expected);
+
+  // A pedigree without counters has no counters section.
+  EXPECT_EQ(Run({"show", "2"}).out.find("compteurs"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sylvane

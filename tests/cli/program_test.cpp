@@ -1,0 +1,103 @@
+// The built program sylvane-cli, run as a user runs it: in a directory of
+// its own, with the archive of the current directory.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "cli_fixture.h"
+
+namespace sylvane {
+namespace {
+
+struct ProgramRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const std::filesystem::path& file) {
+  const auto bytes = testing::ReadBytes(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs the program in `dir` with its outputs in two files there.
+ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+  const std::filesystem::path out = dir / "out.txt";
+  const std::filesystem::path err = dir / "err.txt";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> argv;
+    std::string program = SYLVANE_CLI_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (o < 0 || e < 0 || chdir(dir.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ProgramRun run;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  run.out = ReadText(out);
+  run.err = ReadText(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+class ProgramTest : public testing::CliTest {};
+
+TEST_F(ProgramTest, WorksOnTheArchiveOfTheCurrentDirectory) {
+  const ProgramRun listed = RunProgram(dir_.path(), {"list"});
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_EQ(listed.out, Run({"list"}).out);
+  EXPECT_EQ(listed.err, "");
+
+  const ProgramRun first = RunProgram(dir_.path(), {"simulate", "1", "--trees", "1000"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  // The seed the program printed gives the same run again.
+  const std::size_t at = first.out.find("Graine : ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string seed = first.out.substr(at + 9, first.out.find(' ', at + 9) - at - 9);
+  const ProgramRun again = RunProgram(dir_.path(), {"simulate", "1", "--trees", "1000", "--seed", seed});
+  EXPECT_EQ(again.out, first.out);
+}
+
+TEST_F(ProgramTest, ExitCodesAndHelp) {
+  const ProgramRun help = RunProgram(dir_.path(), {"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("Codes de sortie"), std::string::npos);
+  for (const char* command : {"list", "show", "exact", "simulate"}) {
+    const ProgramRun commandHelp = RunProgram(dir_.path(), {command, "--help"});
+    EXPECT_EQ(commandHelp.code, 0) << command;
+    EXPECT_NE(commandHelp.out.find(std::string("Utilisation: sylvane-cli ") + command), std::string::npos)
+        << commandHelp.out;
+  }
+  const ProgramRun version = RunProgram(dir_.path(), {"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("sylvane-cli ") + kCliVersion + "\n");
+
+  EXPECT_EQ(RunProgram(dir_.path(), {"show", "7"}).code, 1);
+  const ProgramRun usage = RunProgram(dir_.path(), {"simulate", "1", "--trees", "0"});
+  EXPECT_EQ(usage.code, 2);
+  EXPECT_EQ(usage.out, "");
+  // Nothing was created beside the archive.
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "sylvane.cfg"));
+}
+
+TEST_F(ProgramTest, AMissingArchiveIsAnErrorNotANewFile) {
+  testing::TempDir empty;
+  const ProgramRun run = RunProgram(empty.path(), {"list"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "sylvane-cli : Fcourbes.doc : fichier introuvable (aucune archive n'est créée)\n");
+  EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+}
+
+}  // namespace
+}  // namespace sylvane
