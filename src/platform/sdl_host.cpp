@@ -27,9 +27,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 // Where showing a frame is slow (a display server without acceleration
 // sharing the processor), frames asked for without a wait are spaced so
-// that showing them takes at most about a twentieth of the time, and still
+// that showing them takes at most about a fortieth of the time, and still
 // come several times a second: a calculation keeps its speed on any display.
-constexpr int kFrameCostShare = 20;
+constexpr int kFrameCostShare = 40;
 constexpr auto kSlowestFrameInterval = std::chrono::milliseconds(250);
 // KeyWaiting looks at the window's events at most this often, so a
 // calculation that asks once per tree pays almost nothing.
