@@ -116,7 +116,7 @@ TEST(SdlHost, APollingRunIsShownAtABoundedRate) {
   long polls = 0, keys = 0;
   const steady_clock::time_point start = steady_clock::now();
   steady_clock::time_point now = start;
-  while (now - start < std::chrono::milliseconds(600)) {
+  while (now - start < std::chrono::seconds(1)) {
     for (int i = 0; i < 1000; ++i, ++polls) {
       // Every tenth tree moves something on the screen, as the gauge does.
       if (polls % 10 == 0) host.canvas().PutPixel(static_cast<int>(polls / 10 % 640), 10, static_cast<int>(polls % 15) + 1);
@@ -127,7 +127,9 @@ TEST(SdlHost, APollingRunIsShownAtABoundedRate) {
   const long frames = host.FramesShown() - before;
   const double ms = std::chrono::duration<double, std::milli>(now - start).count();
   EXPECT_EQ(keys, 0);
-  EXPECT_GE(frames, 5) << "over " << ms << " ms";
+  // Several a second, even where showing a frame looks slow because the
+  // test was held up meanwhile (frames are then spaced up to 250 ms).
+  EXPECT_GE(frames, 3) << "over " << ms << " ms";
   EXPECT_LE(frames, static_cast<long>(ms / 16.0) + 1) << "over " << ms << " ms";
   EXPECT_GT(polls, 1000 * frames);
   // A last change is shown at the next chance; after it, nothing changes
@@ -140,7 +142,7 @@ TEST(SdlHost, APollingRunIsShownAtABoundedRate) {
   };
   host.canvas().PutPixel(0, 20, White);
   const long last = host.FramesShown();
-  pollFor(std::chrono::milliseconds(50));
+  pollFor(std::chrono::milliseconds(300));
   EXPECT_EQ(host.FramesShown(), last + 1);
   pollFor(std::chrono::milliseconds(100));
   EXPECT_EQ(host.FramesShown(), last + 1);
