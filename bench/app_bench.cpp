@@ -1,11 +1,12 @@
 // A whole "suggère" calculation with the default settings (100000 trees per
 // mode, maximum error 0.01) on the largest pedigree, once for the engine
 // alone and once as the program runs it, with the status box, the gauge and
-// its lamp drawn on the headless host. The screen work should add at most
-// half the engine's time.
+// its lamp drawn on the headless host and in the window. The screen work
+// should add at most half the engine's time.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/program.h"
 #include "app/start_up.h"
 #include "platform/headless_host.h"
+#include "platform/sdl_host.h"
 #include "simulation/engine.h"
 
 namespace sylvane {
@@ -87,10 +89,9 @@ void PrepareSuggest(Program& program, const Pedigree& start) {
 }
 
 // LaunchCalculation itself: the screen cleared, the status box, the gauge
-// and the lamp for each of the four runs, and the results table.
-void BM_SuggestWithScreens(benchmark::State& bench) {
+// and the lamp for each of the four runs, and the results table, on `host`.
+void SuggestWithScreens(benchmark::State& bench, Host& host) {
   const std::filesystem::path dir = ScratchDirectory();
-  HeadlessHost host;
   Program program(host, dir);
   if (!StartProcess(program).graphicsStarted) {
     bench.SkipWithError("graphics did not start");
@@ -120,7 +121,24 @@ void BM_SuggestWithScreens(benchmark::State& bench) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
+
+void BM_SuggestWithScreens(benchmark::State& bench) {
+  HeadlessHost host;
+  SuggestWithScreens(bench, host);
+}
 BENCHMARK(BM_SuggestWithScreens)->Unit(benchmark::kMillisecond);
+
+// The same in the window, which brings its picture up to date during the
+// run (the library's dummy driver when there is no display).
+void BM_SuggestWithScreensInWindow(benchmark::State& bench) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') setenv("SDL_VIDEODRIVER", "dummy", 0);
+  SdlHost host;
+  SuggestWithScreens(bench, host);
+  bench.counters["frames"] = benchmark::Counter(static_cast<double>(host.FramesShown()), benchmark::Counter::kAvgIterations);
+  host.CloseGraphics();
+}
+BENCHMARK(BM_SuggestWithScreensInWindow)->Unit(benchmark::kMillisecond);
 
 // The same screens with every bar move drawn at once, as the engine asks for
 // them: what holding moves back to the window's picture rate saves.

@@ -1,6 +1,7 @@
 // The host's costs: presenting a frame, the key test a calculation makes
-// once per tree, the processor share of a program that waits, and the
-// drawing that every screen does.
+// once per tree (with and without a screen to show meanwhile), the
+// processor share of a program that waits, and the drawing that every
+// screen does.
 
 #include <benchmark/benchmark.h>
 
@@ -31,13 +32,35 @@ void BM_SdlPresentFullFrame(benchmark::State& state) {
   }
   int i = 0;
   for (auto _ : state) {
-    host.canvas().PutPixel(i % 1024, (i / 1024) % 768, i % 16);  // a changed frame every time
-    ++i;
+    state.PauseTiming();
+    host.canvas().SetFill(SolidFill, ++i % 2 == 0 ? Blue : Black);  // every pixel changes
+    host.canvas().Bar(0, 0, 1023, 767);
+    state.ResumeTiming();
     host.PresentNow();
   }
   host.CloseGraphics();
 }
 BENCHMARK(BM_SdlPresentFullFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame during a calculation: only the gauge's bar and lamp changed, so
+// only their rows are converted again.
+void BM_SdlPresentGaugeFrame(benchmark::State& state) {
+  ChooseVideoDriver();
+  SdlHost host;
+  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    host.canvas().SetFill(SolidFill, Yellow);
+    host.canvas().Bar(800, 700, 800 + i % 200, 720);
+    ++i;
+    host.PresentNow();
+  }
+  host.CloseGraphics();
+}
+BENCHMARK(BM_SdlPresentGaugeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SdlKeyWaitingTightLoop(benchmark::State& state) {
   ChooseVideoDriver();
@@ -50,6 +73,30 @@ void BM_SdlKeyWaitingTightLoop(benchmark::State& state) {
   host.CloseGraphics();
 }
 BENCHMARK(BM_SdlKeyWaitingTightLoop)->Unit(benchmark::kNanosecond);
+
+// The key test of a run whose screen changes every tenth tree, as the
+// gauge does: the window then shows it up to 60 times a second, and the
+// frames' cost is spread over the trees. Against the tight loop above, the
+// difference is what showing the run costs each tree.
+void BM_SdlKeyWaitingWhileDrawing(benchmark::State& state) {
+  ChooseVideoDriver();
+  SdlHost host;
+  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  host.PresentNow();
+  const long before = host.FramesShown();
+  long tree = 0;
+  for (auto _ : state) {
+    if (++tree % 10 == 0) host.canvas().PutPixel(800 + static_cast<int>(tree / 10 % 200), 710, static_cast<int>(tree % 16));
+    benchmark::DoNotOptimize(host.KeyWaiting());
+  }
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(host.FramesShown() - before), benchmark::Counter::kIsRate);
+  host.CloseGraphics();
+}
+BENCHMARK(BM_SdlKeyWaitingWhileDrawing)->MinTime(1.0)->Unit(benchmark::kNanosecond);
 
 // A program waiting for input sleeps in the same loop as Delay: the share
 // of one core it uses meanwhile.

@@ -13,8 +13,10 @@
 //   3. EnterGraphicsMode() / EnterTextMode() as often as needed; the window
 //      shows the canvas or the console, whichever mode is in force.
 //   4. Drawing goes to canvas() or console(); it reaches the window at the
-//      next Present(), which KeyWaiting() also does now and then, and which
-//      WaitForInput(), ReadKey() and Delay() always do before they wait.
+//      next Present(), which WaitForInput(), ReadKey() and Delay() always do
+//      before they wait. A program that polls KeyWaiting() or MouseState()
+//      without waiting (a calculation) is shown as it draws all the same,
+//      at the bounded picture rate.
 //   5. Input loops poll KeyWaiting() and MouseState() and call
 //      WaitForInput() between polls instead of spinning; after each wait
 //      they look at CloseRequested().
@@ -68,7 +70,8 @@ class Host {
   virtual TextConsole& console() = 0;
 
   // True when a key byte is waiting. Never waits; cheap enough to call once
-  // per simulated tree.
+  // per simulated tree. Now and then (a few milliseconds apart, not per
+  // call) it also takes in the window's events and shows a changed screen.
   virtual bool KeyWaiting() = 0;
   // The next key byte (0..255), waiting (asleep) if none is there. An
   // extended key gives 0, then its scan code on the next call. Returns
@@ -95,8 +98,9 @@ class Host {
   // change of the mouse, or a close request. Returns at once when the
   // program has read keys since the last wait and more are waiting.
   virtual void WaitForInput() = 0;
-  // Shows the screen in force; calls closer together than about 1/60 s are
-  // merged (the last one is shown at the next chance).
+  // Shows the screen in force; calls closer together than about 1/60 s (more
+  // on a display where showing a frame is slow) are merged: the last one is
+  // shown at the next chance.
   virtual void Present() = 0;
 
   // The window's close button was pressed (and not yet cleared).

@@ -6,6 +6,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -23,6 +25,12 @@ using Clock = std::chrono::steady_clock;
 
 // Frames closer together than this are merged.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// Where showing a frame is slow (a display server without acceleration
+// sharing the processor), frames asked for without a wait are spaced so
+// that showing them takes at most about a fortieth of the time, and still
+// come several times a second: a calculation keeps its speed on any display.
+constexpr int kFrameCostShare = 40;
+constexpr auto kSlowestFrameInterval = std::chrono::milliseconds(250);
 // KeyWaiting looks at the window's events at most this often, so a
 // calculation that asks once per tree pays almost nothing.
 constexpr auto kPumpInterval = std::chrono::milliseconds(4);
@@ -41,17 +49,26 @@ constexpr std::array<std::uint32_t, 256> ArgbTable() {
 // The colour of every byte value, so conversion is one look-up per pixel.
 constexpr std::array<std::uint32_t, 256> kArgb = ArgbTable();
 
-// Writes the palette indices into the streaming texture as ARGB pixels.
-void Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int height) {
+// Writes rows [first, last] of the palette indices into the streaming
+// texture as 32-bit pixels; the rest of the texture keeps what it shows.
+// False when the texture could not be written.
+bool Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int first, int last) {
   void* target = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) return;
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
+  const SDL_Rect band{0, first, width, last - first + 1};
+  if (SDL_LockTexture(texture, &band, &target, &pitch) != 0) return false;
+  for (int y = first; y <= last; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) +
+                                                 static_cast<std::ptrdiff_t>(y - first) * pitch);
     const std::uint8_t* in = indices + static_cast<std::ptrdiff_t>(y) * width;
     for (int x = 0; x < width; ++x) row[x] = kArgb[in[x]];
   }
   SDL_UnlockTexture(texture);
+  return true;
+}
+
+bool Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int height) {
+  return Upload(texture, indices, width, 0, height - 1);
 }
 
 }  // namespace
@@ -92,9 +109,14 @@ struct SdlHost::State {
   bool presentPending = false;
   bool windowNeedsFrame = true;  // exposed, resized or first frame
   std::uint64_t shownCanvas = ~std::uint64_t{0};
+  // The canvas as its texture holds it. During a calculation only the gauge
+  // and the lamp change between two frames: only the rows that differ are
+  // converted again.
+  std::vector<std::uint8_t> canvasInTexture;
   std::uint64_t shownConsole = ~std::uint64_t{0};
   bool shownGraphics = false;
   Clock::time_point lastFrame{};
+  Clock::duration lastFrameCost{};  // how long showing the last frame took
   Clock::time_point lastPump{};
   unsigned callsSinceClock = 0;
   long frames = 0;
@@ -102,10 +124,15 @@ struct SdlHost::State {
   bool HasWindow() const { return window != nullptr && renderer != nullptr; }
 
   void OpenTextures() {
-    canvasTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      canvas.Width(), canvas.Height());
-    consoleTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                       TextConsole::kPixelWidth, TextConsole::kPixelHeight);
+    canvasInTexture.clear();
+    // The window's own layout when it is one of the two the pixels are
+    // written in (they differ only in the unused top byte): copying a
+    // frame to the window is then a plain copy, not a conversion.
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    const Uint32 format = windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    canvasTexture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, canvas.Width(), canvas.Height());
+    consoleTexture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, TextConsole::kPixelWidth,
+                                       TextConsole::kPixelHeight);
   }
 
   void CloseWindow() {
@@ -124,8 +151,8 @@ struct SdlHost::State {
   // was last converted.
   SDL_Texture* UpdateTexture() {
     if (graphics) {
-      if (canvas.ChangeCount() != shownCanvas || !shownGraphics) {
-        Upload(canvasTexture, canvas.Pixels().data(), canvas.Width(), canvas.Height());
+      if (canvas.ChangeCount() != shownCanvas) {
+        UploadCanvas();
         shownCanvas = canvas.ChangeCount();
       }
       shownGraphics = true;
@@ -140,6 +167,30 @@ struct SdlHost::State {
     return consoleTexture;
   }
 
+  // Converts the rows of the canvas that differ from the texture's.
+  void UploadCanvas() {
+    const std::span<const std::uint8_t> pixels = canvas.Pixels();
+    const int width = canvas.Width(), height = canvas.Height();
+    if (canvasInTexture.size() != pixels.size()) {
+      if (Upload(canvasTexture, pixels.data(), width, height)) canvasInTexture.assign(pixels.begin(), pixels.end());
+      return;
+    }
+    const auto rowDiffers = [&](int y) {
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      return std::memcmp(pixels.data() + at, canvasInTexture.data() + at, static_cast<std::size_t>(width)) != 0;
+    };
+    int first = 0;
+    while (first < height && !rowDiffers(first)) ++first;
+    if (first == height) return;
+    int last = height - 1;
+    while (!rowDiffers(last)) --last;
+    if (!Upload(canvasTexture, pixels.data(), width, first, last)) return;
+    const std::size_t begin = static_cast<std::size_t>(first) * static_cast<std::size_t>(width);
+    const std::size_t end = static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(width);
+    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(begin), pixels.begin() + static_cast<std::ptrdiff_t>(end),
+              canvasInTexture.begin() + static_cast<std::ptrdiff_t>(begin));
+  }
+
   bool ScreenChanged() const {
     if (windowNeedsFrame || graphics != shownGraphics) return true;
     return graphics ? canvas.ChangeCount() != shownCanvas : console.ChangeCount() != shownConsole;
@@ -148,6 +199,7 @@ struct SdlHost::State {
   void PresentNow() {
     presentPending = false;
     if (!HasWindow()) return;
+    const Clock::time_point began = Clock::now();
     SDL_Texture* texture = UpdateTexture();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
@@ -155,13 +207,17 @@ struct SdlHost::State {
     const bool smooth = graphics ? NeedsSmoothing(view, canvas.Width(), canvas.Height())
                                  : NeedsSmoothing(view, TextConsole::kPixelWidth, TextConsole::kPixelHeight);
     SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // The black bars; a picture that fills the window covers every pixel.
+    if (view.x != 0 || view.y != 0 || view.w != outW || view.h != outH) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
     const SDL_Rect dst{view.x, view.y, view.w, view.h};
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
     windowNeedsFrame = false;
     lastFrame = Clock::now();
+    lastFrameCost = lastFrame - began;
     ++frames;
   }
 
@@ -172,7 +228,9 @@ struct SdlHost::State {
       presentPending = false;
       return;
     }
-    if (Clock::now() - lastFrame >= kFrameInterval) PresentNow();
+    const Clock::duration interval =
+        std::clamp<Clock::duration>(lastFrameCost * kFrameCostShare, kFrameInterval, kSlowestFrameInterval);
+    if (Clock::now() - lastFrame >= interval) PresentNow();
     else presentPending = true;
   }
 
@@ -266,7 +324,10 @@ struct SdlHost::State {
     SDL_Event e;
     while (SDL_PollEvent(&e)) input = Handle(e) || input;
     lastPump = Clock::now();
-    if (presentPending || windowNeedsFrame) PresentLimited();
+    // A program that polls without waiting (a calculation, a menu watching
+    // the mouse) is shown as it draws, at the bounded picture rate; a window
+    // resized or uncovered meanwhile is drawn again.
+    PresentLimited();
     return input;
   }
 

@@ -6,6 +6,14 @@
 // toggles full screen. Keys and the mouse come from the window, tones from
 // the audio device. The windowing library stays inside the implementation.
 //
+// The window shows the screen at most about 60 times a second, and always
+// before the program waits. While the program runs without waiting, polling
+// KeyWaiting (a calculation, once per tree) or MouseState, the host looks
+// at the window's events every few milliseconds and shows the screen when
+// it changed, so the status box, the gauge and its lamp are seen as they
+// are drawn; a window resized or uncovered meanwhile is drawn again. Only
+// the rows that changed since the last frame are converted.
+//
 // A request to end the program (the window's close button, or a
 // termination signal) sets CloseRequested. Without a window (before a
 // successful StartGraphics, or after CloseGraphics) no input can come:
@@ -51,7 +59,8 @@ class SdlHost final : public Host {
   // Shows the screen in force now, whatever the rate limit (for the
   // benchmark and the smoke test).
   void PresentNow();
-  // The number of frames actually shown.
+  // The number of frames actually shown since the host was made, so a test
+  // can see how often a run is shown.
   long FramesShown() const;
 
  private:

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "platform/keyboard.h"
 #include "platform/sdl_host.h"
@@ -99,6 +101,54 @@ TEST(SdlHost, OpensPresentsAndClosesWithTheDummyDriver) {
   EXPECT_FALSE(host.InGraphicsMode());
 }
 
+// A calculation polls the keyboard once per tree and never waits. The
+// window still shows what it draws as it draws it, but at most one picture
+// per frame interval, and none while nothing changes.
+TEST(SdlHost, APollingRunIsShownAtABoundedRate) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  SdlHost host(640, 480);
+  if (host.StartGraphics() != 0) GTEST_SKIP() << "the dummy video driver cannot open a window here";
+  ASSERT_TRUE(host.EnterGraphicsMode());
+  host.PresentNow();
+  using std::chrono::steady_clock;
+  const long before = host.FramesShown();
+  long polls = 0, keys = 0;
+  const steady_clock::time_point start = steady_clock::now();
+  steady_clock::time_point now = start;
+  while (now - start < std::chrono::seconds(1)) {
+    for (int i = 0; i < 1000; ++i, ++polls) {
+      // Every tenth tree moves something on the screen, as the gauge does.
+      if (polls % 10 == 0) host.canvas().PutPixel(static_cast<int>(polls / 10 % 640), 10, static_cast<int>(polls % 15) + 1);
+      if (host.KeyWaiting()) ++keys;
+    }
+    now = steady_clock::now();
+  }
+  const long frames = host.FramesShown() - before;
+  const double ms = std::chrono::duration<double, std::milli>(now - start).count();
+  EXPECT_EQ(keys, 0);
+  // Several a second, even where showing a frame looks slow because the
+  // test was held up meanwhile (frames are then spaced up to 250 ms).
+  EXPECT_GE(frames, 3) << "over " << ms << " ms";
+  EXPECT_LE(frames, static_cast<long>(ms / 16.0) + 1) << "over " << ms << " ms";
+  EXPECT_GT(polls, 1000 * frames);
+  // A last change is shown at the next chance; after it, nothing changes
+  // on the screen and nothing more is presented.
+  const auto pollFor = [&host](std::chrono::milliseconds span) {
+    const steady_clock::time_point from = steady_clock::now();
+    while (steady_clock::now() - from < span) {
+      for (int i = 0; i < 1000; ++i) host.KeyWaiting();
+    }
+  };
+  host.canvas().PutPixel(0, 20, White);
+  const long last = host.FramesShown();
+  pollFor(std::chrono::milliseconds(300));
+  EXPECT_EQ(host.FramesShown(), last + 1);
+  pollFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(host.FramesShown(), last + 1);
+  host.CloseGraphics();
+}
+
 // Runs xdotool against the window; true when it succeeded.
 bool XdoTool(const std::string& arguments) {
   return std::system(("xdotool search --sync --name '^Sylvane$' " + arguments + " >/dev/null 2>&1").c_str()) == 0;
@@ -171,15 +221,22 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-// The brightest value (0 to 1) of a rectangle of the window as the X
-// server shows it; negative when the window cannot be captured.
-double Brightest(int x, int y, int w, int h) {
+// The window as the X server shows it, as a command printing the capture.
+const std::string kCaptureWindow = "xwd -silent -id $(xdotool search --name '^Sylvane$' | head -n 1)";
+
+// A statistic (0 to 1) of a rectangle of a capture that `capture` prints:
+// "maxima" the brightest value, "mean" the mean brightness. Negative when
+// the capture cannot be read.
+double Statistic(const std::string& capture, const std::string& statistic, int x, int y, int w, int h) {
   const std::string text =
-      Output("xwd -silent -id $(xdotool search --name '^Sylvane$' | head -n 1) | convert xwd:- -crop " +
-             std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y) +
-             " +repage -format '%[fx:maxima]' info: 2>/dev/null");
+      Output(capture + " | convert xwd:- -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
+             std::to_string(x) + "+" + std::to_string(y) + " +repage -format '%[fx:" + statistic + "]' info: 2>/dev/null");
   return text.empty() ? -1.0 : std::atof(text.c_str());
 }
+
+// The brightest value (0 to 1) of a rectangle of the window as the X
+// server shows it; negative when the window cannot be captured.
+double Brightest(int x, int y, int w, int h) { return Statistic(kCaptureWindow, "maxima", x, y, w, h); }
 
 // Waits until the pointer, moved to (wx, wy) in the window, reads (sx, sy).
 MouseStatus PointerAt(SdlHost& host, int wx, int wy, int sx, int sy) {
@@ -243,6 +300,90 @@ TEST(SdlHostXvfb, TypedAccentsArriveAndASmallerWindowKeepsPointerAndLines) {
   EXPECT_GT(oddLine, 0.2);
   EXPECT_EQ(Brightest(300, 100, 20, 20), 0.0);  // and black stays black
   host.CloseGraphics();
+}
+
+// A calculation of many trees polls the keyboard once per tree and never
+// waits. While it runs, the window shows the calculation's screen, not the
+// menu shown before it, and follows the gauge's bar as it rises; a window
+// resized meanwhile is drawn again at its new size.
+TEST(SdlHostXvfb, APollingRunIsSeenAsItDraws) {
+  if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  SdlHost host;
+  ASSERT_EQ(host.StartGraphics(), 0);
+  ASSERT_TRUE(host.EnterGraphicsMode());
+  // Half the screen's size in the corner, so the whole window is on even a
+  // small virtual screen and can be captured.
+  ASSERT_TRUE(XdoTool("windowsize --sync %1 512 384"));
+  ASSERT_TRUE(XdoTool("windowmove --sync %1 0 0"));
+  Canvas& canvas = host.canvas();
+  // The menu: a white box where the run's screen is black.
+  canvas.SetFill(SolidFill, White);
+  canvas.Bar(100, 100, 400, 300);
+  host.Delay(300);  // the menu waits for a key: it is shown
+  const double menu = Brightest(60, 60, 80, 80);
+  if (menu < 0) {
+    host.CloseGraphics();
+    GTEST_SKIP() << "xwd or convert cannot capture the window";
+  }
+  ASSERT_GT(menu, 0.5);
+
+  // Captures taken while the run goes on, beside it.
+  const std::string dir = ::testing::TempDir() + "sylvane-run-" + std::to_string(::getpid());
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "' && rm -f '" + dir + "'/*").c_str()), 0);
+  const std::string first = dir + "/first.xwd", second = dir + "/second.xwd", third = dir + "/third.xwd";
+  const std::string done = dir + "/done";
+  const std::string script = "(sleep 0.6; " + kCaptureWindow + " > '" + first + "'; sleep 0.6; " + kCaptureWindow +
+                             " > '" + second + "'; xdotool search --name '^Sylvane$' windowsize --sync %1 400 300;" +
+                             " sleep 0.3; " + kCaptureWindow + " > '" + third + "'; touch '" + done +
+                             "') >/dev/null 2>&1 &";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+
+  // The run: the screen cleared, the status box, then tree after tree with
+  // the bar rising, and never a wait nor a request for a frame.
+  canvas.Clear();
+  canvas.SetFill(SolidFill, White);
+  canvas.Bar(450, 500, 700, 540);
+  using std::chrono::steady_clock;
+  const steady_clock::time_point start = steady_clock::now();
+  steady_clock::time_point lastLook = start;
+  long trees = 0;
+  bool finished = false;
+  while (!finished && steady_clock::now() - start < std::chrono::seconds(10)) {
+    for (int i = 0; i < 1000; ++i, ++trees) host.KeyWaiting();
+    const steady_clock::time_point now = steady_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+    canvas.SetFill(SolidFill, Yellow);
+    canvas.Bar(100, 700, 100 + static_cast<int>(std::min<long long>(800, ms / 5)), 740);
+    canvas.SetFill(SolidFill, trees / 1000 % 2 == 0 ? Red : Yellow);  // the lamp
+    canvas.Bar(950, 700, 990, 740);
+    if (now - lastLook >= std::chrono::milliseconds(20)) {
+      lastLook = now;
+      finished = std::system(("test -e '" + done + "'").c_str()) == 0;
+    }
+  }
+  ASSERT_TRUE(finished) << "the captures did not end";
+  EXPECT_GT(trees, 100000);
+
+  const std::string cat = "cat '";
+  // At half size: the menu's place is black, the status box white.
+  for (const std::string* capture : {&first, &second}) {
+    SCOPED_TRACE(*capture);
+    EXPECT_LT(Statistic(cat + *capture + "'", "maxima", 60, 60, 80, 80), 0.1);
+    EXPECT_GT(Statistic(cat + *capture + "'", "mean", 230, 255, 115, 10), 0.8);
+  }
+  // The bar rose between the two captures.
+  const double barFirst = Statistic(cat + first + "'", "mean", 50, 355, 400, 10);
+  const double barSecond = Statistic(cat + second + "'", "mean", 50, 355, 400, 10);
+  EXPECT_GT(barFirst, 0.02);
+  EXPECT_GT(barSecond, barFirst + 0.05);
+  // Resized during the run to 400 x 300: the same screen at the new scale,
+  // the bar higher still.
+  EXPECT_LT(Statistic(cat + third + "'", "maxima", 50, 50, 55, 55), 0.1);
+  EXPECT_GT(Statistic(cat + third + "'", "mean", 185, 200, 80, 6), 0.8);
+  EXPECT_GT(Statistic(cat + third + "'", "mean", 40, 278, 310, 6), barFirst + 0.05);
+  host.CloseGraphics();
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace
