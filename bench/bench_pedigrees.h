@@ -9,14 +9,7 @@
 
 namespace sylvane::bench {
 
-// An observer that shows nothing and never stops a run.
-class QuietObserver final : public SimulationObserver {
- public:
-  void RunStarting(int) override {}
-  void TreeAccepted(std::int32_t, double) override {}
-  bool StopRequested() override { return false; }
-  void RunFinished(int) override {}
-};
+using sylvane::QuietObserver;
 
 inline Person Relative(std::uint8_t sex, std::uint8_t phenotype, bool married, int childCount) {
   Person p = EmptyPerson;

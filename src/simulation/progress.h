@@ -25,6 +25,16 @@ class SimulationObserver {
   virtual void RunFinished(int mode) = 0;
 };
 
+// An observer that shows nothing and never stops a run: for runs without a
+// screen, such as the benchmarks' and the tests'.
+class QuietObserver final : public SimulationObserver {
+ public:
+  void RunStarting(int) override {}
+  void TreeAccepted(std::int32_t, double) override {}
+  bool StopRequested() override { return false; }
+  void RunFinished(int) override {}
+};
+
 enum class LampColour { Red, Yellow };
 
 // What the gauge and the lamp show after an accepted tree.

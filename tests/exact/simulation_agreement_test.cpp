@@ -15,14 +15,6 @@
 namespace sylvane {
 namespace {
 
-class QuietObserver final : public SimulationObserver {
- public:
-  void RunStarting(int) override {}
-  void TreeAccepted(std::int32_t, double) override {}
-  bool StopRequested() override { return false; }
-  void RunFinished(int) override {}
-};
-
 void ExpectSimulationMatches(const PedigreeGrid& start, std::uint64_t seed, std::int32_t trees) {
   for (int mode = 0; mode < kInheritanceModes; ++mode) {
     SCOPED_TRACE(::testing::Message() << "mode " << mode);

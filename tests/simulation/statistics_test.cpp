@@ -98,14 +98,6 @@ Exact Enumerate(const PedigreeBuilder& builder, int mode) {
   return exact;
 }
 
-class QuietObserver final : public SimulationObserver {
- public:
-  void RunStarting(int) override {}
-  void TreeAccepted(std::int32_t, double) override {}
-  bool StopRequested() override { return false; }
-  void RunFinished(int) override {}
-};
-
 void ExpectEngineMatches(const PedigreeBuilder& builder, std::uint64_t seed) {
   constexpr std::int32_t kTrees = 200000;
   for (int mode = 0; mode < kInheritanceModes; ++mode) {
