@@ -193,7 +193,7 @@ TEST(SdlWindowXvfb, ARunOfManyTreesIsSeenWhileItGoesOn) {
   ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
   const std::optional<int> code = program.ExitCode(std::chrono::seconds(30));
   ASSERT_TRUE(code.has_value()) << "the program did not end";
-  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(*code, 0) << program.Output();
   EXPECT_NE(program.Output().find("Au revoir"), std::string::npos) << program.Output();
 }
 
