@@ -7,22 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "platform/keyboard.h"
 #include "platform/sdl_host.h"
+#include "support/x_window.h"
 
 namespace sylvane {
 namespace {
-
-bool UsingRealDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != '\0' && (driver == nullptr || std::string(driver) == "x11");
-}
 
 TEST(SdlHost, NoDisplayGivesANegativeStartResult) {
   const char* old = std::getenv("SDL_VIDEODRIVER");
@@ -149,11 +143,6 @@ TEST(SdlHost, APollingRunIsShownAtABoundedRate) {
   host.CloseGraphics();
 }
 
-// Runs xdotool against the window; true when it succeeded.
-bool XdoTool(const std::string& arguments) {
-  return std::system(("xdotool search --sync --name '^Sylvane$' " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // Waits up to a few seconds for `count` key bytes.
 std::string ReadBytes(SdlHost& host, std::size_t count) {
   std::string bytes;
@@ -167,7 +156,7 @@ std::string ReadBytes(SdlHost& host, std::size_t count) {
 
 TEST(SdlHostXvfb, WindowShowsTheScreenAndKeysArriveAsBytes) {
   if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  if (!HaveXdoTool()) GTEST_SKIP() << "xdotool is missing";
   SdlHost host;
   ASSERT_EQ(host.StartGraphics(), 0);
   ASSERT_TRUE(host.EnterGraphicsMode());
@@ -210,34 +199,6 @@ TEST(SdlHostXvfb, WindowShowsTheScreenAndKeysArriveAsBytes) {
   host.CloseGraphics();
 }
 
-// Runs a shell command and returns what it printed.
-std::string Output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
-  return text;
-}
-
-// The window as the X server shows it, as a command printing the capture.
-const std::string kCaptureWindow = "xwd -silent -id $(xdotool search --name '^Sylvane$' | head -n 1)";
-
-// A statistic (0 to 1) of a rectangle of a capture that `capture` prints:
-// "maxima" the brightest value, "mean" the mean brightness. Negative when
-// the capture cannot be read.
-double Statistic(const std::string& capture, const std::string& statistic, int x, int y, int w, int h) {
-  const std::string text =
-      Output(capture + " | convert xwd:- -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
-             std::to_string(x) + "+" + std::to_string(y) + " +repage -format '%[fx:" + statistic + "]' info: 2>/dev/null");
-  return text.empty() ? -1.0 : std::atof(text.c_str());
-}
-
-// The brightest value (0 to 1) of a rectangle of the window as the X
-// server shows it; negative when the window cannot be captured.
-double Brightest(int x, int y, int w, int h) { return Statistic(kCaptureWindow, "maxima", x, y, w, h); }
-
 // Waits until the pointer, moved to (wx, wy) in the window, reads (sx, sy).
 MouseStatus PointerAt(SdlHost& host, int wx, int wy, int sx, int sy) {
   XdoTool("mousemove --window %1 " + std::to_string(wx) + " " + std::to_string(wy));
@@ -252,7 +213,7 @@ MouseStatus PointerAt(SdlHost& host, int wx, int wy, int sx, int sy) {
 
 TEST(SdlHostXvfb, TypedAccentsArriveAndASmallerWindowKeepsPointerAndLines) {
   if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  if (!HaveXdoTool()) GTEST_SKIP() << "xdotool is missing";
   SdlHost host;
   ASSERT_EQ(host.StartGraphics(), 0);
   ASSERT_TRUE(host.EnterGraphicsMode());
@@ -308,7 +269,7 @@ TEST(SdlHostXvfb, TypedAccentsArriveAndASmallerWindowKeepsPointerAndLines) {
 // resized meanwhile is drawn again at its new size.
 TEST(SdlHostXvfb, APollingRunIsSeenAsItDraws) {
   if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  if (!HaveXdoTool()) GTEST_SKIP() << "xdotool is missing";
   SdlHost host;
   ASSERT_EQ(host.StartGraphics(), 0);
   ASSERT_TRUE(host.EnterGraphicsMode());
@@ -333,10 +294,10 @@ TEST(SdlHostXvfb, APollingRunIsSeenAsItDraws) {
   ASSERT_EQ(std::system(("mkdir -p '" + dir + "' && rm -f '" + dir + "'/*").c_str()), 0);
   const std::string first = dir + "/first.xwd", second = dir + "/second.xwd", third = dir + "/third.xwd";
   const std::string done = dir + "/done";
-  const std::string script = "(sleep 0.6; " + kCaptureWindow + " > '" + first + "'; sleep 0.6; " + kCaptureWindow +
-                             " > '" + second + "'; xdotool search --name '^Sylvane$' windowsize --sync %1 400 300;" +
-                             " sleep 0.3; " + kCaptureWindow + " > '" + third + "'; touch '" + done +
-                             "') >/dev/null 2>&1 &";
+  const std::string capture = CaptureWindowCommand();
+  const std::string script = "(sleep 0.6; " + capture + " > '" + first + "'; sleep 0.6; " + capture + " > '" + second +
+                             "'; xdotool search --name '^Sylvane$' windowsize --sync %1 400 300;" + " sleep 0.3; " +
+                             capture + " > '" + third + "'; touch '" + done + "') >/dev/null 2>&1 &";
   ASSERT_EQ(std::system(script.c_str()), 0);
 
   // The run: the screen cleared, the status box, then tree after tree with

@@ -1,0 +1,201 @@
+// The built window program itself on a real X display (a virtual one in
+// continuous integration): keys sent with xdotool, the window's pixels read
+// back as the X server shows them. Skipped without a display, so the suite
+// stays headless.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "e2e/session.h"
+#include "storage/settings_file.h"
+#include "support/x_window.h"
+
+namespace sylvane::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// `build/sylvane` started in `directory`, what it writes kept in a file
+// there. Whatever the test does, the program is killed and reaped when this
+// object goes, so that no window outlives a failed test.
+class WindowProgram {
+ public:
+  explicit WindowProgram(const std::filesystem::path& directory) : output_(directory / "stdout.txt") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (chdir(directory.c_str()) != 0 || out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) {
+        _exit(126);
+      }
+      execl(SYLVANE_WINDOW_PROGRAM, SYLVANE_WINDOW_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~WindowProgram() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  WindowProgram(const WindowProgram&) = delete;
+  WindowProgram& operator=(const WindowProgram&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // True while the program has not ended.
+  bool Running() {
+    if (status_ || pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+    return !status_;
+  }
+  // The exit code once the program has ended by itself within `limit`.
+  std::optional<int> ExitCode(std::chrono::seconds limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (Running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
+    return WEXITSTATUS(*status_);
+  }
+  std::string Output() const {
+    std::ifstream in(output_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::filesystem::path output_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// A rectangle of the window, in its pixels (the window opens at the
+// screen's size, 1024 x 768, one window pixel per screen pixel).
+struct Area {
+  int x, y, w, h;
+};
+// The main menu's frame with its items.
+constexpr Area kMenuFrame{142, 178, 654, 113};
+// Inside the status box "en cours: " and the mode's name.
+constexpr Area kStatusText{456, 379, 390, 18};
+// The gauge "% fin de tâche" with its frame, scale and lamp.
+constexpr Area kGauge{726, 453, 192, 273};
+// The middle of the gauge's lamp.
+constexpr Area kLamp{763, 599, 6, 6};
+// The question "On arrête" with its two answers.
+constexpr Area kQuestion{38, 449, 523, 57};
+
+// One capture of the window, kept in a file so that several areas are read
+// from the same moment.
+class Grab {
+ public:
+  explicit Grab(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    std::filesystem::remove(file_, ec);
+    taken_ = std::system((CaptureWindowCommand() + " > '" + file_.string() + "' 2>/dev/null").c_str()) == 0;
+    taken_ = taken_ && std::filesystem::file_size(file_, ec) > 0 && !ec;
+  }
+  bool taken() const { return taken_; }
+  double Value(const std::string& statistic, Area a) const {
+    return taken_ ? Statistic("cat '" + file_.string() + "'", statistic, a.x, a.y, a.w, a.h) : -1.0;
+  }
+  // The calculation's screen: the status box and the gauge where the main
+  // menu was, and the menu gone.
+  bool ShowsTheCalculation() const {
+    return Value("maxima", kStatusText) > 0.9 && Value("mean", kStatusText) > 0.05 &&
+           Value("maxima", kGauge) > 0.9 && Value("maxima", kMenuFrame) < 0.1;
+  }
+  bool ShowsTheMainMenu() const { return Value("maxima", kMenuFrame) > 0.9 && Value("maxima", kStatusText) < 0.1; }
+
+ private:
+  std::filesystem::path file_;
+  bool taken_ = false;
+};
+
+// Takes captures until `seen` holds for one of them, or `limit` passes. A
+// capture that fails (a window not yet mapped) is taken again.
+bool GrabUntil(const std::filesystem::path& file, std::chrono::seconds limit,
+               const std::function<bool(const Grab&)>& seen) {
+  const Clock::time_point deadline = Clock::now() + limit;
+  do {
+    if (const Grab grab(file); grab.taken() && seen(grab)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (Clock::now() < deadline);
+  return false;
+}
+
+// A run of a great many trees never waits: it polls the keyboard once per
+// tree. While it goes on, the window shows the calculation's screen and not
+// the main menu that started it, and the lamp is seen changing between red
+// and yellow. Escape then asks "On arrête", and the program is left by its
+// menus.
+TEST(SdlWindowXvfb, ARunOfManyTreesIsSeenWhileItGoesOn) {
+  if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
+  if (!HaveXdoTool()) GTEST_SKIP() << "xdotool is missing";
+  if (std::system("command -v xwd >/dev/null 2>&1 && command -v convert >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xwd or convert is missing";
+  }
+  ScratchDir dir;
+  // No maximum error: the run would draw every one of its trees, far more
+  // than the test lasts, and ends only when it is stopped.
+  ASSERT_TRUE(SaveSettings(dir.path(), Settings{2000000000, 0.0, "Off"}));
+  const std::filesystem::path capture = dir.path() / "capture.xwd";
+
+  WindowProgram program(dir.path());
+  ASSERT_TRUE(program.Started());
+  const Clock::time_point opening = Clock::now() + std::chrono::seconds(30);
+  while (!WindowExists() && program.Running() && Clock::now() < opening) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(WindowExists()) << "no window; the program " << (program.Running() ? "runs" : "ended")
+                              << " and wrote: " << program.Output();
+  ASSERT_TRUE(GrabUntil(capture, std::chrono::seconds(30), [](const Grab& g) { return g.ShowsTheMainMenu(); }))
+      << "the main menu was never shown";
+
+  ASSERT_TRUE(XdoTool("windowfocus --sync %1"));
+  ASSERT_TRUE(XdoTool("key --delay 50 Down Return"));  // "Lance le calcul"
+  ASSERT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) { return g.ShowsTheCalculation(); }))
+      << "the calculation's screen was never shown";
+
+  // The lamp follows the trees, red for seventy of every hundred, yellow for
+  // the rest: captures taken while the run goes on see both.
+  bool red = false, yellow = false;
+  EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(30), [&red, &yellow](const Grab& g) {
+    if (!g.ShowsTheCalculation()) return false;
+    const double r = g.Value("mean.r", kLamp), green = g.Value("mean.g", kLamp);
+    red = red || (r > 0.5 && green < 0.1);
+    yellow = yellow || (r > 0.9 && green > 0.9);
+    return red && yellow;
+  })) << "lamp seen red: " << red << ", yellow: " << yellow;
+  ASSERT_TRUE(program.Running());
+
+  // Escape asks whether to stop; "Confirmation" stops the run.
+  ASSERT_TRUE(XdoTool("key Escape"));
+  EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) {
+    return g.Value("maxima", kQuestion) > 0.9 && g.Value("maxima", kGauge) > 0.9;
+  })) << "\"On arrête\" was never shown";
+  ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
+  // The results under the main menu, which Escape leaves after the quit
+  // question.
+  EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) {
+    return g.Value("maxima", kMenuFrame) > 0.9 && g.Value("maxima", kQuestion) < 0.1;
+  })) << "the main menu did not come back";
+  ASSERT_TRUE(XdoTool("key --delay 50 Escape"));
+  ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
+  const std::optional<int> code = program.ExitCode(std::chrono::seconds(30));
+  ASSERT_TRUE(code.has_value()) << "the program did not end";
+  EXPECT_EQ(*code, 0) << program.Output();
+  EXPECT_NE(program.Output().find("Au revoir"), std::string::npos) << program.Output();
+}
+
+}  // namespace
+}  // namespace sylvane::testing
