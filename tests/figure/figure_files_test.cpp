@@ -7,6 +7,7 @@
 #include "figure/file_checks.h"
 #include "figure/font_state.h"
 #include "figure/pedigree_figure.h"
+#include "text/cp437.h"
 
 namespace sylvane {
 namespace {
@@ -40,6 +41,35 @@ TEST(FigureFiles, SvgIsWellFormedXml) {
   EXPECT_TRUE(test::WellFormedXml(*svg));
   // The check itself rejects a cut file.
   EXPECT_FALSE(test::WellFormedXml(svg->substr(0, svg->size() / 2)));
+}
+
+// The texts stay text, in UTF-8, not glyph outlines: the name, the labels
+// and the probabilities can be searched and copied.
+TEST(FigureFiles, SvgTextsAreText) {
+  const Drawing drawing = ExampleDrawing();
+  auto svg = RenderFigure(drawing, FigureFormat::Svg);
+  ASSERT_TRUE(svg.has_value());
+  for (const char* expected : {">Famille Lefèvre</text>", ">Mode : autosomal récessif — probabilités exactes</text>",
+                               ">II-3</text>", ">III-5</text>", ">N/N 0.0602</text>", ">Légende :</text>", ">?</text>"}) {
+    EXPECT_NE(svg->find(expected), std::string::npos) << expected;
+  }
+  std::size_t texts = 0;
+  for (std::size_t at = svg->find("<text "); at != std::string::npos; at = svg->find("<text ", at + 1)) ++texts;
+  std::size_t marks = 0;
+  for (const SymbolItem& s : drawing.symbols) marks += s.unknownMark ? 1 : 0;
+  EXPECT_EQ(texts, drawing.texts.size() + marks);
+  EXPECT_EQ(svg->find("<path"), std::string::npos) << "glyph outlines";
+
+  // A name with markup and control characters (a hand-made record) stays
+  // well-formed XML.
+  Pedigree odd = test::ExamplePedigree();
+  odd.SetName("<a&b> \"c\"\x01\x1f"_cp);
+  FigureResult figure = BuildFigure(odd, {});
+  ASSERT_TRUE(figure.ok);
+  auto escaped = RenderFigure(figure.drawing, FigureFormat::Svg);
+  ASSERT_TRUE(escaped.has_value());
+  EXPECT_TRUE(test::WellFormedXml(*escaped));
+  EXPECT_NE(escaped->find(">&lt;a&amp;b&gt; &quot;c&quot;</text>"), std::string::npos) << *escaped;
 }
 
 TEST(FigureFiles, PdfReadsBackWithItsTexts) {
