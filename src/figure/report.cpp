@@ -177,7 +177,7 @@ class ReportBuilder {
                      : "Dans chaque case : le génotype et sa probabilité exacte. L'arbre n'a pas de simulation "
                        "enregistrée.",
          kMargin, 8, false);
-    const std::vector<double> columns{0, 44, 100, 160, 272, 384};
+    const std::vector<double> columns{0, 52, 100, 160, 272, 384};
     Row({"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"}, columns, true);
     for (int g = 1; g <= kGenerations; ++g) {
       for (int s = 1; s <= kSlots && grid.At(g, s).present; ++s) {
