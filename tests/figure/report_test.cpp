@@ -203,3 +203,44 @@ TEST(Report, TableTextsFitTheirColumns) {
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// A person table carried over to the second page starts there with its
+// heading again, above its first row.
+TEST(Report, TableCarriedOverRepeatsItsHeading) {
+  ReportInput input;
+  input.pedigree = test::RandomPedigree(3, 200);
+  input.date = FrenchDate(28, 9, 2027);
+  input.exact = MadeUpComparison(input.pedigree.grid);
+  ReportResult report = BuildReport(input);
+  ASSERT_TRUE(report.ok) << report.message;
+  ASSERT_EQ(report.pages.size(), 2u);
+  // The table's cells: the persons' labels at the left margin, in body size.
+  auto rows = [](const Drawing& page) {
+    std::vector<double> ys;
+    for (const TextItem& t : page.texts) {
+      if (t.generation == 0 && t.size == 9 && !t.bold && t.text.find('-') != std::string::npos &&
+          t.text.size() <= 6 && t.text.find(' ') == std::string::npos) {
+        ys.push_back(t.y);
+      }
+    }
+    return ys;
+  };
+  auto heading = [](const Drawing& page) {
+    for (const TextItem& t : page.texts) {
+      if (t.text == "Personne" && t.bold) return t.y;
+    }
+    return -1.0;
+  };
+  ASSERT_FALSE(rows(report.pages[0]).empty());
+  const std::vector<double> carried = rows(report.pages[1]);
+  ASSERT_FALSE(carried.empty()) << "the table is not carried over: no case here";
+  const double y = heading(report.pages[1]);
+  ASSERT_GT(y, 0) << "no heading on the second page";
+  EXPECT_LT(y, *std::min_element(carried.begin(), carried.end()));
+}
+
+}  // namespace
+}  // namespace sylvane
