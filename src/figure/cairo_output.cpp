@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "figure/png_output.h"
 #include "figure/svg_output.h"
 
 namespace sylvane {
@@ -146,25 +147,7 @@ void RenderDrawing(cairo_t* cr, const Drawing& drawing) {
 
 std::optional<std::string> RenderFigure(const Drawing& drawing, FigureFormat format, int dpi) {
   std::string bytes;
-  if (format == FigureFormat::Png) {
-    dpi = std::clamp(dpi, 1, 2400);
-    const double scale = dpi / 72.0;
-    const int width = std::max(1, static_cast<int>(std::ceil(drawing.width * scale)));
-    const int height = std::max(1, static_cast<int>(std::ceil(drawing.height * scale)));
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    if (!Healthy(surface.get())) return std::nullopt;
-    {
-      Context cr(cairo_create(surface.get()));
-      cairo_scale(cr.get(), scale, scale);
-      RenderDrawing(cr.get(), drawing);
-      if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-    }
-    cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
-      return std::nullopt;
-    }
-    return bytes;
-  }
+  if (format == FigureFormat::Png) return RenderPng(drawing, dpi);
   if (format == FigureFormat::Svg) return SvgFromDrawing(drawing);
   Surface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, drawing.width, drawing.height));
   if (!Healthy(surface.get())) return std::nullopt;
