@@ -1,7 +1,6 @@
 #include "figure/cairo_output.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -10,10 +9,37 @@
 #include <cmath>
 #include <memory>
 
+#include "figure/png_output.h"
+#include "figure/svg_output.h"
+
 namespace sylvane {
+
+void SetFigureFontOptions(cairo_t* cr) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
+double FittedTextSize(cairo_t* cr, const TextItem& item) {
+  cairo_select_font_face(cr, kFigureFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                         item.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, item.size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, item.text.c_str(), &extents);
+  if (item.maxWidth > 0 && extents.x_advance > item.maxWidth) return item.size * item.maxWidth / extents.x_advance;
+  return item.size;
+}
+
+TextItem UnknownMark(const SymbolItem& s) {
+  return TextItem{"?", s.x + s.size / 2 + 1.5, s.y - s.size / 2 + s.size * 0.35, s.size * 0.55, TextAlign::Left, true,
+                  0, 0, 0};
+}
+
 namespace {
 
-constexpr const char* kFontFamily = "DejaVu Sans";
 constexpr double kPi = 3.14159265358979323846;
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -30,32 +56,12 @@ struct ContextDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// Fixed font options: no hinting, grey antialiasing, unhinted metrics, so
-// that the output depends neither on the desktop's settings nor on the size.
-void SetFontOptions(cairo_t* cr) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
-}
-
 void Text(cairo_t* cr, const TextItem& item) {
   if (item.text.empty() || item.size <= 0) return;
-  cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                         item.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  double size = item.size;
-  cairo_set_font_size(cr, size);
+  cairo_set_font_size(cr, FittedTextSize(cr, item));
   cairo_text_extents_t extents;
   cairo_text_extents(cr, item.text.c_str(), &extents);
-  double width = extents.x_advance;
-  if (item.maxWidth > 0 && width > item.maxWidth) {
-    size *= item.maxWidth / width;
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, item.text.c_str(), &extents);
-    width = extents.x_advance;
-  }
+  const double width = extents.x_advance;
   double x = item.x;
   if (item.align == TextAlign::Centre) x -= width / 2;
   if (item.align == TextAlign::Right) x -= width;
@@ -102,11 +108,7 @@ void Symbol(cairo_t* cr, const SymbolItem& s) {
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
   }
-  if (s.unknownMark) {
-    TextItem mark{"?", s.x + s.size / 2 + 1.5, s.y - s.size / 2 + s.size * 0.35, s.size * 0.55,
-                  TextAlign::Left, true, 0, 0, 0};
-    Text(cr, mark);
-  }
+  if (s.unknownMark) Text(cr, UnknownMark(s));
 }
 
 bool Healthy(cairo_surface_t* surface) { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
@@ -125,7 +127,7 @@ std::optional<FigureFormat> FigureFormatForPath(const std::string& path) {
 }
 
 void RenderDrawing(cairo_t* cr, const Drawing& drawing) {
-  SetFontOptions(cr);
+  SetFigureFontOptions(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, 0, 0, drawing.width, drawing.height);
   cairo_fill(cr);
@@ -145,28 +147,9 @@ void RenderDrawing(cairo_t* cr, const Drawing& drawing) {
 
 std::optional<std::string> RenderFigure(const Drawing& drawing, FigureFormat format, int dpi) {
   std::string bytes;
-  if (format == FigureFormat::Png) {
-    dpi = std::clamp(dpi, 1, 2400);
-    const double scale = dpi / 72.0;
-    const int width = std::max(1, static_cast<int>(std::ceil(drawing.width * scale)));
-    const int height = std::max(1, static_cast<int>(std::ceil(drawing.height * scale)));
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    if (!Healthy(surface.get())) return std::nullopt;
-    {
-      Context cr(cairo_create(surface.get()));
-      cairo_scale(cr.get(), scale, scale);
-      RenderDrawing(cr.get(), drawing);
-      if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-    }
-    cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
-      return std::nullopt;
-    }
-    return bytes;
-  }
-  Surface surface(format == FigureFormat::Svg
-                      ? cairo_svg_surface_create_for_stream(AppendBytes, &bytes, drawing.width, drawing.height)
-                      : cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, drawing.width, drawing.height));
+  if (format == FigureFormat::Png) return RenderPng(drawing, dpi);
+  if (format == FigureFormat::Svg) return SvgFromDrawing(drawing);
+  Surface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, drawing.width, drawing.height));
   if (!Healthy(surface.get())) return std::nullopt;
   {
     Context cr(cairo_create(surface.get()));
@@ -200,7 +183,7 @@ std::optional<std::string> RenderPdfPages(const std::vector<Drawing>& pages, con
 
 std::string MatchedFontFamily() {
   std::string family;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily));
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFigureFontFamily));
   if (pattern == nullptr) return family;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);

@@ -1,7 +1,8 @@
 #pragma once
-// Drawing lists rendered with cairo: vector pages for SVG and PDF, a raster
-// for PNG. Texts are set in DejaVu Sans, found through fontconfig, with
-// hinting off so that the same machine always gives the same pixels.
+// Drawing lists rendered with cairo: vector pages for PDF, a raster for
+// PNG; SVG is written by svg_output with the same measures. Texts are set
+// in DejaVu Sans, found through fontconfig, with hinting off so that the
+// same machine always gives the same pixels.
 // Rendering gives the file's bytes; writing them safely is the caller's.
 
 #include <optional>
@@ -15,6 +16,20 @@ typedef struct _cairo cairo_t;
 namespace sylvane {
 
 enum class FigureFormat { Svg, Pdf, Png };
+
+// The family every text of a figure is set in.
+inline constexpr const char* kFigureFontFamily = "DejaVu Sans";
+
+// Fixed font options: no hinting, grey antialiasing, unhinted metrics, so
+// that the output depends neither on the desktop's settings nor on the size.
+void SetFigureFontOptions(cairo_t* cr);
+
+// The font size `item` is drawn at: its own, made smaller when the text
+// would be wider than its maxWidth.
+double FittedTextSize(cairo_t* cr, const TextItem& item);
+
+// The "?" beside the symbol of a person whose phenotype is unknown.
+TextItem UnknownMark(const SymbolItem& symbol);
 
 // The format named by a file's extension (.svg, .pdf, .png, any case).
 std::optional<FigureFormat> FigureFormatForPath(const std::string& path);

@@ -81,9 +81,11 @@ class ReportBuilder {
     y_ = kMargin;
   }
 
+  bool Fits(double height) const { return y_ + height <= kPageHeight - kMargin; }
+
   // Starts a new page when `height` more points do not fit on this one.
   void Room(double height) {
-    if (y_ + height > kPageHeight - kMargin) NewPage();
+    if (!Fits(height)) NewPage();
   }
 
   void Text(const std::string& text, double x, double size, bool bold, double width = 0) {
@@ -177,8 +179,9 @@ class ReportBuilder {
                      : "Dans chaque case : le génotype et sa probabilité exacte. L'arbre n'a pas de simulation "
                        "enregistrée.",
          kMargin, 8, false);
-    const std::vector<double> columns{0, 44, 100, 160, 272, 384};
-    Row({"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"}, columns, true);
+    const std::vector<double> columns{0, 52, 100, 160, 272, 384};
+    const std::vector<std::string> heading{"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"};
+    Row(heading, columns, true);
     for (int g = 1; g <= kGenerations; ++g) {
       for (int s = 1; s <= kSlots && grid.At(g, s).present; ++s) {
         const Person& person = grid.At(g, s);
@@ -191,6 +194,11 @@ class ReportBuilder {
           cell += e.reached ? FormatProbability(e.probability[static_cast<std::size_t>(k)]) : "—";
           if (share.known) cell += " (" + FormatProbability(share.share[static_cast<std::size_t>(k)]) + ")";
           cells.push_back(cell);
+        }
+        // A table carried over to the next page starts there with its heading.
+        if (!Fits(kRow + 2)) {
+          NewPage();
+          Row(heading, columns, true);
         }
         Row(cells, columns, false);
       }

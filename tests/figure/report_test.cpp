@@ -163,3 +163,84 @@ TEST(Report, ShowsTheExactCalculation) {
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// The headings of both tables fit their columns: none is drawn smaller than
+// its neighbours to stay inside its room. So do the texts of every row
+// without a saved simulation's shares, on the widest labels (III-10,
+// "Embryon") and probabilities in scientific notation.
+TEST(Report, TableTextsFitTheirColumns) {
+  ReportInput input;
+  input.pedigree = test::RandomPedigree(11, 200);
+  input.date = FrenchDate(28, 9, 2027);
+  input.exact = MadeUpComparison(input.pedigree.grid);
+  for (ExactModeResult& mode : input.exact.modes) {
+    for (ExactPerson& person : mode.persons) person.probability = {0.99997, 0.00002, 0.00001};
+  }
+  input.pedigree.grid.At(3, 10).sex = 2;
+  ReportResult report = BuildReport(input);
+  ASSERT_TRUE(report.ok) << report.message;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  SetFigureFontOptions(cr);
+  int headings = 0, cells = 0;
+  for (const Drawing& page : report.pages) {
+    for (const TextItem& t : page.texts) {
+      // The tables' texts: in body size, the figure's (scaled) ones are smaller.
+      if (t.size != 9 || t.generation != 0) continue;
+      headings += t.bold ? 1 : 0;
+      ++cells;
+      EXPECT_DOUBLE_EQ(FittedTextSize(cr, t), t.size) << "\"" << t.text << "\" in " << t.maxWidth;
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  EXPECT_GE(headings, 10);
+  EXPECT_GT(cells, 100);
+}
+
+}  // namespace
+}  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// A person table carried over to the second page starts there with its
+// heading again, above its first row.
+TEST(Report, TableCarriedOverRepeatsItsHeading) {
+  ReportInput input;
+  input.pedigree = test::RandomPedigree(3, 200);
+  input.date = FrenchDate(28, 9, 2027);
+  input.exact = MadeUpComparison(input.pedigree.grid);
+  ReportResult report = BuildReport(input);
+  ASSERT_TRUE(report.ok) << report.message;
+  ASSERT_EQ(report.pages.size(), 2u);
+  // The table's cells: the persons' labels at the left margin, in body size.
+  auto rows = [](const Drawing& page) {
+    std::vector<double> ys;
+    for (const TextItem& t : page.texts) {
+      if (t.generation == 0 && t.size == 9 && !t.bold && t.text.find('-') != std::string::npos &&
+          t.text.size() <= 6 && t.text.find(' ') == std::string::npos) {
+        ys.push_back(t.y);
+      }
+    }
+    return ys;
+  };
+  auto heading = [](const Drawing& page) {
+    for (const TextItem& t : page.texts) {
+      if (t.text == "Personne" && t.bold) return t.y;
+    }
+    return -1.0;
+  };
+  ASSERT_FALSE(rows(report.pages[0]).empty());
+  const std::vector<double> carried = rows(report.pages[1]);
+  ASSERT_FALSE(carried.empty()) << "the table is not carried over: no case here";
+  const double y = heading(report.pages[1]);
+  ASSERT_GT(y, 0) << "no heading on the second page";
+  EXPECT_LT(y, *std::min_element(carried.begin(), carried.end()));
+}
+
+}  // namespace
+}  // namespace sylvane
