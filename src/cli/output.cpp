@@ -86,6 +86,11 @@ std::string PhenotypeKey(int phenotype) {
   return phenotype >= 0 && phenotype <= 2 ? keys[phenotype] : std::to_string(phenotype);
 }
 
-std::string JsonText(const nlohmann::ordered_json& json) { return json.dump(2) + "\n"; }
+std::string JsonText(const nlohmann::ordered_json& json) {
+  // The archive's path comes as the system gives it and need not be UTF-8
+  // (a name in Latin-1); its malformed bytes are written as U+FFFD rather
+  // than ending the program.
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
 
 }  // namespace sylvane

@@ -44,7 +44,8 @@ std::string NotationText(int mode, int sex, int genotype);
 std::string SexKey(int sex);
 std::string PhenotypeKey(int phenotype);
 
-// Writes `json` (two-space indentation) and a final newline.
+// Writes `json` (two-space indentation) and a final newline; bytes that are
+// not UTF-8 are written as U+FFFD.
 std::string JsonText(const nlohmann::ordered_json& json);
 
 }  // namespace sylvane

@@ -35,6 +35,22 @@ TEST_F(CliTest, ListGivesTheArchivesEntriesAsItsIndexListsThem) {
   }
 }
 
+// A file name is bytes, not necessarily UTF-8; JSON must still be written.
+TEST_F(CliTest, JsonOfAnArchiveWhoseNameIsNotUtf8) {
+  const std::filesystem::path latin1 = dir_.path() / "\xe9t\xe9.doc";
+  std::filesystem::copy_file(Archive(), latin1);
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"list"}, {"exact", "1"}, {"simulate", "1", "--trees", "50", "--seed", "1"}}) {
+    std::vector<std::string> args = command;
+    for (const char* more : {"--format", "json", "--archive"}) args.push_back(more);
+    args.push_back(latin1.string());
+    const testing::CliResult result = testing::RunCliWith(args);
+    ASSERT_EQ(result.code, 0) << command[0] << result.err;
+    const Json parsed = Json::parse(result.out);
+    EXPECT_EQ(parsed["archive"], (dir_.path() / "\xef\xbf\xbdt\xef\xbf\xbd.doc").string()) << command[0];
+  }
+}
+
 TEST_F(CliTest, ShowJsonIsTheVersionedFormOfTheStoredEntry) {
   for (const std::string entry : {"1", "Famille Du", "Dupont", "Dupont----", "2"}) {
     const testing::CliResult shown = Run({"show", entry, "--format", "json"});
