@@ -146,6 +146,10 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
   Spill(In("bad.ped"), "f 1 0 0 2 1\nf 2 0 0 1 1\nf 3 2 9 1 1\n");
   Spill(In("dupont.ped"), "Dupont 1.1 0 0 2 1\nDupont 1.2 0 0 1 1\n");
   Spill(In("bad.json"), "{\"format\": \"autre\"}");
+  Spill(In("empty.ped"), "");
+  // A family, then comments up to one byte more than the largest file read.
+  const std::string family = "big 1.1 0 0 2 1\nbig 1.2 0 0 1 1\n";
+  Spill(In("huge.ped"), family + std::string((1 << 20) + 1 - family.size(), '#'));
   const std::string before = Slurp(Archive());
   struct Case {
     std::vector<std::string> args;
@@ -153,7 +157,9 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{"import", In("bad.ped")}, kExitBadFile, "ligne 3 : mère inconnue"},
+      {{"import", In("bad.ped")}, kExitBadFile, "bad.ped, ligne 3 : mère inconnue"},
+      {{"import", In("empty.ped")}, kExitBadFile, "empty.ped : le fichier ne décrit aucune personne"},
+      {{"import", In("huge.ped")}, kExitBadFile, "huge.ped : fichier trop grand pour un pédigrée"},
       {{"import", In("dupont.ped")}, kExitBadFile, "déjà celui de l'entrée 2"},
       {{"import", In("dupont.ped"), "--name", "Famille Du"}, kExitBadFile, "déjà celui de l'entrée 1"},
       {{"import", In("dupont.ped"), "--replace", "7"}, kExitBadFile, "pas d'entrée"},
@@ -172,6 +178,9 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
   }
   // Replacing the entry that holds the name is no conflict.
   EXPECT_EQ(Run({"import", In("dupont.ped"), "--replace", "2"}).code, kExitDone);
+  // One byte less, 1 MiB, is read.
+  Spill(In("huge.ped"), family + std::string((1 << 20) - family.size(), '#'));
+  EXPECT_EQ(Run({"import", In("huge.ped")}).code, kExitDone);
 }
 
 // The one command that makes a missing archive: importing into it.
