@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/output.h"
 #include "storage/archive_file.h"
 #include "storage/entry_check.h"
 #include "text/cp437.h"
@@ -30,7 +31,7 @@ std::string EntriesLine(const ArchiveListing& listing) {
   std::string line = "entrées : ";
   for (std::size_t i = 0; i < listing.names.size(); ++i) {
     if (i > 0) line += ", ";
-    line += std::to_string(i + 1) + " " + Utf8FromCp437(listing.names[i]);
+    line += std::to_string(i + 1) + " " + ShownName(listing.names[i]);
   }
   return line;
 }
@@ -106,7 +107,7 @@ std::optional<LoadedEntry> LoadEntry(const CliContext& context, const std::strin
   loaded.pedigree = DecodePedigree(listing->scan.entries[static_cast<std::size_t>(*k - 1)]);
   if (!IsLoadableEntry(loaded.pedigree)) {
     exitCode = context.Fail(context.ArchiveName() + " : l'entrée " + std::to_string(*k) + " (" +
-                            Utf8FromCp437(loaded.listed) +
+                            ShownName(loaded.listed) +
                             ") est endommagée : sa grille ne respecte pas les règles du pédigrée");
     return std::nullopt;
   }

@@ -12,6 +12,7 @@
 #include "cli/archive_access.h"
 #include "cli/commands.h"
 #include "cli/figure_choice.h"
+#include "cli/output.h"
 #include "cli/value_parsing.h"
 #include "exchange/ped_file.h"
 #include "exchange/pedigree_json.h"
@@ -126,7 +127,7 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
       const int k = static_cast<int>(i) + 1;
       if (k != target && listing.names[i] == listedName) {
-        refusal = "le nom « " + Utf8FromCp437(listedName) + " » est déjà celui de l'entrée " + std::to_string(k) +
+        refusal = "le nom « " + ShownName(listedName) + " » est déjà celui de l'entrée " + std::to_string(k) +
                   " : donnez-en un autre avec --name, ou remplacez-la avec --replace " + std::to_string(k);
         return WriteOutcome::WriteFailed;
       }
@@ -163,7 +164,7 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
   if (!result.backup.empty()) {
     context.Warn(archive + " : l'archive était endommagée ; elle est gardée dans " + result.backup.string());
   }
-  context.out << Utf8FromCp437(*name) << " : " << options.file << " importé comme entrée " << written << " de "
+  context.out << ShownName(*name) << " : " << options.file << " importé comme entrée " << written << " de "
               << archive << "\n";
   return kExitDone;
 }

@@ -64,6 +64,14 @@ std::string CsvLine(const std::vector<std::string>& fields) {
   return line + "\n";
 }
 
+std::string ShownName(std::string_view cp437) {
+  std::string name = Utf8FromCp437(cp437);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return name;
+}
+
 std::string SexText(int sex) { return Utf8FromCp437(LabelFor(SexLabels, sex)); }
 std::string PhenotypeText(int phenotype) { return Utf8FromCp437(LabelFor(PhenotypeLabels, phenotype)); }
 std::string YesNo(bool flag) { return Utf8FromCp437(YesNoText(flag)); }

@@ -153,7 +153,7 @@ std::string ToCsv(const Calculation& c) {
 }
 
 std::string ToText(const CliContext& context, const LoadedEntry& entry, const Calculation& c) {
-  std::string text = Utf8FromCp437(entry.pedigree.Name()) + " : entrée " + std::to_string(entry.number) + " de " +
+  std::string text = ShownName(entry.pedigree.Name()) + " : entrée " + std::to_string(entry.number) + " de " +
                      context.ArchiveName() + ", calcul par simulation\n";
   text += "Graine : " + std::to_string(c.seed) + " ; au plus " + std::to_string(c.settings.treeCount) +
           " arbres ; erreur maximale " + FullPrecision(c.settings.maxError) + "\n\n";
