@@ -254,12 +254,11 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
   const Calculation c = Run(*entry, *choice, seed, settings);
-  bool saved = false;
-  if (options.save) {
-    const int code = Save(context, *entry, c.finalGrid);
-    if (code != kExitDone) return code;
-    saved = true;
-  }
+  // Counters that could not be saved still leave the calculation's
+  // results, and the seed that gives them again, worth printing: the run may
+  // have taken long. The exit code says the save failed.
+  const int saveCode = options.save ? Save(context, *entry, c.finalGrid) : kExitDone;
+  const bool saved = options.save && saveCode == kExitDone;
   switch (*format) {
     case OutputFormat::Json:
       context.out << JsonText(ToJson(context, *entry, c, saved));
@@ -276,7 +275,7 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
       }
       break;
   }
-  return kExitDone;
+  return saveCode;
 }
 
 }  // namespace

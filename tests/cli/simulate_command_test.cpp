@@ -139,6 +139,26 @@ TEST_F(CliTest, SaveWritesTheKeptCountersIntoTheEntryAndShowReadsThemBack) {
   }
 }
 
+// A save that fails (here a write-protected archive) is reported with exit
+// code 1, and the results with their seed are still printed: the run is
+// not lost and can be made again.
+TEST_F(CliTest, ASaveThatFailsStillGivesTheResultsAndTheSeed) {
+  const auto file = ArchivePath(dir_.path());
+  const auto before = testing::ReadBytes(file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  const testing::CliResult text = Run({"simulate", "1", "--trees", "500", "--save"}, 4242);
+  const testing::CliResult json = Run({"simulate", "1", "--trees", "500", "--save", "--format", "json"}, 4242);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(text.code, kExitBadFile);
+  EXPECT_NE(text.err.find("compteurs non enregistrés"), std::string::npos) << text.err;
+  EXPECT_EQ(text.out, Run({"simulate", "1", "--trees", "500", "--seed", "4242"}).out);
+  EXPECT_EQ(json.code, kExitBadFile);
+  ASSERT_FALSE(json.out.empty());
+  EXPECT_EQ(Json::parse(json.out)["saved"], false);
+  EXPECT_EQ(Json::parse(json.out)["seed"], 4242);
+  EXPECT_EQ(testing::ReadBytes(file), before);
+}
+
 TEST_F(CliTest, DefaultsComeFromTheSettingsBesideTheArchiveWhichStaysUntouched) {
   // No settings file: the built-in defaults, and no file is written.
   const Json builtIn = Json::parse(Run({"simulate", "2", "--seed", "1", "--format", "json"}).out);
