@@ -22,6 +22,10 @@ bool IsNumber(const std::string& text) {
 
 }  // namespace
 
+bool SameListedName(std::string_view a, std::string_view b) {
+  return a == b || WithoutPadding(a) == WithoutPadding(b);
+}
+
 std::string PlaceText(int generation, int slot) {
   return "(" + std::to_string(generation) + ", " + std::to_string(slot) + ")";
 }
@@ -80,7 +84,7 @@ std::optional<int> FindEntry(const CliContext& context, const ArchiveListing& li
   if (TryCp437(entry, wanted)) {
     for (int k = 1; k <= count; ++k) {
       const std::string& listed = listing.names[static_cast<std::size_t>(k - 1)];
-      if (listed == wanted || WithoutPadding(listed) == WithoutPadding(wanted)) matches.push_back(k);
+      if (SameListedName(listed, wanted)) matches.push_back(k);
     }
   }
   if (matches.size() == 1) return matches.front();

@@ -126,7 +126,9 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
     }
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
       const int k = static_cast<int>(i) + 1;
-      if (k != target && listing.names[i] == listedName) {
+      // A name that differs only in its padding dashes could not be told
+      // apart when an entry is named by its name.
+      if (k != target && SameListedName(listing.names[i], listedName)) {
         refusal = "le nom « " + ShownName(listedName) + " » est déjà celui de l'entrée " + std::to_string(k) +
                   " : donnez-en un autre avec --name, ou remplacez-la avec --replace " + std::to_string(k);
         return WriteOutcome::WriteFailed;

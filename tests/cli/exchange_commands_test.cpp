@@ -147,6 +147,7 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
   Spill(In("dupont.ped"), "Dupont 1.1 0 0 2 1\nDupont 1.2 0 0 1 1\n");
   Spill(In("bad.json"), "{\"format\": \"autre\"}");
   Spill(In("empty.ped"), "");
+  Spill(In("dupont.json"), PedigreeJsonText(Couple("Dupont")));
   // A family, then comments up to one byte more than the largest file read.
   const std::string family = "big 1.1 0 0 2 1\nbig 1.2 0 0 1 1\n";
   Spill(In("huge.ped"), family + std::string((1 << 20) + 1 - family.size(), '#'));
@@ -162,6 +163,8 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
       {{"import", In("huge.ped")}, kExitBadFile, "huge.ped : fichier trop grand pour un pédigrée"},
       {{"import", In("dupont.ped")}, kExitBadFile, "déjà celui de l'entrée 2"},
       {{"import", In("dupont.ped"), "--name", "Famille Du"}, kExitBadFile, "déjà celui de l'entrée 1"},
+      // "Dupont" as the JSON file has it, "Dupont----" in the archive: one name.
+      {{"import", In("dupont.json")}, kExitBadFile, "le nom « Dupont » est déjà celui de l'entrée 2"},
       {{"import", In("dupont.ped"), "--replace", "7"}, kExitBadFile, "pas d'entrée"},
       {{"import", In("bad.json")}, kExitBadFile, "bad.json"},
       {{"import", In("missing.ped")}, kExitBadFile, "introuvable"},
