@@ -49,6 +49,9 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
   if (source != "exact" && source != "saved" && source != "none") {
     return context.UsageError(command, "--probabilities : « " + source + " » (exact, saved ou none)");
   }
+  if (options.mode && !IsFigureModeWord(*options.mode)) {
+    return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
+  }
 
   int exitCode = kExitDone;
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);

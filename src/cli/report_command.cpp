@@ -36,6 +36,9 @@ int RunReport(const CliContext& context, const CLI::App& command, const ReportOp
   if (LowerExtension(options.file) != "pdf") {
     return context.UsageError(command, "le rapport est un fichier .pdf, pas « " + options.file + " »");
   }
+  if (options.mode && !IsFigureModeWord(*options.mode)) {
+    return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
+  }
   int exitCode = kExitDone;
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;

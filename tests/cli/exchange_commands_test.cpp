@@ -85,7 +85,12 @@ TEST_F(ExchangeCommandsTest, ExportRefusesUsageErrorsWritingNothing) {
   for (const auto& args : cases) {
     CliResult result = Run(args);
     EXPECT_EQ(result.code, kExitUsage) << args[2] << " " << result.err;
+    // A usage error is one whatever the archive: it is found before the archive is read.
+    std::vector<std::string> elsewhere = args;
+    for (const std::string& more : {std::string("--archive"), In("missing.doc")}) elsewhere.push_back(more);
+    EXPECT_EQ(RunCliWith(elsewhere).code, kExitUsage) << args[2] << " without an archive";
   }
+  EXPECT_EQ(RunCliWith({"report", "1", In("du.pdf"), "--mode", "9", "--archive", In("missing.doc")}).code, kExitUsage);
   EXPECT_EQ(Run({"export", "9", In("du.ped")}).code, kExitBadFile);
   CliResult unwritable = Run({"export", "1", In("no/such/folder/du.ped")});
   EXPECT_EQ(unwritable.code, kExitBadFile);
