@@ -238,6 +238,20 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
     }
     settings.maxError = *maxError;
   }
+  // The file may hold any number (a hand-made or damaged one); a value the
+  // options would refuse gives no calculation, so the built-in one stands in.
+  const Settings builtIn;
+  const std::string settingsFile = (context.archive.parent_path() / kSettingsFileName).string();
+  if (options.trees.empty() && settings.treeCount < 1) {
+    context.Warn(settingsFile + " : nombre d'arbres " + std::to_string(settings.treeCount) + " hors limites ; " +
+                 std::to_string(builtIn.treeCount) + " est pris");
+    settings.treeCount = builtIn.treeCount;
+  }
+  if (options.maxError.empty() && !(settings.maxError >= 0.0 && settings.maxError <= 100.0)) {
+    context.Warn(settingsFile + " : erreur maximale " + FullPrecision(settings.maxError) + " hors limites ; " +
+                 FullPrecision(builtIn.maxError) + " est prise");
+    settings.maxError = builtIn.maxError;
+  }
   std::uint64_t seed = 0;
   if (!options.seed.empty()) {
     const auto parsed = ParseSeed(options.seed);

@@ -186,6 +186,48 @@ TEST_F(CliTest, DefaultsComeFromTheSettingsBesideTheArchiveWhichStaysUntouched) 
   EXPECT_EQ(testing::ReadBytes(dir_.path() / kSettingsFileName), shortFile);
 }
 
+// The settings file may hold numbers the options refuse; those give way to
+// the built-in ones, with a warning, unless the option is given.
+TEST_F(CliTest, SettingsOutOfRangeGiveWayToTheBuiltInOnes) {
+  struct Case {
+    std::int32_t trees;
+    double maxError;
+    std::int64_t expectedTrees;
+    double expectedError;
+    const char* warning;
+  };
+  const std::vector<Case> cases = {
+      {-5, 0.0, 100000, 0.0, "nombre d'arbres -5 hors limites ; 100000 est pris"},
+      {0, 0.0, 100000, 0.0, "nombre d'arbres 0 hors limites"},
+      {40, -1.0, 40, 0.01, "erreur maximale -1 hors limites ; 0.01 est prise"},
+      {40, 1000.0, 40, 0.01, "erreur maximale 1000 hors limites"},
+      {40, 100.0, 40, 100.0, nullptr},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.treeCount = c.trees;
+    settings.maxError = c.maxError;
+    ASSERT_TRUE(SaveSettings(dir_.path(), settings));
+    const testing::CliResult run = Run({"simulate", "1", "--seed", "1", "--format", "json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    EXPECT_EQ(json["trees"], c.expectedTrees) << c.trees;
+    EXPECT_EQ(json["maxError"], c.expectedError) << c.maxError;
+    if (c.warning == nullptr) {
+      EXPECT_EQ(run.err, "") << c.maxError;
+    } else {
+      EXPECT_NE(run.err.find(std::string("sylvane.cfg : ") + c.warning), std::string::npos) << run.err;
+    }
+  }
+  // A given option leaves the file's value unused and unmentioned.
+  Settings settings;
+  settings.treeCount = -5;
+  ASSERT_TRUE(SaveSettings(dir_.path(), settings));
+  const testing::CliResult given = Run({"simulate", "1", "--seed", "1", "--trees", "30", "--format", "json"});
+  EXPECT_EQ(given.err, "");
+  EXPECT_EQ(Json::parse(given.out)["trees"], 30);
+}
+
 TEST_F(CliTest, SimulateTextShowsTheSeedTheModesAndThePersons) {
   const testing::CliResult run = Run({"simulate", "1", "--seed", "8", "--trees", "500", "--mode", "ar"});
   ASSERT_EQ(run.code, 0) << run.err;
