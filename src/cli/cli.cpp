@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kExitCodesText =
     "Codes de sortie :\n"
     "  0  fait\n"
-    "  1  l'archive, une entrée ou un fichier ne peut être lu ou contient une valeur invalide\n"
+    "  1  l'archive, une entrée ou un fichier ne peut être lu ou écrit, ou contient une valeur invalide\n"
     "  2  erreur d'utilisation (commande ou option inconnue, valeur hors limites)";
 
 // The part of a parser message after its last ": ", where it names what was

@@ -77,6 +77,9 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
   const ProgramRun help = RunProgram(dir_.path(), {"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("Codes de sortie"), std::string::npos);
+  // A file that cannot be written (an export, the archive, standard output) is code 1 too.
+  EXPECT_NE(help.out.find("  1  l'archive, une entrée ou un fichier ne peut être lu ou écrit"), std::string::npos)
+      << help.out;
   for (const char* command : {"list", "show", "exact", "simulate"}) {
     const ProgramRun commandHelp = RunProgram(dir_.path(), {command, "--help"});
     EXPECT_EQ(commandHelp.code, 0) << command;
