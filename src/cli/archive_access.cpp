@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/output.h"
 #include "storage/archive_file.h"
 #include "storage/entry_check.h"
 #include "text/cp437.h"
@@ -21,6 +22,10 @@ bool IsNumber(const std::string& text) {
 
 }  // namespace
 
+bool SameListedName(std::string_view a, std::string_view b) {
+  return a == b || WithoutPadding(a) == WithoutPadding(b);
+}
+
 std::string PlaceText(int generation, int slot) {
   return "(" + std::to_string(generation) + ", " + std::to_string(slot) + ")";
 }
@@ -30,7 +35,7 @@ std::string EntriesLine(const ArchiveListing& listing) {
   std::string line = "entrées : ";
   for (std::size_t i = 0; i < listing.names.size(); ++i) {
     if (i > 0) line += ", ";
-    line += std::to_string(i + 1) + " " + Utf8FromCp437(listing.names[i]);
+    line += std::to_string(i + 1) + " " + ShownName(listing.names[i]);
   }
   return line;
 }
@@ -79,7 +84,7 @@ std::optional<int> FindEntry(const CliContext& context, const ArchiveListing& li
   if (TryCp437(entry, wanted)) {
     for (int k = 1; k <= count; ++k) {
       const std::string& listed = listing.names[static_cast<std::size_t>(k - 1)];
-      if (listed == wanted || WithoutPadding(listed) == WithoutPadding(wanted)) matches.push_back(k);
+      if (SameListedName(listed, wanted)) matches.push_back(k);
     }
   }
   if (matches.size() == 1) return matches.front();
@@ -106,7 +111,7 @@ std::optional<LoadedEntry> LoadEntry(const CliContext& context, const std::strin
   loaded.pedigree = DecodePedigree(listing->scan.entries[static_cast<std::size_t>(*k - 1)]);
   if (!IsLoadableEntry(loaded.pedigree)) {
     exitCode = context.Fail(context.ArchiveName() + " : l'entrée " + std::to_string(*k) + " (" +
-                            Utf8FromCp437(loaded.listed) +
+                            ShownName(loaded.listed) +
                             ") est endommagée : sa grille ne respecte pas les règles du pédigrée");
     return std::nullopt;
   }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_context.h"
@@ -44,6 +45,10 @@ std::optional<int> FindEntry(const CliContext& context, const ArchiveListing& li
 // breaks the layout rules is reported (exit code 1) and not loaded.
 std::optional<LoadedEntry> LoadEntry(const CliContext& context, const std::string& entry,
                                      int& exitCode);
+
+// True when two listed names name the same entry: equal, or equal once the
+// padding dashes are left out ("Dupont" and "Dupont----").
+bool SameListedName(std::string_view a, std::string_view b);
 
 // The entries as one line for messages: "1 Famille-Du, 2 Dupont----".
 std::string EntriesLine(const ArchiveListing& listing);

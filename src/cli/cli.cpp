@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kExitCodesText =
     "Codes de sortie :\n"
     "  0  fait\n"
-    "  1  l'archive, une entrée ou un fichier ne peut être lu ou contient une valeur invalide\n"
+    "  1  l'archive, une entrée ou un fichier ne peut être lu ou écrit, ou contient une valeur invalide\n"
     "  2  erreur d'utilisation (commande ou option inconnue, valeur hors limites)";
 
 // The part of a parser message after its last ": ", where it names what was
@@ -120,8 +120,10 @@ std::string UsageLine(const CLI::App& command) {
   return formatter->make_usage(&command, name);
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const CliEnvironment& environment) {
+namespace {
+
+int ParseAndRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const CliEnvironment& environment) {
   CliContext context(out, err, environment);
   CLI::App app("Sylvane en ligne de commande : les archives de pédigrées, le calcul exact et "
                "le calcul par simulation du programme Sylvane.",
@@ -167,6 +169,22 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (!context.Selected()) return context.UsageError(app, "une commande est attendue : " + CommandNames(app));
   return context.Selected()();
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const CliEnvironment& environment) {
+  const int code = ParseAndRun(args, out, err, environment);
+  // Output that did not reach its file (a full disk, a quota) is a
+  // failure, not a result: a script must not take a cut-short list for the
+  // whole one.
+  out.flush();
+  if (!out) {
+    err << kCliName << " : écriture impossible sur la sortie standard\n";
+    return code == kExitDone ? kExitBadFile : code;
+  }
+  return code;
 }
 
 }  // namespace sylvane

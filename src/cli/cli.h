@@ -5,9 +5,9 @@
 // tests run it in-process (arguments in, text and exit code out) and the
 // program's main() only passes the real arguments and std::cout, std::cerr.
 //
-// Exit codes: 0 done; 1 the archive, an entry or a file cannot be read or
-// holds something invalid (one line on standard error, in French, naming the
-// file and what is wrong); 2 a usage error (an unknown command or option, a
+// Exit codes: 0 done; 1 the archive, an entry or a file (standard output
+// included) cannot be read or written, or holds something invalid (one line
+// on standard error, in French, naming the file and what is wrong); 2 a usage error (an unknown command or option, a
 // value out of range), with the usage line.
 
 #include <cstdint>

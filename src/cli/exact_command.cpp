@@ -84,7 +84,7 @@ std::string ToCsv(const ExactComparison& exact, const PedigreeGrid& grid, const 
 
 std::string ToText(const CliContext& context, const LoadedEntry& entry, const ExactComparison& exact,
                    const std::vector<int>& modes) {
-  std::string text = Utf8FromCp437(entry.pedigree.Name()) + " : entrée " + std::to_string(entry.number) + " de " +
+  std::string text = ShownName(entry.pedigree.Name()) + " : entrée " + std::to_string(entry.number) + " de " +
                      context.ArchiveName() + ", calcul exact\n\n";
   TextTable table({"Mode", "Possible", "Vraisemblance", "Probabilité a posteriori"});
   for (const int m : modes) {

@@ -7,6 +7,7 @@
 #include "cli/archive_access.h"
 #include "cli/commands.h"
 #include "cli/figure_choice.h"
+#include "cli/output.h"
 #include "cli/value_parsing.h"
 #include "exact/exact.h"
 #include "exchange/ped_file.h"
@@ -48,11 +49,14 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
   if (source != "exact" && source != "saved" && source != "none") {
     return context.UsageError(command, "--probabilities : « " + source + " » (exact, saved ou none)");
   }
+  if (options.mode && !IsFigureModeWord(*options.mode)) {
+    return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
+  }
 
   int exitCode = kExitDone;
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
-  const std::string name = Utf8FromCp437(entry->pedigree.Name());
+  const std::string name = ShownName(entry->pedigree.Name());
 
   std::string bytes;
   if (ext == "json") {

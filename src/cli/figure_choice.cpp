@@ -18,6 +18,11 @@ std::optional<int> FigureMode(std::string_view text, const ExactComparison& exac
   return choice->modes.front();
 }
 
+bool IsFigureModeWord(std::string_view text) {
+  const std::optional<ModeChoice> choice = ParseModeChoice(text, true);
+  return choice && (choice->suggest || choice->modes.size() == 1);
+}
+
 std::optional<FigureOptions> FigureOptionsFor(const CliContext& context, std::string_view source,
                                              const Pedigree& pedigree, const ExactComparison& exact, int mode) {
   FigureOptions options;

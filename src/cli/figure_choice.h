@@ -21,6 +21,10 @@ inline constexpr const char* kFigureModeWords = "ar, ad, xlr, xld, 0 à 3, ou su
 // (and when the option is not given); nothing for a word that names none.
 std::optional<int> FigureMode(std::string_view text, const ExactComparison& exact);
 
+// True when `text` is a word FigureMode accepts, so that a wrong --mode is
+// a usage error before the archive is read.
+bool IsFigureModeWord(std::string_view text);
+
 // The figure's options for `mode` with the probabilities `source` names
 // ("exact", "saved", "none"); nothing for another word. Warns when saved
 // shares are asked of an entry that has none.

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "cli/archive_access.h"
 #include "cli/commands.h"
 #include "cli/figure_choice.h"
+#include "cli/output.h"
 #include "cli/value_parsing.h"
 #include "exchange/ped_file.h"
 #include "exchange/pedigree_json.h"
@@ -32,15 +34,19 @@ struct ImportOptions {
   std::optional<std::string> carrierRisk;
 };
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
+// Reads the file whole; otherwise says why it cannot.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string& text) {
+  const std::optional<std::string> unreadable = "fichier introuvable ou illisible";
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (!std::filesystem::is_regular_file(path, error)) return unreadable;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > kLargestImport) return false;
+  if (error) return unreadable;
+  if (size > kLargestImport) return "fichier trop grand pour un pédigrée (plus de 1 Mo)";
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return unreadable;
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (in.bad()) return unreadable;
+  return std::nullopt;
 }
 
 // The name the entry is stored under.
@@ -76,7 +82,9 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
     pedOptions.carrierRisk = static_cast<int>(*risk);
   }
   std::string text;
-  if (!ReadWholeFile(options.file, text)) return context.Fail(options.file + " : fichier introuvable ou illisible");
+  if (const std::optional<std::string> why = ReadWholeFile(options.file, text)) {
+    return context.Fail(options.file + " : " + *why);
+  }
 
   Pedigree pedigree;
   std::string nameFromFile;
@@ -87,7 +95,8 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
     nameFromFile = pedigree.Name();
   } else {
     PedReadResult read = ReadPedText(text, pedOptions);
-    if (!read.ok) return context.Fail(options.file + ", " + read.message);
+    // "FILE, ligne 3 : ..." for a line at fault, "FILE : ..." for the whole file.
+    if (!read.ok) return context.Fail(options.file + (read.line > 0 ? ", " : " : ") + read.message);
     pedigree = read.pedigree;
     nameFromFile = CutText(Cp437(read.familyId));
   }
@@ -117,8 +126,10 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
     }
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
       const int k = static_cast<int>(i) + 1;
-      if (k != target && listing.names[i] == listedName) {
-        refusal = "le nom « " + Utf8FromCp437(listedName) + " » est déjà celui de l'entrée " + std::to_string(k) +
+      // A name that differs only in its padding dashes could not be told
+      // apart when an entry is named by its name.
+      if (k != target && SameListedName(listing.names[i], listedName)) {
+        refusal = "le nom « " + ShownName(listedName) + " » est déjà celui de l'entrée " + std::to_string(k) +
                   " : donnez-en un autre avec --name, ou remplacez-la avec --replace " + std::to_string(k);
         return WriteOutcome::WriteFailed;
       }
@@ -155,7 +166,7 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
   if (!result.backup.empty()) {
     context.Warn(archive + " : l'archive était endommagée ; elle est gardée dans " + result.backup.string());
   }
-  context.out << Utf8FromCp437(*name) << " : " << options.file << " importé comme entrée " << written << " de "
+  context.out << ShownName(*name) << " : " << options.file << " importé comme entrée " << written << " de "
               << archive << "\n";
   return kExitDone;
 }

@@ -38,7 +38,7 @@ int RunList(const CliContext& context, const CLI::App& command, const ListOption
   }
   TextTable table({"N°", "Nom"});
   for (std::size_t i = 0; i < listing->names.size(); ++i) {
-    table.Add({std::to_string(i + 1), Utf8FromCp437(listing->names[i])});
+    table.Add({std::to_string(i + 1), ShownName(listing->names[i])});
   }
   context.out << table.Render();
   return kExitDone;

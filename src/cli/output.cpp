@@ -64,6 +64,14 @@ std::string CsvLine(const std::vector<std::string>& fields) {
   return line + "\n";
 }
 
+std::string ShownName(std::string_view cp437) {
+  std::string name = Utf8FromCp437(cp437);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return name;
+}
+
 std::string SexText(int sex) { return Utf8FromCp437(LabelFor(SexLabels, sex)); }
 std::string PhenotypeText(int phenotype) { return Utf8FromCp437(LabelFor(PhenotypeLabels, phenotype)); }
 std::string YesNo(bool flag) { return Utf8FromCp437(YesNoText(flag)); }
@@ -86,6 +94,11 @@ std::string PhenotypeKey(int phenotype) {
   return phenotype >= 0 && phenotype <= 2 ? keys[phenotype] : std::to_string(phenotype);
 }
 
-std::string JsonText(const nlohmann::ordered_json& json) { return json.dump(2) + "\n"; }
+std::string JsonText(const nlohmann::ordered_json& json) {
+  // The archive's path comes as the system gives it and need not be UTF-8
+  // (a name in Latin-1); its malformed bytes are written as U+FFFD rather
+  // than ending the program.
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
 
 }  // namespace sylvane

@@ -33,6 +33,13 @@ std::string CsvField(std::string_view text);
 // A CSV line of fields already quoted where needed.
 std::string CsvLine(const std::vector<std::string>& fields);
 
+// A name from the archive or a file as text for people: UTF-8, with every
+// control character shown as '?'. A hand-made file may hold any byte in a
+// name; shown raw, a line feed would break a listing's one line per entry
+// and an escape would reach the terminal as a control sequence. (JSON keeps
+// the name as it is: its writer escapes them.)
+std::string ShownName(std::string_view cp437);
+
 // The program's labels (code page 437 inside) as UTF-8.
 std::string SexText(int sex);
 std::string PhenotypeText(int phenotype);
@@ -44,7 +51,8 @@ std::string NotationText(int mode, int sex, int genotype);
 std::string SexKey(int sex);
 std::string PhenotypeKey(int phenotype);
 
-// Writes `json` (two-space indentation) and a final newline.
+// Writes `json` (two-space indentation) and a final newline; bytes that are
+// not UTF-8 are written as U+FFFD.
 std::string JsonText(const nlohmann::ordered_json& json);
 
 }  // namespace sylvane

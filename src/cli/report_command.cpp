@@ -10,6 +10,7 @@
 #include "cli/archive_access.h"
 #include "cli/commands.h"
 #include "cli/figure_choice.h"
+#include "cli/output.h"
 #include "exact/exact.h"
 #include "figure/report.h"
 #include "text/cp437.h"
@@ -35,6 +36,9 @@ int RunReport(const CliContext& context, const CLI::App& command, const ReportOp
   if (LowerExtension(options.file) != "pdf") {
     return context.UsageError(command, "le rapport est un fichier .pdf, pas « " + options.file + " »");
   }
+  if (options.mode && !IsFigureModeWord(*options.mode)) {
+    return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
+  }
   int exitCode = kExitDone;
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
@@ -49,7 +53,7 @@ int RunReport(const CliContext& context, const CLI::App& command, const ReportOp
   }
   std::string message;
   const std::optional<std::string> pdf = RenderReport(input, message);
-  const std::string name = Utf8FromCp437(entry->pedigree.Name());
+  const std::string name = ShownName(entry->pedigree.Name());
   if (!pdf) return context.Fail(name + " : pas de rapport : " + message);
   if (!WriteWholeFile(context, options.file, *pdf, exitCode)) return exitCode;
   context.out << name << " : rapport de l'entrée " << entry->number << " écrit dans " << options.file << "\n";

@@ -78,7 +78,7 @@ int RunShow(const CliContext& context, const CLI::App& command, const ShowOption
     context.out << PedigreeJsonText(entry->pedigree);
     return kExitDone;
   }
-  context.out << Utf8FromCp437(entry->pedigree.Name()) << " : entrée " << entry->number << " de "
+  context.out << ShownName(entry->pedigree.Name()) << " : entrée " << entry->number << " de "
               << context.ArchiveName() << "\n\n"
               << PersonsTable(entry->pedigree);
   const std::string counters = CountersTable(entry->pedigree);

@@ -25,6 +25,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The engine counts the trees of a run in 32-bit numbers and tests each
+// count against the tree count, so the count must be able to pass the last
+// tree: at the largest 32-bit number it never would, and the run would not
+// end.
+constexpr std::int32_t kMostTrees = std::numeric_limits<std::int32_t>::max() - 1;
+
 struct SimulateOptions {
   std::string entry;
   std::string mode = "all";
@@ -153,7 +159,7 @@ std::string ToCsv(const Calculation& c) {
 }
 
 std::string ToText(const CliContext& context, const LoadedEntry& entry, const Calculation& c) {
-  std::string text = Utf8FromCp437(entry.pedigree.Name()) + " : entrée " + std::to_string(entry.number) + " de " +
+  std::string text = ShownName(entry.pedigree.Name()) + " : entrée " + std::to_string(entry.number) + " de " +
                      context.ArchiveName() + ", calcul par simulation\n";
   text += "Graine : " + std::to_string(c.seed) + " ; au plus " + std::to_string(c.settings.treeCount) +
           " arbres ; erreur maximale " + FullPrecision(c.settings.maxError) + "\n\n";
@@ -223,10 +229,11 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
   ReadSettingsFile(context.archive.parent_path(), stored);
   RunSettings settings{stored.treeCount, stored.maxError};
   if (!options.trees.empty()) {
-    const auto trees = ParseWhole(options.trees, 1, std::numeric_limits<std::int32_t>::max());
+    const auto trees = ParseWhole(options.trees, 1, kMostTrees);
     if (!trees) {
       return context.UsageError(command, "--trees : « " + options.trees +
-                                             " » n'est pas un nombre d'arbres valide (entier de 1 à 2147483647)");
+                                             " » n'est pas un nombre d'arbres valide (entier de 1 à " +
+                                             std::to_string(kMostTrees) + ")");
     }
     settings.treeCount = static_cast<std::int32_t>(*trees);
   }
@@ -237,6 +244,20 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
                                              " » n'est pas une erreur maximale valide (nombre de 0 à 100)");
     }
     settings.maxError = *maxError;
+  }
+  // The file may hold any number (a hand-made or damaged one); a value the
+  // options would refuse gives no calculation, so the built-in one stands in.
+  const Settings builtIn;
+  const std::string settingsFile = (context.archive.parent_path() / kSettingsFileName).string();
+  if (options.trees.empty() && (settings.treeCount < 1 || settings.treeCount > kMostTrees)) {
+    context.Warn(settingsFile + " : nombre d'arbres " + std::to_string(settings.treeCount) + " hors limites ; " +
+                 std::to_string(builtIn.treeCount) + " est pris");
+    settings.treeCount = builtIn.treeCount;
+  }
+  if (options.maxError.empty() && !(settings.maxError >= 0.0 && settings.maxError <= 100.0)) {
+    context.Warn(settingsFile + " : erreur maximale " + FullPrecision(settings.maxError) + " hors limites ; " +
+                 FullPrecision(builtIn.maxError) + " est prise");
+    settings.maxError = builtIn.maxError;
   }
   std::uint64_t seed = 0;
   if (!options.seed.empty()) {
@@ -254,12 +275,11 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
   const Calculation c = Run(*entry, *choice, seed, settings);
-  bool saved = false;
-  if (options.save) {
-    const int code = Save(context, *entry, c.finalGrid);
-    if (code != kExitDone) return code;
-    saved = true;
-  }
+  // Counters that could not be saved still leave the calculation's
+  // results, and the seed that gives them again, worth printing: the run may
+  // have taken long. The exit code says the save failed.
+  const int saveCode = options.save ? Save(context, *entry, c.finalGrid) : kExitDone;
+  const bool saved = options.save && saveCode == kExitDone;
   switch (*format) {
     case OutputFormat::Json:
       context.out << JsonText(ToJson(context, *entry, c, saved));
@@ -276,7 +296,7 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
       }
       break;
   }
-  return kExitDone;
+  return saveCode;
 }
 
 }  // namespace

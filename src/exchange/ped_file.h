@@ -10,7 +10,8 @@
 // generation 2, slot 3; the family is the pedigree's name without blanks.
 //
 // Blank lines and lines beginning with '#' are skipped; columns after the
-// sixth (marker genotypes) are ignored.
+// sixth (marker genotypes) are ignored; a UTF-8 byte order mark at the start
+// of the file is skipped.
 //
 // Reading lays the family into the grid by the layout rules: the founder
 // couple in generation 1 (the woman at slot 1), then every generation family

@@ -415,6 +415,10 @@ class PedLayout {
 }  // namespace
 
 PedReadResult ReadPedText(std::string_view text, const PedReadOptions& options) {
+  // Some editors begin a UTF-8 file with a byte order mark; left in, it would
+  // make the first line's family differ from the others'.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   return PedLayout(text, options).Run();
 }
 

@@ -56,6 +56,17 @@ bool KeepDamagedFile(const fs::path& archive, fs::path& backup) {
   return false;
 }
 
+// The file a write replaces: for an archive reached through a symbolic link,
+// the file the link leads to. Renaming the new file over the link itself
+// would put a copy in its place and leave the archive it leads to without
+// the change.
+fs::path FileToReplace(const fs::path& archive) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(archive, ec))) return archive;
+  const fs::path target = fs::canonical(archive, ec);
+  return ec ? archive : target;
+}
+
 // Replaces the archive by `image` (never an unreadable one: those are left
 // alone). A sound archive keeps whatever it holds after the image's records
 // (leftovers of deletions), as writing records in place would; a damaged one
@@ -89,8 +100,11 @@ fs::path BackupPathFor(const fs::path& archive, int number) {
   return archive.parent_path() / name;
 }
 
-WriteResult UpdateArchiveLocked(const fs::path& archive, const Pedigree& endRecordSource,
+WriteResult UpdateArchiveLocked(const fs::path& archiveAsNamed, const Pedigree& endRecordSource,
                                 const ArchiveChange& change) {
+  // The lock, the backup and the new file all go where the archive really
+  // is, so that writers reaching it by different paths still take turns.
+  const fs::path archive = FileToReplace(archiveAsNamed);
   DirectoryLock lock;
   if (!lock.Acquire(archive.parent_path())) return {WriteOutcome::WriteFailed, {}};
   ArchiveImage image = ImageOf(archive, endRecordSource);

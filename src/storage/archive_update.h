@@ -44,7 +44,9 @@ using ArchiveChange = std::function<WriteOutcome(ArchiveImage& image)>;
 // cases the end record is made of `endRecordSource` renamed "finfich", as a
 // new or repaired archive gets it. An unreadable archive is left alone
 // (Unreadable) and the change is not called. When the lock cannot be taken
-// nothing is read or written (WriteFailed).
+// nothing is read or written (WriteFailed). An archive named through a
+// symbolic link is read, locked, kept and replaced where the link leads; the
+// link stays.
 WriteResult UpdateArchiveLocked(const std::filesystem::path& archive,
                                 const Pedigree& endRecordSource, const ArchiveChange& change);
 

@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 
 #include "cli_fixture.h"
 #include "storage/archive_scan.h"
@@ -75,6 +78,9 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
        "« Dupont » désigne plusieurs entrées (2, 3)"},
       {"--trees -1", none, {"simulate", "1", "--trees", "-1", "--archive", "ARCHIVE"}, 2, "--trees : « -1 »"},
       {"--trees 0", none, {"simulate", "1", "--trees", "0", "--archive", "ARCHIVE"}, 2, "--trees : « 0 »"},
+      // The engine's 32-bit tree number could never pass this count: the run would not end.
+      {"--trees 2147483647", none, {"simulate", "1", "--trees", "2147483647", "--archive", "ARCHIVE"}, 2,
+       "--trees : « 2147483647 » n'est pas un nombre d'arbres valide (entier de 1 à 2147483646)"},
       {"--max-error abc", none, {"simulate", "1", "--max-error", "abc", "--archive", "ARCHIVE"}, 2,
        "--max-error : « abc »"},
       {"--seed -3", none, {"simulate", "1", "--seed", "-3", "--archive", "ARCHIVE"}, 2, "--seed : « -3 »"},
@@ -144,6 +150,34 @@ TEST_F(BadInputTest, SavingIntoADamagedArchiveKeepsACopyThenRepairsIt) {
   EXPECT_EQ(scan.state, ArchiveFileState::Sound);
   ASSERT_EQ(scan.entries.size(), 1u);
   EXPECT_NE(DecodePedigree(scan.entries[0]).grid.At(1, 1).genotypeCount, (std::array<std::int32_t, 3>{10, 20, 0}));
+}
+
+// A standard output that takes nothing, as a full disk does.
+class RefusingBuffer final : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(BadInputTest, OutputThatCannotBeWrittenIsAFailure) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"list"},
+      {"show", "1", "--format", "json"},
+      {"exact", "1", "--format", "csv"},
+      {"simulate", "1", "--trees", "100", "--seed", "3"},
+      {"--help"},
+      {"--version"},
+  };
+  for (std::vector<std::string> args : commands) {
+    args.push_back("--archive");
+    args.push_back(Archive());
+    RefusingBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    CliEnvironment environment;
+    environment.clockSeed = [] { return std::uint64_t{7}; };
+    EXPECT_EQ(RunCli(args, out, err, environment), kExitBadFile) << args[0];
+    EXPECT_EQ(err.str(), "sylvane-cli : écriture impossible sur la sortie standard\n") << args[0];
+  }
 }
 
 }  // namespace

@@ -85,7 +85,12 @@ TEST_F(ExchangeCommandsTest, ExportRefusesUsageErrorsWritingNothing) {
   for (const auto& args : cases) {
     CliResult result = Run(args);
     EXPECT_EQ(result.code, kExitUsage) << args[2] << " " << result.err;
+    // A usage error is one whatever the archive: it is found before the archive is read.
+    std::vector<std::string> elsewhere = args;
+    for (const std::string& more : {std::string("--archive"), In("missing.doc")}) elsewhere.push_back(more);
+    EXPECT_EQ(RunCliWith(elsewhere).code, kExitUsage) << args[2] << " without an archive";
   }
+  EXPECT_EQ(RunCliWith({"report", "1", In("du.pdf"), "--mode", "9", "--archive", In("missing.doc")}).code, kExitUsage);
   EXPECT_EQ(Run({"export", "9", In("du.ped")}).code, kExitBadFile);
   CliResult unwritable = Run({"export", "1", In("no/such/folder/du.ped")});
   EXPECT_EQ(unwritable.code, kExitBadFile);
@@ -146,6 +151,11 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
   Spill(In("bad.ped"), "f 1 0 0 2 1\nf 2 0 0 1 1\nf 3 2 9 1 1\n");
   Spill(In("dupont.ped"), "Dupont 1.1 0 0 2 1\nDupont 1.2 0 0 1 1\n");
   Spill(In("bad.json"), "{\"format\": \"autre\"}");
+  Spill(In("empty.ped"), "");
+  Spill(In("dupont.json"), PedigreeJsonText(Couple("Dupont")));
+  // A family, then comments up to one byte more than the largest file read.
+  const std::string family = "big 1.1 0 0 2 1\nbig 1.2 0 0 1 1\n";
+  Spill(In("huge.ped"), family + std::string((1 << 20) + 1 - family.size(), '#'));
   const std::string before = Slurp(Archive());
   struct Case {
     std::vector<std::string> args;
@@ -153,9 +163,13 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{"import", In("bad.ped")}, kExitBadFile, "ligne 3 : mère inconnue"},
+      {{"import", In("bad.ped")}, kExitBadFile, "bad.ped, ligne 3 : mère inconnue"},
+      {{"import", In("empty.ped")}, kExitBadFile, "empty.ped : le fichier ne décrit aucune personne"},
+      {{"import", In("huge.ped")}, kExitBadFile, "huge.ped : fichier trop grand pour un pédigrée"},
       {{"import", In("dupont.ped")}, kExitBadFile, "déjà celui de l'entrée 2"},
       {{"import", In("dupont.ped"), "--name", "Famille Du"}, kExitBadFile, "déjà celui de l'entrée 1"},
+      // "Dupont" as the JSON file has it, "Dupont----" in the archive: one name.
+      {{"import", In("dupont.json")}, kExitBadFile, "le nom « Dupont » est déjà celui de l'entrée 2"},
       {{"import", In("dupont.ped"), "--replace", "7"}, kExitBadFile, "pas d'entrée"},
       {{"import", In("bad.json")}, kExitBadFile, "bad.json"},
       {{"import", In("missing.ped")}, kExitBadFile, "introuvable"},
@@ -172,6 +186,9 @@ TEST_F(ExchangeCommandsTest, ImportRefusalsWriteNothing) {
   }
   // Replacing the entry that holds the name is no conflict.
   EXPECT_EQ(Run({"import", In("dupont.ped"), "--replace", "2"}).code, kExitDone);
+  // One byte less, 1 MiB, is read.
+  Spill(In("huge.ped"), family + std::string((1 << 20) - family.size(), '#'));
+  EXPECT_EQ(Run({"import", In("huge.ped")}).code, kExitDone);
 }
 
 // The one command that makes a missing archive: importing into it.

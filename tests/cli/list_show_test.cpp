@@ -35,6 +35,50 @@ TEST_F(CliTest, ListGivesTheArchivesEntriesAsItsIndexListsThem) {
   }
 }
 
+// A hand-made archive may hold any byte in a name. Text for people shows
+// control characters as '?', so a name can neither break the listing's one
+// line per entry nor send a control sequence to the terminal; JSON keeps the
+// name as stored.
+TEST_F(CliTest, ControlCharactersOfANameAreNotWrittenToTheTerminal) {
+  const std::string name = "A\x1b[2J\nB\x7f\x01";
+  ASSERT_EQ(WriteEntry(dir_.path(), 3, testing::Couple(name)).outcome, WriteOutcome::Written);
+  const auto hasControl = [](const std::string& text) {
+    for (const char c : text) {
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) return true;
+    }
+    return false;
+  };
+  const testing::CliResult listed = Run({"list"});
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  EXPECT_EQ(listed.out, "N°  Nom\n1   Famille Du\n2   Dupont----\n3   A?[2J?B??\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"show", "3"}, {"exact", "3"}, {"simulate", "3", "--trees", "50"}, {"show", "nobody"},
+           {"export", "3", (dir_.path() / "a.ped").string()}}) {
+    const testing::CliResult result = Run(args);
+    EXPECT_FALSE(hasControl(result.out)) << args[0] << ": " << result.out;
+    EXPECT_FALSE(hasControl(result.err)) << args[0] << ": " << result.err;
+    EXPECT_NE((result.out + result.err).find("A?[2J?B??"), std::string::npos) << args[0];
+  }
+  const Json json = Json::parse(Run({"list", "--format", "json"}).out);
+  EXPECT_EQ(json["entries"][2]["name"], Utf8FromCp437(name));
+}
+
+// A file name is bytes, not necessarily UTF-8; JSON must still be written.
+TEST_F(CliTest, JsonOfAnArchiveWhoseNameIsNotUtf8) {
+  const std::filesystem::path latin1 = dir_.path() / "\xe9t\xe9.doc";
+  std::filesystem::copy_file(Archive(), latin1);
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"list"}, {"exact", "1"}, {"simulate", "1", "--trees", "50", "--seed", "1"}}) {
+    std::vector<std::string> args = command;
+    for (const char* more : {"--format", "json", "--archive"}) args.push_back(more);
+    args.push_back(latin1.string());
+    const testing::CliResult result = testing::RunCliWith(args);
+    ASSERT_EQ(result.code, 0) << command[0] << result.err;
+    const Json parsed = Json::parse(result.out);
+    EXPECT_EQ(parsed["archive"], (dir_.path() / "\xef\xbf\xbdt\xef\xbf\xbd.doc").string()) << command[0];
+  }
+}
+
 TEST_F(CliTest, ShowJsonIsTheVersionedFormOfTheStoredEntry) {
   for (const std::string entry : {"1", "Famille Du", "Dupont", "Dupont----", "2"}) {
     const testing::CliResult shown = Run({"show", entry, "--format", "json"});

@@ -23,9 +23,11 @@ std::string ReadText(const std::filesystem::path& file) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs the program in `dir` with its outputs in two files there.
-ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& args) {
-  const std::filesystem::path out = dir / "out.txt";
+// Runs the program in `dir` with its outputs in two files there, or its
+// standard output on `stdoutFile` when one is given.
+ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                      const char* stdoutFile = nullptr) {
+  const std::filesystem::path out = stdoutFile != nullptr ? std::filesystem::path(stdoutFile) : dir / "out.txt";
   const std::filesystem::path err = dir / "err.txt";
   const pid_t child = fork();
   if (child == 0) {
@@ -44,9 +46,11 @@ ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::s
   ProgramRun run;
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.code = WEXITSTATUS(status);
-  run.out = ReadText(out);
+  if (stdoutFile == nullptr) {
+    run.out = ReadText(out);
+    std::filesystem::remove(out);
+  }
   run.err = ReadText(err);
-  std::filesystem::remove(out);
   std::filesystem::remove(err);
   return run;
 }
@@ -73,6 +77,9 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
   const ProgramRun help = RunProgram(dir_.path(), {"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("Codes de sortie"), std::string::npos);
+  // A file that cannot be written (an export, the archive, standard output) is code 1 too.
+  EXPECT_NE(help.out.find("  1  l'archive, une entrée ou un fichier ne peut être lu ou écrit"), std::string::npos)
+      << help.out;
   for (const char* command : {"list", "show", "exact", "simulate"}) {
     const ProgramRun commandHelp = RunProgram(dir_.path(), {command, "--help"});
     EXPECT_EQ(commandHelp.code, 0) << command;
@@ -89,6 +96,13 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
   EXPECT_EQ(usage.out, "");
   // Nothing was created beside the archive.
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "sylvane.cfg"));
+}
+
+TEST_F(ProgramTest, AFullDiskForStandardOutputIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const ProgramRun run = RunProgram(dir_.path(), {"list"}, "/dev/full");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
 }
 
 TEST_F(ProgramTest, AMissingArchiveIsAnErrorNotANewFile) {

@@ -139,6 +139,26 @@ TEST_F(CliTest, SaveWritesTheKeptCountersIntoTheEntryAndShowReadsThemBack) {
   }
 }
 
+// A save that fails (here a write-protected archive) is reported with exit
+// code 1, and the results with their seed are still printed: the run is
+// not lost and can be made again.
+TEST_F(CliTest, ASaveThatFailsStillGivesTheResultsAndTheSeed) {
+  const auto file = ArchivePath(dir_.path());
+  const auto before = testing::ReadBytes(file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  const testing::CliResult text = Run({"simulate", "1", "--trees", "500", "--save"}, 4242);
+  const testing::CliResult json = Run({"simulate", "1", "--trees", "500", "--save", "--format", "json"}, 4242);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(text.code, kExitBadFile);
+  EXPECT_NE(text.err.find("compteurs non enregistrés"), std::string::npos) << text.err;
+  EXPECT_EQ(text.out, Run({"simulate", "1", "--trees", "500", "--seed", "4242"}).out);
+  EXPECT_EQ(json.code, kExitBadFile);
+  ASSERT_FALSE(json.out.empty());
+  EXPECT_EQ(Json::parse(json.out)["saved"], false);
+  EXPECT_EQ(Json::parse(json.out)["seed"], 4242);
+  EXPECT_EQ(testing::ReadBytes(file), before);
+}
+
 TEST_F(CliTest, DefaultsComeFromTheSettingsBesideTheArchiveWhichStaysUntouched) {
   // No settings file: the built-in defaults, and no file is written.
   const Json builtIn = Json::parse(Run({"simulate", "2", "--seed", "1", "--format", "json"}).out);
@@ -164,6 +184,50 @@ TEST_F(CliTest, DefaultsComeFromTheSettingsBesideTheArchiveWhichStaysUntouched) 
   testing::WriteBytes(dir_.path() / kSettingsFileName, shortFile);
   EXPECT_EQ(Json::parse(Run({"simulate", "1", "--seed", "1", "--format", "json"}).out)["trees"], 100000);
   EXPECT_EQ(testing::ReadBytes(dir_.path() / kSettingsFileName), shortFile);
+}
+
+// The settings file may hold numbers the options refuse; those give way to
+// the built-in ones, with a warning, unless the option is given.
+TEST_F(CliTest, SettingsOutOfRangeGiveWayToTheBuiltInOnes) {
+  struct Case {
+    std::int32_t trees;
+    double maxError;
+    std::int64_t expectedTrees;
+    double expectedError;
+    const char* warning;
+  };
+  const std::vector<Case> cases = {
+      {-5, 0.0, 100000, 0.0, "nombre d'arbres -5 hors limites ; 100000 est pris"},
+      {0, 0.0, 100000, 0.0, "nombre d'arbres 0 hors limites"},
+      // A run of the largest 32-bit count would never end (see bad_input_test).
+      {2147483647, 0.5, 100000, 0.5, "nombre d'arbres 2147483647 hors limites"},
+      {40, -1.0, 40, 0.01, "erreur maximale -1 hors limites ; 0.01 est prise"},
+      {40, 1000.0, 40, 0.01, "erreur maximale 1000 hors limites"},
+      {40, 100.0, 40, 100.0, nullptr},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.treeCount = c.trees;
+    settings.maxError = c.maxError;
+    ASSERT_TRUE(SaveSettings(dir_.path(), settings));
+    const testing::CliResult run = Run({"simulate", "1", "--seed", "1", "--format", "json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    EXPECT_EQ(json["trees"], c.expectedTrees) << c.trees;
+    EXPECT_EQ(json["maxError"], c.expectedError) << c.maxError;
+    if (c.warning == nullptr) {
+      EXPECT_EQ(run.err, "") << c.maxError;
+    } else {
+      EXPECT_NE(run.err.find(std::string("sylvane.cfg : ") + c.warning), std::string::npos) << run.err;
+    }
+  }
+  // A given option leaves the file's value unused and unmentioned.
+  Settings settings;
+  settings.treeCount = -5;
+  ASSERT_TRUE(SaveSettings(dir_.path(), settings));
+  const testing::CliResult given = Run({"simulate", "1", "--seed", "1", "--trees", "30", "--format", "json"});
+  EXPECT_EQ(given.err, "");
+  EXPECT_EQ(Json::parse(given.out)["trees"], 30);
 }
 
 TEST_F(CliTest, SimulateTextShowsTheSeedTheModesAndThePersons) {

@@ -144,6 +144,19 @@ TEST(PedReader, ReadsFilesWrittenElsewhere) {
   EXPECT_TRUE(IsWellFormed(grid));
 }
 
+// Editors on some systems begin a UTF-8 file with a byte order mark; it is
+// no part of the first family's name.
+TEST(PedReader, ReadsAFileThatBeginsWithAByteOrderMark) {
+  PedReadResult read = ReadPedText("\xEF\xBB\xBF" "f\xC3\xA9 1 0 0 2 1\nf\xC3\xA9 2 0 0 1 1\nf\xC3\xA9 3 2 1 1 2\n");
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.familyId, "f\xC3\xA9");
+  EXPECT_EQ(read.pedigree.grid.At(2, 1).phenotype, 1);
+  // A mark anywhere else is text like any other, and the lines keep their numbers.
+  PedReadResult later = ReadPedText("f 1 0 0 2 1\n\xEF\xBB\xBF" "f 2 0 0 1 1\n");
+  EXPECT_FALSE(later.ok);
+  EXPECT_EQ(later.line, 2);
+}
+
 // Children of two families of one generation: the families follow the
 // order of their parents' slots, not the order of the lines.
 TEST(PedReader, FamiliesFollowTheirParentsSlots) {

@@ -75,6 +75,29 @@ TEST_F(ArchiveFileTest, WritingIntoAMissingArchiveCreatesItFirst) {
   EXPECT_EQ(FileBytes(), Concat({entry, HandEnd(entry)}));
 }
 
+// An archive kept elsewhere and reached through a symbolic link: every write
+// goes to the file the link leads to, and the link stays a link.
+TEST_F(ArchiveFileTest, AnArchiveReachedThroughALinkIsWrittenWhereItLeads) {
+  const ArchiveRecord first = HandRecord("abcdef----", 3);
+  WriteArchive({first, HandEnd(first)});
+  TempDir other;
+  const std::filesystem::path link = ArchivePath(other.path());
+  std::filesystem::create_symlink(File(), link);
+  const ArchiveRecord second = HandRecord("ghijkl----", 4);
+  ASSERT_EQ(WriteEntry(other.path(), 2, FromBytes(second)).outcome, WriteOutcome::Written);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FileBytes(), Concat({first, second, HandEnd(second)}));
+
+  // A damaged archive is kept beside the file itself, then repaired there.
+  WriteBytes(File(), Concat({first, second}));
+  const WriteResult repaired = DeleteEntry(other.path(), 2, inMemory_);
+  ASSERT_EQ(repaired.outcome, WriteOutcome::Written);
+  EXPECT_TRUE(std::filesystem::equivalent(repaired.backup, BackupPath(dir_.path(), 0))) << repaired.backup;
+  EXPECT_EQ(ReadBytes(BackupPath(dir_.path(), 0)), Concat({first, second}));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(LoadIndex(dir_.path(), inMemory_).names, std::vector<std::string>{"abcdef----"});
+}
+
 TEST_F(ArchiveFileTest, DeletingEntryTwoOfThreeMovesTheRestUpAndKeepsTheLength) {
   const ArchiveRecord a = HandRecord("aaaaaaaaaa", 1, 1);
   const ArchiveRecord b = HandRecord("bbbbbbbbbb", 2, 2);
