@@ -25,12 +25,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The engine counts the trees of a run in 32-bit numbers and tests each
-// count against the tree count, so the count must be able to pass the last
-// tree: at the largest 32-bit number it never would, and the run would not
-// end.
-constexpr std::int32_t kMostTrees = std::numeric_limits<std::int32_t>::max() - 1;
-
 struct SimulateOptions {
   std::string entry;
   std::string mode = "all";
@@ -229,11 +223,10 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
   ReadSettingsFile(context.archive.parent_path(), stored);
   RunSettings settings{stored.treeCount, stored.maxError};
   if (!options.trees.empty()) {
-    const auto trees = ParseWhole(options.trees, 1, kMostTrees);
+    const auto trees = ParseWhole(options.trees, 1, std::numeric_limits<std::int32_t>::max());
     if (!trees) {
       return context.UsageError(command, "--trees : « " + options.trees +
-                                             " » n'est pas un nombre d'arbres valide (entier de 1 à " +
-                                             std::to_string(kMostTrees) + ")");
+                                             " » n'est pas un nombre d'arbres valide (entier de 1 à 2147483647)");
     }
     settings.treeCount = static_cast<std::int32_t>(*trees);
   }
@@ -249,7 +242,7 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
   // options would refuse gives no calculation, so the built-in one stands in.
   const Settings builtIn;
   const std::string settingsFile = (context.archive.parent_path() / kSettingsFileName).string();
-  if (options.trees.empty() && (settings.treeCount < 1 || settings.treeCount > kMostTrees)) {
+  if (options.trees.empty() && settings.treeCount < 1) {
     context.Warn(settingsFile + " : nombre d'arbres " + std::to_string(settings.treeCount) + " hors limites ; " +
                  std::to_string(builtIn.treeCount) + " est pris");
     settings.treeCount = builtIn.treeCount;

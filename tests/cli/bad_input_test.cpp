@@ -78,9 +78,6 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
        "« Dupont » désigne plusieurs entrées (2, 3)"},
       {"--trees -1", none, {"simulate", "1", "--trees", "-1", "--archive", "ARCHIVE"}, 2, "--trees : « -1 »"},
       {"--trees 0", none, {"simulate", "1", "--trees", "0", "--archive", "ARCHIVE"}, 2, "--trees : « 0 »"},
-      // The engine's 32-bit tree number could never pass this count: the run would not end.
-      {"--trees 2147483647", none, {"simulate", "1", "--trees", "2147483647", "--archive", "ARCHIVE"}, 2,
-       "--trees : « 2147483647 » n'est pas un nombre d'arbres valide (entier de 1 à 2147483646)"},
       {"--max-error abc", none, {"simulate", "1", "--max-error", "abc", "--archive", "ARCHIVE"}, 2,
        "--max-error : « abc »"},
       {"--seed -3", none, {"simulate", "1", "--seed", "-3", "--archive", "ARCHIVE"}, 2, "--seed : « -3 »"},

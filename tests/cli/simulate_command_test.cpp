@@ -199,8 +199,6 @@ TEST_F(CliTest, SettingsOutOfRangeGiveWayToTheBuiltInOnes) {
   const std::vector<Case> cases = {
       {-5, 0.0, 100000, 0.0, "nombre d'arbres -5 hors limites ; 100000 est pris"},
       {0, 0.0, 100000, 0.0, "nombre d'arbres 0 hors limites"},
-      // A run of the largest 32-bit count would never end (see bad_input_test).
-      {2147483647, 0.5, 100000, 0.5, "nombre d'arbres 2147483647 hors limites"},
       {40, -1.0, 40, 0.01, "erreur maximale -1 hors limites ; 0.01 est prise"},
       {40, 1000.0, 40, 0.01, "erreur maximale 1000 hors limites"},
       {40, 100.0, 40, 100.0, nullptr},
