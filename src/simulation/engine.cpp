@@ -94,15 +94,18 @@ void RunTrees(PedigreeGrid& grid, SimulationState& state, const RunSettings& set
   TreeDrawer<Mode, Source> drawer(grid, random);
   ErrorTracker error(grid, state.referenceGrid);
   const ErrorStopRule errorStop(settings.maxError);
+  // The loop ends by the test at its foot, not by passing treeCount: at the
+  // largest 32-bit tree count the number of the tree could never pass it.
   for (std::int32_t i = 1; i <= settings.treeCount; ++i) {
     treesTested = i;
-    bool last = false;
+    bool last = i == settings.treeCount;
     if (drawer.DrawTree()) {
       drawer.CountTree(grid);
       ++acceptedTrees;
       const double err = error.Update(grid);
-      if (errorStop.EndsRun(acceptedTrees, err)) last = true;
-      observer.TreeAccepted(last ? settings.treeCount : i, err);
+      const bool errorStops = errorStop.EndsRun(acceptedTrees, err);
+      if (errorStops) last = true;
+      observer.TreeAccepted(errorStops ? settings.treeCount : i, err);
     }
     if (observer.StopRequested()) last = true;
     if (last) break;
