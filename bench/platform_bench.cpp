@@ -23,13 +23,18 @@ void ChooseVideoDriver() {
   if (display == nullptr || *display == '\0') setenv("SDL_VIDEODRIVER", "dummy", 0);
 }
 
+// Opens the window host's graphics screen, on the dummy driver without a
+// display; false, with the benchmark marked as failed, when it cannot.
+bool OpenWindow(SdlHost& host, benchmark::State& state) {
+  if (host.StartGraphics() == 0 && host.EnterGraphicsMode()) return true;
+  state.SkipWithError("no window could be opened");
+  return false;
+}
+
 void BM_SdlPresentFullFrame(benchmark::State& state) {
   ChooseVideoDriver();
   SdlHost host;
-  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
-    state.SkipWithError("no window could be opened");
-    return;
-  }
+  if (!OpenWindow(host, state)) return;
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -47,10 +52,7 @@ BENCHMARK(BM_SdlPresentFullFrame)->Unit(benchmark::kMicrosecond);
 void BM_SdlPresentGaugeFrame(benchmark::State& state) {
   ChooseVideoDriver();
   SdlHost host;
-  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
-    state.SkipWithError("no window could be opened");
-    return;
-  }
+  if (!OpenWindow(host, state)) return;
   int i = 0;
   for (auto _ : state) {
     host.canvas().SetFill(SolidFill, Yellow);
@@ -65,10 +67,7 @@ BENCHMARK(BM_SdlPresentGaugeFrame)->Unit(benchmark::kMicrosecond);
 void BM_SdlKeyWaitingTightLoop(benchmark::State& state) {
   ChooseVideoDriver();
   SdlHost host;
-  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
-    state.SkipWithError("no window could be opened");
-    return;
-  }
+  if (!OpenWindow(host, state)) return;
   for (auto _ : state) benchmark::DoNotOptimize(host.KeyWaiting());
   host.CloseGraphics();
 }
@@ -81,10 +80,7 @@ BENCHMARK(BM_SdlKeyWaitingTightLoop)->Unit(benchmark::kNanosecond);
 void BM_SdlKeyWaitingWhileDrawing(benchmark::State& state) {
   ChooseVideoDriver();
   SdlHost host;
-  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
-    state.SkipWithError("no window could be opened");
-    return;
-  }
+  if (!OpenWindow(host, state)) return;
   host.PresentNow();
   const long before = host.FramesShown();
   long tree = 0;
@@ -103,10 +99,7 @@ BENCHMARK(BM_SdlKeyWaitingWhileDrawing)->MinTime(1.0)->Unit(benchmark::kNanoseco
 void BM_SdlWaitingCpuShare(benchmark::State& state) {
   ChooseVideoDriver();
   SdlHost host;
-  if (host.StartGraphics() != 0 || !host.EnterGraphicsMode()) {
-    state.SkipWithError("no window could be opened");
-    return;
-  }
+  if (!OpenWindow(host, state)) return;
   host.PresentNow();
   host.Delay(300);  // let the window and the renderer settle first
   double cpu = 0.0, wall = 0.0;
