@@ -1,0 +1,64 @@
+#pragma once
+// The exact calculation on any family: a factor graph over the persons'
+// genotypes (each founder's prior, one transmission factor per child, one
+// evidence factor per person) summed by variable elimination in an order
+// that keeps a loop-free family linear in its size and a looped one as
+// small as its loops allow, in logs or with scaling so that a family of
+// 100,000 persons does not underflow. Every person's posterior comes from
+// one more pass, not one calculation per person.
+//
+// The family is expected to have passed CheckFamily.
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "family/family.h"
+#include "family/model.h"
+
+namespace sylvane::family {
+
+struct CalculationLimits {
+  // The largest table (entries) that one elimination step may need. A family
+  // whose loops need more is refused at once, with a message saying so.
+  std::size_t maxTableEntries = std::size_t{1} << 26;
+};
+
+struct FamilyModeResult {
+  int mode = 0;
+  bool possible = false;   // the likelihood is above 0 (even when it underflows a double)
+  double likelihood = 0.0;  // 0 when not possible; may underflow to 0 when possible
+  double log10Likelihood = 0.0;  // -infinity when not possible
+  // Per person (indexed as Family::persons): the posterior probability of
+  // 0, 1 and 2 disease alleles given everything observed. For an X-linked
+  // man p0 is N/Y, p1 a/Y, p2 0; for a person of unknown sex under an
+  // X-linked mode p1 is a/Y son and a/N daughter together. All 0 when the
+  // mode is not possible.
+  std::vector<GenotypeWeights> probabilities;
+  // Per person: the probability of being or becoming affected, the sum over
+  // genotypes (and, for unknown sex under an X-linked mode, over both sexes)
+  // of the posterior times the penetrance of the person's class.
+  std::vector<double> affectedRisk;
+};
+
+struct FamilyCalculation {
+  std::string error;  // a French message when the family cannot be computed; the rest is then empty
+  std::vector<FamilyModeResult> modes;  // in the order asked
+  // Each asked mode's posterior with equal priors, computed from the logs;
+  // all 0 when no mode is possible.
+  std::vector<double> posterior;
+  // The mode "suggère" would name among those asked: the largest
+  // likelihood, the earlier on a tie; -1 when no mode is possible.
+  int suggested = -1;
+  std::size_t largestTable = 0;  // entries of the largest table the elimination built
+
+  bool ok() const { return error.empty(); }
+};
+
+// Computes the modes `modes` (each 0..3) of `family` under `model`.
+FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
+                                  const CalculationLimits& limits = {});
+
+}  // namespace sylvane::family

@@ -1,0 +1,20 @@
+#pragma once
+// The checks a family must pass before anything is computed on it. Each
+// refusal is one French sentence naming the line (when the family came from
+// a file) or the person.
+
+#include <optional>
+#include <string>
+
+#include "family/family.h"
+
+namespace sylvane::family {
+
+// Nothing when the family is sound; otherwise why not: an unknown parent,
+// one parent given without the other, a father who is not male or a mother
+// who is not female (a person of unknown sex has no children), a person who
+// is their own ancestor, a duplicate identifier, a family in two
+// disconnected parts, an empty family.
+std::optional<std::string> CheckFamily(const Family& family);
+
+}  // namespace sylvane::family

@@ -1,0 +1,40 @@
+#pragma once
+// The single-locus model of a family calculation: founders drawn by
+// Hardy-Weinberg at the allele frequency q (an X-linked man carries the
+// allele with q), Mendelian transmission, and P(affected | genotype) given
+// by the penetrance of the person's liability class, for women and men apart
+// under the X-linked modes.
+
+#include <array>
+#include <map>
+
+#include "family/family.h"
+
+namespace sylvane::family {
+
+struct Penetrance {
+  // Autosomal modes: every person. X-linked modes: women.
+  GenotypeWeights female{};
+  // X-linked modes: men, N/Y then a/Y. Unused in the autosomal modes.
+  std::array<double, 2> male{};
+
+  bool operator==(const Penetrance&) const = default;
+};
+
+// Complete penetrance: AR 0, 0, 1; AD 0, 1, 1; XLR women 0, 0, 1 and men
+// 0, 1; XLD women 0, 1, 1 and men 0, 1.
+Penetrance DefaultPenetrance(int mode);
+
+struct Model {
+  double alleleFrequency = 0.01;  // 0 < q < 1
+  // Per mode, the penetrance of each liability class given. Class 1 is
+  // always present (the defaults unless set); a person of a class missing
+  // here cannot be computed under that mode.
+  std::array<std::map<int, Penetrance>, kFamilyModes> penetrance{};
+
+  Model();  // q = 0.01, class 1 at the defaults in every mode
+  // The penetrance of class `liabilityClass` under `mode`, or nullptr.
+  const Penetrance* Find(int mode, int liabilityClass) const;
+};
+
+}  // namespace sylvane::family
