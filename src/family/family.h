@@ -24,6 +24,16 @@ inline constexpr int kFamilyModes = 4;  // 0 AR, 1 AD, 2 XLR, 3 XLD, as Transmis
 // an X-linked mode index 0 is N/Y, 1 is a/Y and 2 is unused (0).
 using GenotypeWeights = std::array<double, 3>;
 
+// A test that detects the disease allele: P(positive | at least one copy) is
+// the sensitivity, P(positive | no copy) is 1 - specificity.
+struct TestResult {
+  bool positive = false;
+  double sensitivity = 1.0;
+  double specificity = 1.0;
+
+  bool operator==(const TestResult&) const = default;
+};
+
 struct FamilyPerson {
   std::string id;
   Sex sex = Sex::Unknown;
@@ -35,10 +45,10 @@ struct FamilyPerson {
   // the model's allele frequency: how a grid's founders and in-laws, with
   // their stored carrier risk, enter a family.
   std::optional<std::array<GenotypeWeights, kFamilyModes>> prior;
-  // Evidence besides the phenotype (test results, a known genotype): the
-  // probability of what was observed given each genotype, multiplied into
-  // the person's evidence factor. {1, 1, 1} when there is none.
-  GenotypeWeights evidence{1.0, 1.0, 1.0};
+  // Evidence besides the phenotype, multiplied into the person's evidence
+  // factor (see EvidenceWeights).
+  std::vector<TestResult> tests;
+  std::optional<int> knownGenotype;  // 0, 1 or 2 copies (0 or 1 for an X-linked man)
   bool proband = false;       // drawing marks a family file may carry
   bool deceased = false;
   bool hypothetical = false;  // a future child added for a question
@@ -52,5 +62,9 @@ struct Family {
   std::size_t size() const { return persons.size(); }
   bool IsFounder(std::size_t i) const { return persons[i].father == kNoParent; }
 };
+
+// The probability of the person's test results and known genotype given
+// each count of disease alleles; {1, 1, 1} when there are none.
+GenotypeWeights EvidenceWeights(const FamilyPerson& person);
 
 }  // namespace sylvane::family
