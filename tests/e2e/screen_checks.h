@@ -50,7 +50,7 @@ inline bool ScreenShowsMessage(const HeadlessHost& host, std::string_view cp437)
   return SameInk(host.Screenshot(), referenceHost.canvas(), box);
 }
 
-// True when the screen shows, in the card's two boxes, the card of
+// True when the screen shows, in the card's three boxes, the card of
 // (generation, slot) as `grid` and `simulation` give it.
 inline bool ScreenShowsCard(const HeadlessHost& host, const PedigreeGrid& grid, const SimulationState& simulation,
                             int generation, int slot) {
@@ -60,7 +60,7 @@ inline bool ScreenShowsCard(const HeadlessHost& host, const PedigreeGrid& grid, 
   ShowPersonCard(reference, grid, simulation, generation, slot);
   const ScreenPoint cell = PerMilleToCell(reference, kPersonCardCorner);
   const PixelBox box{cell.x * reference.cellWidth - 2, cell.y * reference.cellHeight - 2,
-                     (cell.x + 2 * kPersonCardColumnWidth) * reference.cellWidth + 2,
+                     (cell.x + kPersonCardBoxes * kPersonCardColumnWidth) * reference.cellWidth + 2,
                      (cell.y + kPersonCardRows) * reference.cellHeight + 2};
   return SameInk(host.Screenshot(), referenceHost.canvas(), box);
 }
