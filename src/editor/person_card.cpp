@@ -81,9 +81,10 @@ void ShowPersonCard(Toolkit& tk, const PedigreeGrid& grid, const SimulationState
   GotoCell(tk, exactColumn, corner.y + 1);
   WriteText(tk, "exact");
   // The three genotype lines close the card, genotype 2 first, so the last
-  // line written is genotype 0's.
+  // line written is genotype 0's. They are written top to bottom, as the
+  // lines are: each text clears its cell's height and a little more.
   const std::array<std::string, 3> exact = ExactGenotypeTexts(grid, simulation.currentMode, generation, slot);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 2; k >= 0; --k) {
     GotoCell(tk, exactColumn, row - k);
     WriteText(tk, exact[static_cast<std::size_t>(k)]);
   }

@@ -10,6 +10,7 @@
 #include "editor/person_card.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen_item.h"
+#include "toolkit/text_output.h"
 
 namespace sylvane::testing {
 
@@ -63,6 +64,33 @@ inline bool ScreenShowsCard(const HeadlessHost& host, const PedigreeGrid& grid, 
                      (cell.x + kPersonCardBoxes * kPersonCardColumnWidth) * reference.cellWidth + 2,
                      (cell.y + kPersonCardRows) * reference.cellHeight + 2};
   return SameInk(host.Screenshot(), referenceHost.canvas(), box);
+}
+
+// True when the cells from (col, row) on show `cp437` as WriteText draws it
+// there, and nothing else.
+inline bool ScreenShowsTextAt(const HeadlessHost& host, int col, int row, std::string_view cp437) {
+  HeadlessHost referenceHost;
+  Toolkit reference(referenceHost);
+  if (!InitScreenToolkit(reference)) return false;
+  GotoCell(reference, col, row);
+  WriteText(reference, cp437);
+  // The text of the cells at row r lies between the pen heights of rows
+  // r - 1 and r.
+  const PixelBox box{col * reference.cellWidth, (row - 1) * reference.cellHeight,
+                     (col + static_cast<int>(cp437.size())) * reference.cellWidth - 1,
+                     row * reference.cellHeight - 1};
+  return SameInk(host.Screenshot(), referenceHost.canvas(), box);
+}
+
+// The exact column of the person card: its first cell on the card's row i
+// (1 for the first line).
+inline ScreenPoint CardExactCell(int line) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  const ScreenPoint corner = PerMilleToCell(tk, kPersonCardCorner);
+  return ScreenPoint{static_cast<std::int16_t>(corner.x + 2 * kPersonCardColumnWidth),
+                     static_cast<std::int16_t>(corner.y + line)};
 }
 
 // True when the screen shows the main menu's box as at start-up, with its

@@ -1,0 +1,158 @@
+// Whole-program sessions of the exact answers the window shows beside the
+// simulated ones: the results table's exact column after a run, and the
+// person card's exact box, before any run and after an edit.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "../simulation/test_pedigrees.h"
+#include "e2e/screen_checks.h"
+#include "e2e/session.h"
+#include "editor/person_card.h"
+#include "storage/archive_bytes.h"
+#include "storage/archive_record.h"
+#include "text/cp437.h"
+
+namespace sylvane::testing {
+namespace {
+
+// Where the results table has its corner.
+constexpr ScreenPoint kResultsPoint{100, 700};
+
+// The table's first cell on the line of the k-th listed mode (k = 0, 1, ...)
+// at the column `offset` cells into the box.
+ScreenPoint ResultsCell(int k, int offset) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  const ScreenPoint corner = PerMilleToCell(tk, kResultsPoint);
+  return ScreenPoint{static_cast<std::int16_t>(corner.x + offset), static_cast<std::int16_t>(corner.y + 2 + k)};
+}
+constexpr int kPossibleOffset = 16;
+constexpr int kExactOffset = 48;
+
+bool ScreenShowsResult(const HeadlessHost& host, int k, int offset, const char* utf8) {
+  const ScreenPoint cell = ResultsCell(k, offset);
+  return ScreenShowsTextAt(host, cell.x, cell.y, Cp437(utf8));
+}
+
+bool ScreenShowsCardExact(const HeadlessHost& host, int line, const char* utf8) {
+  const ScreenPoint cell = CardExactCell(line);
+  return ScreenShowsTextAt(host, cell.x, cell.y, Cp437(utf8));
+}
+
+// The archive the program finds: `pedigree` as its one entry, then the end
+// record.
+std::vector<std::uint8_t> ArchiveOf(Pedigree pedigree) {
+  pedigree.SetName("Famille---");
+  ArchiveRecord entry{};
+  EncodePedigree(pedigree, entry);
+  return Concat({entry, EndRecordFrom(entry)});
+}
+
+// From the main menu, opened on its first item: "outils", "Archives",
+// "Récupère", entry 1, and back to the main menu, which reopens on
+// "outils".
+void RetrieveTheEntry(Session& s) {
+  s.Down(3);
+  s.Enter();  // "outils"
+  s.Enter();  // "Archives"
+  s.Enter();  // "Récupère"
+  s.Space();  // entry 1
+  s.Escape();
+  s.Escape();
+}
+
+// From the main menu on "outils": "Lance le calcul" with the settings'
+// number of trees and maximum error.
+void CalculateFromTools(Session& s) {
+  s.Up(2);
+  s.Enter();
+  s.LetTheRunEnd();
+}
+
+// Normal grandparents with the population's carrier risk of 1 in 25, an
+// affected daughter at (2, 1), a son at (2, 2) married to a woman of the same
+// risk at (2, 3), and their expected child at (3, 1): the son carries with
+// 2/3 and the child is affected with 2/3 x 1/25 x 1/4 = 1/150. A tree is
+// kept only three times in 10,000, so a run keeps a few dozen trees.
+Pedigree RecessiveFamily() {
+  PedigreeBuilder b(External(1, 0, 4), External(0, 0, 4));
+  b.AddChild(0, Member(1, 1));
+  const int son = b.AddChild(0, Member(0, 0));
+  b.Marry(son, External(1, 0, 4));
+  b.AddChild(son, Member(2, 2));
+  return b.pedigree();
+}
+
+std::int32_t Kept(const Person& p) { return p.genotypeCount[0] + p.genotypeCount[1] + p.genotypeCount[2]; }
+
+PedigreeGrid WithoutCounts(PedigreeGrid grid) {
+  for (Person& p : grid.persons) p.genotypeCount = {};
+  return grid;
+}
+
+// The family of a counsellor's question, run with the default settings: the
+// exact column and box give 0.0003, 0.67 % and 66.67 % whatever the few
+// trees kept say.
+TEST(ExactSession, TheRecessiveFamilyAfterADefaultRun) {
+  Session atResults;
+  atResults.WriteArchive(ArchiveOf(RecessiveFamily()));
+  RetrieveTheEntry(atResults);
+  CalculateFromTools(atResults);
+  atResults.Run();
+  ASSERT_TRUE(atResults.waitingForInput);
+  ASSERT_EQ(WithoutCounts(atResults.program.currentPedigree.grid), RecessiveFamily().grid)
+      << "the entry was not retrieved";
+  EXPECT_EQ(atResults.program.settings.treeCount, 100000);
+  const ModeResult& simulated = atResults.program.simulation.modeResults[AutosomalRecessive];
+  ASSERT_TRUE(simulated.possible);
+  EXPECT_TRUE(ScreenShowsResult(atResults.host, 0, kPossibleOffset, " Oui"));
+  EXPECT_TRUE(ScreenShowsResult(atResults.host, -1, kExactOffset, "  exact"));
+  EXPECT_TRUE(ScreenShowsResult(atResults.host, 0, kExactOffset, " 0.0003"));
+
+  Session atCards;
+  atCards.WriteArchive(ArchiveOf(RecessiveFamily()));
+  RetrieveTheEntry(atCards);
+  CalculateFromTools(atCards);
+  atCards.Up();  // the main menu reopens on "Lance le calcul"
+  atCards.Enter();  // "Accède à l arbre"
+  atCards.LeftClickOn(3, 1);
+  atCards.Run();
+  ASSERT_TRUE(atCards.waitingForInput);
+  EXPECT_TRUE(atCards.host.ScriptEmpty());
+  const PedigreeGrid& grid = atCards.program.currentPedigree.grid;
+  const SimulationState& simulation = atCards.program.simulation;
+  // Few trees are kept, so the simulated share is far from the answer.
+  EXPECT_LT(Kept(grid.At(3, 1)), 1000);
+  // The child is an embryo of unknown phenotype: "Marié", "Externe", then
+  // its a/a line on the card's third row.
+  EXPECT_TRUE(ScreenShowsCard(atCards.host, grid, simulation, 3, 1));
+  EXPECT_TRUE(ScreenShowsCardExact(atCards.host, 1, "exact"));
+  EXPECT_TRUE(ScreenShowsCardExact(atCards.host, 3, " 0.67"));
+  EXPECT_TRUE(ScreenShowsCardExact(atCards.host, 4, "34.00"));
+  EXPECT_TRUE(ScreenShowsCardExact(atCards.host, 5, "65.33"));
+
+  Session atSon;
+  atSon.WriteArchive(ArchiveOf(RecessiveFamily()));
+  RetrieveTheEntry(atSon);
+  CalculateFromTools(atSon);
+  atSon.Up();
+  atSon.Enter();
+  atSon.LeftClickOn(2, 2);
+  atSon.Run();
+  ASSERT_TRUE(atSon.waitingForInput);
+  // "femme", "Atteint", "Marié", "Nb enfants", "Externe", then a/a, a/N and
+  // N/N on rows 6 to 8.
+  EXPECT_TRUE(ScreenShowsCard(atSon.host, atSon.program.currentPedigree.grid, atSon.program.simulation, 2, 2));
+  EXPECT_TRUE(ScreenShowsCardExact(atSon.host, 6, " 0.00"));
+  EXPECT_TRUE(ScreenShowsCardExact(atSon.host, 7, "66.67"));
+  EXPECT_TRUE(ScreenShowsCardExact(atSon.host, 8, "33.33"));
+}
+
+}  // namespace
+}  // namespace sylvane::testing
