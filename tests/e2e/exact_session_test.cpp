@@ -20,31 +20,6 @@
 namespace sylvane::testing {
 namespace {
 
-// Where the results table has its corner.
-constexpr ScreenPoint kResultsPoint{100, 700};
-
-// The table's first cell on the line of the k-th listed mode (k = 0, 1, ...)
-// at the column `offset` cells into the box.
-ScreenPoint ResultsCell(int k, int offset) {
-  HeadlessHost host;
-  Toolkit tk(host);
-  InitScreenToolkit(tk);
-  const ScreenPoint corner = PerMilleToCell(tk, kResultsPoint);
-  return ScreenPoint{static_cast<std::int16_t>(corner.x + offset), static_cast<std::int16_t>(corner.y + 2 + k)};
-}
-constexpr int kPossibleOffset = 16;
-constexpr int kExactOffset = 48;
-
-bool ScreenShowsResult(const HeadlessHost& host, int k, int offset, const char* utf8) {
-  const ScreenPoint cell = ResultsCell(k, offset);
-  return ScreenShowsTextAt(host, cell.x, cell.y, Cp437(utf8));
-}
-
-bool ScreenShowsCardExact(const HeadlessHost& host, int line, const char* utf8) {
-  const ScreenPoint cell = CardExactCell(line);
-  return ScreenShowsTextAt(host, cell.x, cell.y, Cp437(utf8));
-}
-
 // The archive the program finds: `pedigree` as its one entry, then the end
 // record.
 std::vector<std::uint8_t> ArchiveOf(Pedigree pedigree) {
@@ -111,9 +86,9 @@ TEST(ExactSession, TheRecessiveFamilyAfterADefaultRun) {
   EXPECT_EQ(atResults.program.settings.treeCount, 100000);
   const ModeResult& simulated = atResults.program.simulation.modeResults[AutosomalRecessive];
   ASSERT_TRUE(simulated.possible);
-  EXPECT_TRUE(ScreenShowsResult(atResults.host, 0, kPossibleOffset, " Oui"));
-  EXPECT_TRUE(ScreenShowsResult(atResults.host, -1, kExactOffset, "  exact"));
-  EXPECT_TRUE(ScreenShowsResult(atResults.host, 0, kExactOffset, " 0.0003"));
+  EXPECT_TRUE(ScreenShowsResult(atResults.host, 0, kResultsPossibleOffset, " Oui"));
+  EXPECT_TRUE(ScreenShowsResult(atResults.host, -1, kResultsExactOffset, "  exact"));
+  EXPECT_TRUE(ScreenShowsResult(atResults.host, 0, kResultsExactOffset, " 0.0003"));
 
   Session atCards;
   atCards.WriteArchive(ArchiveOf(RecessiveFamily()));
@@ -152,6 +127,73 @@ TEST(ExactSession, TheRecessiveFamilyAfterADefaultRun) {
   EXPECT_TRUE(ScreenShowsCardExact(atSon.host, 6, " 0.00"));
   EXPECT_TRUE(ScreenShowsCardExact(atSon.host, 7, "66.67"));
   EXPECT_TRUE(ScreenShowsCardExact(atSon.host, 8, "33.33"));
+}
+
+// Four affected children of parents who carry with 1 in 50: a tree is kept
+// with 1/50 x 1/50 x (1/4)^4, about 1.6 in a million, so the 100,000 trees
+// of a default run keep none and the simulated column says "Non"; the exact
+// one gives the likelihood, in scientific notation since four decimals would
+// show 0.
+TEST(ExactSession, ATinyLikelihoodNoRunCanSee) {
+  PedigreeBuilder b(External(1, 0, 2), External(0, 0, 2));
+  for (int k = 0; k < 4; ++k) b.AddChild(0, Member(static_cast<std::uint8_t>(k % 2), 1));
+  Session s;
+  s.WriteArchive(ArchiveOf(b.pedigree()));
+  RetrieveTheEntry(s);
+  CalculateFromTools(s);
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ASSERT_EQ(WithoutCounts(s.program.currentPedigree.grid), b.pedigree().grid) << "the entry was not retrieved";
+  const ModeResult& simulated = s.program.simulation.modeResults[AutosomalRecessive];
+  EXPECT_FALSE(simulated.possible) << simulated.probabilityIndex;
+  EXPECT_TRUE(ScreenShowsResult(s.host, 0, kResultsPossibleOffset, " Non"));
+  EXPECT_TRUE(ScreenShowsResult(s.host, 0, kResultsIndexOffset, " 0.0000"));
+  EXPECT_TRUE(ScreenShowsResult(s.host, 0, kResultsExactOffset, " 1.5625e-06"));
+}
+
+// In the editor before any calculation, the founder's card says "non sens"
+// for the simulation and gives her prior 50 % in the exact box; once an
+// affected son is added she is a carrier for certain, and the next card
+// says so, still before any run.
+TEST(ExactSession, TheCardBeforeAnyRunAndAfterAnEdit) {
+  const auto intoTheEditor = [](Session& s) {
+    s.Enter();  // "Accède à l arbre"
+    s.LeftClickOn(1, 1);
+  };
+  // The founder's lines: "femme", "Atteint", "Marié", "Nb enfants",
+  // "Externe", "Proba hétéro", then a/a, a/N and N/N on rows 7 to 9.
+  const auto expectExact = [](const Session& s, const std::array<const char*, 3>& aa_aN_NN) {
+    EXPECT_TRUE(ScreenShowsCard(s.host, s.program.currentPedigree.grid, s.program.simulation, 1, 1));
+    EXPECT_TRUE(ScreenShowsCardExact(s.host, 1, "exact"));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(ScreenShowsCardExact(s.host, 7 + i, aa_aN_NN[static_cast<std::size_t>(i)])) << i;
+    }
+    const std::vector<CardLine> lines = PersonCardLines(s.program.currentPedigree.grid, s.program.simulation, 1, 1);
+    ASSERT_EQ(lines.size(), 9u);
+    for (std::size_t i = 6; i < 9; ++i) EXPECT_EQ(lines[i].value, "non sens"_cp) << i;
+  };
+
+  Session before;
+  intoTheEditor(before);
+  before.Run();
+  ASSERT_TRUE(before.waitingForInput);
+  expectExact(before, {" 0.00", "50.00", "50.00"});
+
+  Session edited;
+  intoTheEditor(edited);
+  // A right click on the founder adds a child ("Ajoute un enfant"); the
+  // child's menu makes him a man, affected and married; the spouse's menu
+  // is left at once.
+  edited.RightClickOn(1, 1);
+  edited.Keys("dde x");
+  edited.Keys("dde uee ue x");
+  edited.Keys("x");
+  edited.LeftClickOn(1, 1);
+  edited.Run();
+  ASSERT_TRUE(edited.waitingForInput);
+  EXPECT_TRUE(edited.host.ScriptEmpty());
+  ASSERT_EQ(edited.program.currentPedigree.grid.At(2, 1).phenotype, 1) << "the son was not added";
+  expectExact(edited, {" 0.00", "100.00", " 0.00"});
 }
 
 }  // namespace

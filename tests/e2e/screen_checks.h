@@ -8,6 +8,7 @@
 
 #include "e2e/session.h"
 #include "editor/person_card.h"
+#include "text/cp437.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen_item.h"
 #include "toolkit/text_output.h"
@@ -82,15 +83,32 @@ inline bool ScreenShowsTextAt(const HeadlessHost& host, int col, int row, std::s
   return SameInk(host.Screenshot(), referenceHost.canvas(), box);
 }
 
-// The exact column of the person card: its first cell on the card's row i
-// (1 for the first line).
-inline ScreenPoint CardExactCell(int line) {
-  HeadlessHost host;
-  Toolkit tk(host);
-  InitScreenToolkit(tk);
-  const ScreenPoint corner = PerMilleToCell(tk, kPersonCardCorner);
-  return ScreenPoint{static_cast<std::int16_t>(corner.x + 2 * kPersonCardColumnWidth),
-                     static_cast<std::int16_t>(corner.y + line)};
+// Where the results table has its corner, and the columns of its texts
+// counted from there.
+inline constexpr ScreenPoint kResultsPoint{100, 700};
+inline constexpr int kResultsPossibleOffset = 16;
+inline constexpr int kResultsIndexOffset = 32;
+inline constexpr int kResultsExactOffset = 48;
+
+// True when the results table shows `utf8` at the column `offset` cells
+// into its box, on the line of the k-th listed mode (k = 0, 1, ...; -1 for
+// the header).
+inline bool ScreenShowsResult(const HeadlessHost& host, int k, int offset, const char* utf8) {
+  HeadlessHost referenceHost;
+  Toolkit reference(referenceHost);
+  if (!InitScreenToolkit(reference)) return false;
+  const ScreenPoint corner = PerMilleToCell(reference, kResultsPoint);
+  return ScreenShowsTextAt(host, corner.x + offset, corner.y + 2 + k, Cp437(utf8));
+}
+
+// True when the person card's exact box shows `utf8` on the card's row
+// `line` (1 for the first).
+inline bool ScreenShowsCardExact(const HeadlessHost& host, int line, const char* utf8) {
+  HeadlessHost referenceHost;
+  Toolkit reference(referenceHost);
+  if (!InitScreenToolkit(reference)) return false;
+  const ScreenPoint corner = PerMilleToCell(reference, kPersonCardCorner);
+  return ScreenShowsTextAt(host, corner.x + 2 * kPersonCardColumnWidth, corner.y + line, Cp437(utf8));
 }
 
 // True when the screen shows the main menu's box as at start-up, with its
