@@ -33,7 +33,7 @@ std::string GenotypeProbabilityText(const SimulationState& simulation, const Per
 
 std::array<std::string, 3> ExactGenotypeTexts(const PedigreeGrid& grid, int mode, int generation, int slot) {
   std::array<std::string, 3> texts{"non sens"_cp, "non sens"_cp, "non sens"_cp};
-  if (generation < 1 || generation > kGenerations || slot < 1 || slot > kSlots) return texts;
+  if (!PedigreeGrid::Contains(generation, slot)) return texts;
   // "suggère" has no rules of its own: the calculation finds it not
   // possible, as it does any value past the four modes.
   const ExactModeResult exact = ExactCalculation(grid, mode);
