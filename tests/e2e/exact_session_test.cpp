@@ -102,7 +102,8 @@ TEST(ExactSession, TheRecessiveFamilyAfterADefaultRun) {
   EXPECT_TRUE(atCards.host.ScriptEmpty());
   const PedigreeGrid& grid = atCards.program.currentPedigree.grid;
   const SimulationState& simulation = atCards.program.simulation;
-  // Few trees are kept, so the simulated share is far from the answer.
+  // The run kept few trees, so its shares are rough; the exact box does not
+  // depend on them.
   EXPECT_LT(Kept(grid.At(3, 1)), 1000);
   // The child is an embryo of unknown phenotype: "Marié", "Externe", then
   // its a/a line on the card's third row.
@@ -131,7 +132,8 @@ TEST(ExactSession, TheRecessiveFamilyAfterADefaultRun) {
 
 // Four affected children of parents who carry with 1 in 50: a tree is kept
 // with 1/50 x 1/50 x (1/4)^4, about 1.6 in a million, so the 100,000 trees
-// of a default run keep none and the simulated column says "Non"; the exact
+// of a default run keep 0.16 of one on average (with the sessions' seed,
+// none) and the simulated column says "Non" for a possible mode; the exact
 // one gives the likelihood, in scientific notation since four decimals would
 // show 0.
 TEST(ExactSession, ATinyLikelihoodNoRunCanSee) {
