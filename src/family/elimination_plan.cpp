@@ -67,8 +67,8 @@ class Eliminator {
     // are summed out and its neighbours are few.
     BucketQueue queue;
     for (std::size_t u = n_; u-- > 0;) {
-      key_[u] = KeyOf(static_cast<std::int32_t>(u));
-      queue.Push(key_[u], {static_cast<std::int32_t>(u), 0});
+      node_[u].key = KeyOf(static_cast<std::int32_t>(u));
+      queue.Push(node_[u].key, {static_cast<std::int32_t>(u), 0});
     }
 
     std::vector<std::int32_t> neighbours;
@@ -84,14 +84,14 @@ class Eliminator {
       if (!queue.Pop(top)) break;
       const std::int32_t v = top.person;
       const auto vi = static_cast<std::size_t>(v);
-      if (eliminated_[vi] || top.version != version_[vi]) continue;
-      if (!fillKnown_[vi] && degree_[vi] <= kFillDegreeLimit) {
-        fill_[vi] = FillFromScratch(v);
-        fillKnown_[vi] = 1;
+      if (eliminated_[vi] || top.version != node_[vi].version) continue;
+      if (!node_[vi].fillKnown && node_[vi].degree <= kFillDegreeLimit) {
+        node_[vi].fill = FillFromScratch(v);
+        node_[vi].fillKnown = 1;
         const std::size_t exact = KeyOf(v);
-        if (exact != key_[vi]) {
-          key_[vi] = exact;
-          queue.Push(exact, {v, ++version_[vi]});
+        if (exact != node_[vi].key) {
+          node_[vi].key = exact;
+          queue.Push(exact, {v, ++node_[vi].version});
           continue;
         }
       }
@@ -115,7 +115,7 @@ class Eliminator {
       // The pairs of neighbours not yet linked: summing v out links them.
       fillPairs.clear();
       missing.assign(d, 0);
-      const bool simplicial = fillKnown_[vi] && fill_[vi] == 0;
+      const bool simplicial = node_[vi].fillKnown && node_[vi].fill == 0;
       for (std::size_t i = 0; i < d && !simplicial; ++i) {
         for (std::size_t j = i + 1; j < d; ++j) {
           if (!Linked(neighbours[i], neighbours[j])) {
@@ -133,8 +133,8 @@ class Eliminator {
       touched.clear();
       for (std::size_t i = 0; i < d; ++i) {
         const auto u = static_cast<std::size_t>(neighbours[i]);
-        if (fillKnown_[u]) fill_[u] -= degree_[u] - static_cast<std::int64_t>(d) + missing[i];
-        --degree_[u];
+        if (node_[u].fillKnown) node_[u].fill -= node_[u].degree - static_cast<std::int64_t>(d) + missing[i];
+        --node_[u].degree;
         touchedMark[u] = stamp;
         touched.push_back(neighbours[i]);
       }
@@ -145,7 +145,7 @@ class Eliminator {
       for (const auto& [i, j] : fillPairs) {
         const std::int32_t a = neighbours[i];
         const std::int32_t b = neighbours[j];
-        const bool aSmaller = degree_[static_cast<std::size_t>(a)] <= degree_[static_cast<std::size_t>(b)];
+        const bool aSmaller = node_[static_cast<std::size_t>(a)].degree <= node_[static_cast<std::size_t>(b)].degree;
         const std::int32_t small = aSmaller ? a : b;
         const std::int32_t other = aSmaller ? b : a;
         scratch.clear();
@@ -155,7 +155,7 @@ class Eliminator {
           if (!Linked(w, other)) continue;
           ++common;
           const auto wi = static_cast<std::size_t>(w);
-          if (fillKnown_[wi]) --fill_[wi];
+          if (node_[wi].fillKnown) --node_[wi].fill;
           if (touchedMark[wi] != stamp) {
             touchedMark[wi] = stamp;
             touched.push_back(w);
@@ -163,21 +163,23 @@ class Eliminator {
         }
         const auto ai = static_cast<std::size_t>(a);
         const auto bi = static_cast<std::size_t>(b);
-        if (fillKnown_[ai]) fill_[ai] += degree_[ai] - common;
-        if (fillKnown_[bi]) fill_[bi] += degree_[bi] - common;
+        if (node_[ai].fillKnown) node_[ai].fill += node_[ai].degree - common;
+        if (node_[bi].fillKnown) node_[bi].fill += node_[bi].degree - common;
         extra_[ai].insert(std::upper_bound(extra_[ai].begin(), extra_[ai].end(), b), b);
         extra_[bi].insert(std::upper_bound(extra_[bi].begin(), extra_[bi].end(), a), a);
-        ++degree_[ai];
-        ++degree_[bi];
+        ++node_[ai].extraLength;
+        ++node_[bi].extraLength;
+        ++node_[ai].degree;
+        ++node_[bi].degree;
       }
 
       for (const std::int32_t u : touched) {
         const auto ui = static_cast<std::size_t>(u);
-        if (degree_[ui] > kFillDegreeLimit) fillKnown_[ui] = 0;
+        if (node_[ui].degree > kFillDegreeLimit) node_[ui].fillKnown = 0;
         const std::size_t newKey = KeyOf(u);
-        if (newKey != key_[ui]) {
-          key_[ui] = newKey;
-          queue.Push(newKey, {u, ++version_[ui]});
+        if (newKey != node_[ui].key) {
+          node_[ui].key = newKey;
+          queue.Push(newKey, {u, ++node_[ui].version});
         }
       }
     }
@@ -203,13 +205,16 @@ class Eliminator {
       count[static_cast<std::size_t>(person.father)] += 2;
       count[static_cast<std::size_t>(person.mother)] += 2;
     }
-    rowStart_.assign(n_ + 1, 0);
-    for (std::size_t u = 0; u < n_; ++u) rowStart_[u + 1] = rowStart_[u] + count[u];
-    rowLength_.assign(n_, 0);
-    adjacency_.resize(rowStart_[n_]);
+    node_.assign(n_, Node{});
+    std::size_t total = 0;
+    for (std::size_t u = 0; u < n_; ++u) {
+      node_[u].rowStart = static_cast<std::uint32_t>(total);
+      total += count[u];
+    }
+    adjacency_.resize(total);
     auto add = [&](std::int32_t a, std::int32_t b) {
       const auto ai = static_cast<std::size_t>(a);
-      adjacency_[rowStart_[ai] + rowLength_[ai]++] = b;
+      adjacency_[node_[ai].rowStart + node_[ai].rowLength++] = b;
     };
     for (std::size_t c = 0; c < n_; ++c) {
       const auto [father, mother] = parents_[c];
@@ -223,50 +228,48 @@ class Eliminator {
       add(mother, father);
     }
     // A couple's link comes once per child: keep one.
-    degree_.assign(n_, 0);
     for (std::size_t u = 0; u < n_; ++u) {
-      std::int32_t* row = adjacency_.data() + rowStart_[u];
-      std::sort(row, row + rowLength_[u]);
-      rowLength_[u] = static_cast<std::size_t>(std::unique(row, row + rowLength_[u]) - row);
-      degree_[u] = static_cast<std::int64_t>(rowLength_[u]);
+      std::int32_t* row = adjacency_.data() + node_[u].rowStart;
+      std::sort(row, row + node_[u].rowLength);
+      node_[u].rowLength = static_cast<std::uint32_t>(std::unique(row, row + node_[u].rowLength) - row);
+      node_[u].degree = static_cast<std::int32_t>(node_[u].rowLength);
     }
     extra_.resize(n_);
     eliminated_.assign(n_, 0);
-    fill_.assign(n_, 0);
-    fillKnown_.assign(n_, 0);
-    key_.assign(n_, 0);
-    version_.assign(n_, 0);
   }
 
   // Whether a and b are linked: a binary search in the shorter of the two
   // sorted lists (entries of persons summed out included: they are never a
   // or b, and dropping them keeps the order).
   bool Linked(std::int32_t a, std::int32_t b) const {
-    const auto ai = static_cast<std::size_t>(a);
-    const auto bi = static_cast<std::size_t>(b);
-    const bool aShorter = rowLength_[ai] + extra_[ai].size() <= rowLength_[bi] + extra_[bi].size();
-    const std::size_t shorter = aShorter ? ai : bi;
+    const Node& na = node_[static_cast<std::size_t>(a)];
+    const Node& nb = node_[static_cast<std::size_t>(b)];
+    const bool aShorter = na.rowLength + na.extraLength <= nb.rowLength + nb.extraLength;
+    const Node& shorter = aShorter ? na : nb;
     const std::int32_t other = aShorter ? b : a;
-    const std::int32_t* row = adjacency_.data() + rowStart_[shorter];
-    if (std::binary_search(row, row + rowLength_[shorter], other)) return true;
-    const std::vector<std::int32_t>& more = extra_[shorter];
-    return !more.empty() && std::binary_search(more.begin(), more.end(), other);
+    const std::int32_t* row = adjacency_.data() + shorter.rowStart;
+    if (std::binary_search(row, row + shorter.rowLength, other)) return true;
+    if (shorter.extraLength == 0) return false;
+    const std::vector<std::int32_t>& more = extra_[static_cast<std::size_t>(aShorter ? a : b)];
+    return std::binary_search(more.begin(), more.end(), other);
   }
 
   // Appends u's neighbours not yet summed out, dropping the others from its
   // lists on the way so that each is skipped once only.
   void AppendLiveNeighbours(std::int32_t u, std::vector<std::int32_t>& out) {
     const auto ui = static_cast<std::size_t>(u);
-    std::int32_t* row = adjacency_.data() + rowStart_[ui];
-    std::size_t kept = 0;
-    for (std::size_t r = 0; r < rowLength_[ui]; ++r) {
+    Node& node = node_[ui];
+    std::int32_t* row = adjacency_.data() + node.rowStart;
+    std::uint32_t kept = 0;
+    for (std::uint32_t r = 0; r < node.rowLength; ++r) {
       if (!eliminated_[static_cast<std::size_t>(row[r])]) row[kept++] = row[r];
     }
-    rowLength_[ui] = kept;
+    node.rowLength = kept;
     out.insert(out.end(), row, row + kept);
-    std::vector<std::int32_t>& more = extra_[ui];
-    if (!more.empty()) {
+    if (node.extraLength > 0) {
+      std::vector<std::int32_t>& more = extra_[ui];
       std::erase_if(more, [this](std::int32_t w) { return eliminated_[static_cast<std::size_t>(w)] != 0; });
+      node.extraLength = static_cast<std::uint32_t>(more.size());
       out.insert(out.end(), more.begin(), more.end());
     }
   }
@@ -289,9 +292,9 @@ class Eliminator {
   // have more than 2^33 entries.
   std::size_t KeyOf(std::int32_t u) const {
     const auto ui = static_cast<std::size_t>(u);
-    const auto degree = static_cast<std::size_t>(degree_[ui]);
+    const auto degree = static_cast<std::size_t>(node_[ui].degree);
     constexpr auto kDegrees = static_cast<std::size_t>(kFillDegreeLimit) + 1;
-    if (degree < kDegrees) return (fillKnown_[ui] ? static_cast<std::size_t>(fill_[ui]) : 0) * kDegrees + degree;
+    if (degree < kDegrees) return (node_[ui].fillKnown ? static_cast<std::size_t>(node_[ui].fill) : 0) * kDegrees + degree;
     constexpr std::size_t kMostFill = kDegrees * (kDegrees - 1) / 2;
     return kMostFill * kDegrees + std::min<std::size_t>(degree, 4096);
   }
@@ -400,16 +403,21 @@ class Eliminator {
   std::span<const std::uint8_t> states_;
   std::size_t maxTableEntries_;
   std::vector<std::pair<std::int32_t, std::int32_t>> parents_;
-  std::vector<std::int64_t> degree_;
-  std::vector<std::size_t> rowStart_;
-  std::vector<std::size_t> rowLength_;
+  // What the order needs of a person, together so that one look brings it.
+  struct Node {
+    std::uint32_t rowStart = 0;   // its sorted neighbours, in adjacency_
+    std::uint32_t rowLength = 0;  // those not yet dropped (see AppendLiveNeighbours)
+    std::uint32_t extraLength = 0;  // its links made by summing out, in extra_
+    std::int32_t degree = 0;      // neighbours not yet summed out
+    std::int32_t fill = 0;        // when fillKnown
+    std::uint32_t key = 0;        // in the queue
+    std::uint32_t version = 0;    // of its latest entry in the queue
+    std::uint8_t fillKnown = 0;
+  };
+  std::vector<Node> node_;
   std::vector<std::int32_t> adjacency_;
   std::vector<std::vector<std::int32_t>> extra_;
   std::vector<std::uint8_t> eliminated_;
-  std::vector<std::int64_t> fill_;
-  std::vector<std::uint8_t> fillKnown_;
-  std::vector<std::size_t> key_;
-  std::vector<std::uint32_t> version_;
   std::vector<std::int32_t> scratchFill_;
 };
 
