@@ -127,8 +127,9 @@ struct Scale {
   }
 };
 
-// Entries below this after a product are rescaled so that a clique with
-// many incoming messages cannot underflow as a whole.
+// A table whose largest entry falls below this after a product is brought
+// back to 1, so that a clique with many incoming messages cannot underflow
+// as a whole.
 constexpr double kRescaleBelow = 0x1p-300;
 
 // For each entry e of a table with dimensions dims[0..k) (the first varying
@@ -189,7 +190,8 @@ class Calculator {
     }
   }
 
-  // The entries one mode needs: every clique's table and every message.
+  // The entries one mode needs: the tables kept from the upward pass to the
+  // downward one, every message and one scratch table.
   void Sizes(int mode, std::size_t& largest, std::size_t& total) {
     PrepareStates(mode);
     PrepareOffsets();
