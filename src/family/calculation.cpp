@@ -127,8 +127,9 @@ struct Scale {
   }
 };
 
-// Entries below this after a product are rescaled so that a clique with
-// many incoming messages cannot underflow as a whole.
+// A table whose largest entry falls below this after a product is brought
+// back to 1, so that a clique with many incoming messages cannot underflow
+// as a whole.
 constexpr double kRescaleBelow = 0x1p-300;
 
 // For each entry e of a table with dimensions dims[0..k) (the first varying
@@ -189,12 +190,13 @@ class Calculator {
     }
   }
 
-  // The entries one mode needs: every clique's table and every message.
+  // The entries one mode needs: the tables kept from the upward pass to the
+  // downward one, every message and one scratch table.
   void Sizes(int mode, std::size_t& largest, std::size_t& total) {
     PrepareStates(mode);
     PrepareOffsets();
     largest = largest_;
-    total = tableOffset_[n_] + messageOffset_[n_];
+    total = tableOffset_[n_] + messageOffset_[n_] + largest_;
   }
 
   void Reserve(std::size_t entries) { buffer_.reserve(entries); }
@@ -211,13 +213,14 @@ class Calculator {
     buffer_.resize(tableOffset_[n_] + messageOffset_[n_]);
     tables_ = buffer_.data();
     messages_ = buffer_.data() + tableOffset_[n_];
+    scratch_.resize(largest_);
 
     Scale scale;
     if (!CollectUp(mode, scale)) return result;
     result.possible = true;
     result.likelihood = scale.Value();
     result.log10Likelihood = scale.Log10();
-    DistributeDown(result);
+    DistributeDown(mode, result);
     return result;
   }
 
@@ -234,7 +237,12 @@ class Calculator {
     }
   }
 
+  // Only the cliques with children keep their table from the upward pass to
+  // the downward one (their children read it there); a clique without
+  // children, most of a family's, rebuilds its table from its own factors,
+  // which costs less than keeping it in memory.
   void PrepareOffsets() {
+    tableSize_.resize(n_);
     tableOffset_.resize(n_ + 1);
     messageOffset_.resize(n_ + 1);
     tableOffset_[0] = 0;
@@ -244,10 +252,16 @@ class Calculator {
       std::size_t size = 1;
       for (const std::int32_t member : plan_.Clique(k)) size *= states_[static_cast<std::size_t>(member)];
       largest_ = std::max(largest_, size);
-      tableOffset_[k + 1] = tableOffset_[k] + size;
+      tableSize_[k] = size;
+      tableOffset_[k + 1] = tableOffset_[k] + (Kept(k) ? size : 0);
       messageOffset_[k + 1] = messageOffset_[k] + size / states_[k];
     }
   }
+
+  bool Kept(std::size_t k) const { return plan_.childStart[k + 1] > plan_.childStart[k]; }
+
+  // Clique k's table: kept, or rebuilt in the scratch table.
+  double* TableOf(std::size_t k) { return Kept(k) ? tables_ + tableOffset_[k] : scratch_.data(); }
 
   // Each person's evidence per state (its phenotype under its penetrance,
   // its tests and known genotype) and its penetrance per state; the
@@ -305,6 +319,25 @@ class Calculator {
       const auto f = static_cast<std::size_t>(member.father);
       const auto m = static_cast<std::size_t>(member.mother);
       const auto& transmission = transmission_[static_cast<std::size_t>(kind_[ii])];
+      if (clique.size() == 3 && clique[0] == i) {
+        // The usual clique: the child, then its parents in either order.
+        const bool fatherFirst = static_cast<std::size_t>(clique[1]) == f;
+        const std::size_t d1 = dims[1];
+        const std::size_t d2 = dims[2];
+        double largest = 0.0;
+        std::size_t e = 0;
+        for (std::size_t b = 0; b < d2; ++b) {
+          for (std::size_t a = 0; a < d1; ++a) {
+            const double* t = transmission.data() + ds * (fatherFirst ? a + d1 * b : b + d2 * a);
+            for (std::size_t st = 0; st < ds; ++st, ++e) {
+              const double value = (Write ? 1.0 : table[e]) * t[st] * evidence[st];
+              table[e] = value;
+              largest = std::max(largest, value);
+            }
+          }
+        }
+        return largest;
+      }
       const std::size_t blocks = static_cast<std::size_t>(states_[f]) * states_[m];
       for (std::size_t b = 0; b < blocks; ++b) {
         for (std::size_t s = 0; s < ds; ++s) factor[b * ds + s] = transmission[b * ds + s] * evidence[s];
@@ -366,6 +399,32 @@ class Calculator {
     }
   }
 
+  // Brings a table whose largest entry fell very low back to 1, the factor
+  // kept in `scale`; returns the new largest entry (0 stays 0).
+  static double Rescale(double largest, double* table, std::size_t size, Scale& scale) {
+    if (largest >= kRescaleBelow || largest == 0.0) return largest;
+    const double inverse = 1.0 / largest;
+    for (std::size_t e = 0; e < size; ++e) table[e] *= inverse;
+    scale.Multiply(largest);
+    return 1.0;
+  }
+
+  // Writes into clique k's table the product of the factors it holds (all 1
+  // when it holds none); false when the product is 0 everywhere.
+  bool ApplyFactors(int mode, std::size_t k, const Dims& dims, double* table, Scale& scale) {
+    const std::size_t size = tableSize_[k];
+    const auto factors = plan_.FactorsOf(k);
+    if (factors.empty()) {
+      std::fill(table, table + size, 1.0);
+      return true;
+    }
+    if (Rescale(ApplyFactor<true>(mode, k, factors[0], dims, size, table), table, size, scale) == 0.0) return false;
+    for (std::size_t f = 1; f < factors.size(); ++f) {
+      if (Rescale(ApplyFactor<false>(mode, k, factors[f], dims, size, table), table, size, scale) == 0.0) return false;
+    }
+    return true;
+  }
+
   // The upward pass: each clique's table is the product of its factors and
   // of its children's messages; its own message sums its first member out
   // and is normalized to a largest entry of 1, the scale kept in `scale`.
@@ -375,24 +434,9 @@ class Calculator {
     Strides strides;
     for (std::size_t k = 0; k < n_; ++k) {
       const std::size_t K = Dimensions(k, dims);
-      double* table = tables_ + tableOffset_[k];
-      const std::size_t size = tableOffset_[k + 1] - tableOffset_[k];
-      auto keep = [&](double largest) {
-        if (largest >= kRescaleBelow || largest == 0.0) return largest;
-        const double inverse = 1.0 / largest;
-        for (std::size_t e = 0; e < size; ++e) table[e] *= inverse;
-        scale.Multiply(largest);
-        return 1.0;
-      };
-      const auto factors = plan_.FactorsOf(k);
-      if (factors.empty()) {
-        std::fill(table, table + size, 1.0);
-      } else if (keep(ApplyFactor<true>(mode, k, factors[0], dims, size, table)) == 0.0) {
-        return false;
-      }
-      for (std::size_t f = 1; f < factors.size(); ++f) {
-        if (keep(ApplyFactor<false>(mode, k, factors[f], dims, size, table)) == 0.0) return false;
-      }
+      double* table = TableOf(k);
+      const std::size_t size = tableSize_[k];
+      if (!ApplyFactors(mode, k, dims, table, scale)) return false;
       for (const std::int32_t child : plan_.ChildrenOf(k)) {
         const auto c = static_cast<std::size_t>(child);
         const double* message = messages_ + messageOffset_[c];
@@ -409,7 +453,7 @@ class Calculator {
             largest = std::max(largest, table[e]);
           });
         }
-        if (keep(largest) == 0.0) return false;
+        if (Rescale(largest, table, size, scale) == 0.0) return false;
       }
       // Sum the first member out.
       double* message = messages_ + messageOffset_[k];
@@ -435,13 +479,21 @@ class Calculator {
   // posterior summed onto the separator, divided by the message it sent up,
   // times its own table. A separator state whose message was 0 has a
   // posterior of 0 as well.
-  void DistributeDown(FamilyModeResult& result) {
+  void DistributeDown(int mode, FamilyModeResult& result) {
     Dims parentDims;  // the first entries only, as many as the clique has members
     Strides strides;
     inverseTotal_.resize(n_);
+    Dims dims;
     for (std::size_t k = n_; k-- > 0;) {
-      double* table = tables_ + tableOffset_[k];
-      const std::size_t size = tableOffset_[k + 1] - tableOffset_[k];
+      double* table = TableOf(k);
+      const std::size_t size = tableSize_[k];
+      if (!Kept(k)) {
+        // Rebuilt as in the upward pass, up to a constant that the
+        // normalization below takes out.
+        Dimensions(k, dims);
+        Scale ignored;
+        ApplyFactors(mode, k, dims, table, ignored);
+      }
       const std::size_t d0 = states_[k];
       const std::size_t messageSize = size / d0;
       double* message = messages_ + messageOffset_[k];
@@ -449,14 +501,14 @@ class Calculator {
       const std::int32_t parent = plan_.parent[k];
       if (parent >= 0) {
         const auto p = static_cast<std::size_t>(parent);
-        const double* parentTable = tables_ + tableOffset_[p];
+        const double* parentTable = tables_ + tableOffset_[p];  // a parent is always kept
         const double parentInverse = inverseTotal_[p];
         if (plan_.separatorIsParent[k]) {
           for (std::size_t r = 0; r < messageSize; ++r) {
             message[r] = message[r] > 0.0 ? parentTable[r] * parentInverse / message[r] : 0.0;
           }
         } else {
-          const std::size_t parentSize = tableOffset_[p + 1] - tableOffset_[p];
+          const std::size_t parentSize = tableSize_[p];
           const std::size_t parentK = Dimensions(p, parentDims);
           MessageStrides(k, p, strides);
           marginal_.assign(messageSize, 0.0);
@@ -508,12 +560,14 @@ class Calculator {
   std::vector<StateWeights> evidence_;
   std::vector<StateWeights> penetrance_;
   std::array<std::array<double, 5 * 3 * 3>, 3> transmission_{};
+  std::vector<std::size_t> tableSize_;
   std::vector<std::size_t> tableOffset_;
   std::vector<std::size_t> messageOffset_;
   std::size_t largest_ = 0;
   std::vector<double> buffer_;
   double* tables_ = nullptr;
   double* messages_ = nullptr;
+  std::vector<double> scratch_;
   std::vector<double> marginal_;
   std::vector<double> inverseTotal_;
 };
