@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "cli_fixture.h"
 #include "exact/exact.h"
+#include "exchange/ped_file.h"
 #include "exchange/pedigree_json.h"
+#include "family/family_file.h"
 #include "family/family_json.h"
+#include "family/grid_family.h"
+#include "support/random_pedigree.h"
 
 namespace sylvane {
 namespace {
@@ -308,6 +313,45 @@ TEST_F(FamilyExactTest, CsvHasOneRowPerModeAndPerson) {
                      "posterior,p0,p1,p2,notation0,notation1,notation2");
   EXPECT_EQ(rows[9].rfind("cousins,0.01,2,lié au sexe récessif,x,unknown,unknown,true,", 0), 0u) << rows[9];
   EXPECT_NE(rows[9].find(",N/N,a/?,a/a"), std::string::npos) << rows[9];
+}
+
+}  // namespace
+}  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// The PED export of a grid reads back as the grid's own family: the same
+// persons by identifier, parents, partners of childless couples, sexes and
+// phenotypes.
+TEST(GridFamilyFromPed, TheExportReadsAsTheGridsFamily) {
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    const Pedigree pedigree = test::RandomPedigree(seed, 5 + static_cast<int>(seed % 60));
+    const PedWriteResult written = WritePedText(pedigree);
+    ASSERT_TRUE(written.ok) << seed << ": " << written.message;
+    const family::FamilyFileRead read = family::ReadPedFamilies(written.text);
+    ASSERT_TRUE(read.ok()) << seed << ": " << read.error;
+    ASSERT_EQ(read.families.size(), 1u);
+    ASSERT_TRUE(read.families[0].ok()) << seed << ": " << read.families[0].error << "\n" << written.text;
+    const family::Family& fromPed = read.families[0].family;
+    const family::GridFamily fromGrid = family::FamilyFromGrid(pedigree.grid, "grille");
+    ASSERT_TRUE(fromGrid.ok()) << fromGrid.error;
+    ASSERT_EQ(fromPed.size(), fromGrid.family.size()) << seed;
+    std::map<std::string, const family::FamilyPerson*> byId;
+    for (const family::FamilyPerson& p : fromPed.persons) byId[p.id] = &p;
+    const auto idIn = [](const family::Family& f, std::int32_t i) {
+      return i == family::kNoParent ? std::string("-") : f.persons[static_cast<std::size_t>(i)].id;
+    };
+    for (const family::FamilyPerson& expected : fromGrid.family.persons) {
+      ASSERT_EQ(byId.count(expected.id), 1u) << seed << " " << expected.id;
+      const family::FamilyPerson& actual = *byId[expected.id];
+      EXPECT_EQ(actual.sex, expected.sex) << seed << " " << expected.id;
+      EXPECT_EQ(actual.phenotype, expected.phenotype) << seed << " " << expected.id;
+      EXPECT_EQ(idIn(fromPed, actual.father), idIn(fromGrid.family, expected.father)) << seed << " " << expected.id;
+      EXPECT_EQ(idIn(fromPed, actual.mother), idIn(fromGrid.family, expected.mother)) << seed << " " << expected.id;
+      EXPECT_EQ(idIn(fromPed, actual.partner), idIn(fromGrid.family, expected.partner)) << seed << " " << expected.id;
+    }
+  }
 }
 
 }  // namespace
