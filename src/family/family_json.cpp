@@ -295,6 +295,14 @@ std::optional<std::string> ReadPerson(const ReadJson& json, FamilyPerson& p, Nam
       return "clé inconnue « " + key + " »";
     }
   }
+  // A man has one X: no two copies under the X-linked modes.
+  if (p.prior && p.sex == Sex::Male) {
+    for (int m = 2; m < kFamilyModes; ++m) {
+      if ((*p.prior)[static_cast<std::size_t>(m)][2] != 0.0) {
+        return std::string("« prior » : un homme n'a pas deux copies en ") + ModeKey(m) + " (troisième valeur 0)";
+      }
+    }
+  }
   return std::nullopt;
 }
 
