@@ -94,7 +94,14 @@ std::optional<std::string> ParseChild(std::string_view text, const PersonIndex& 
     std::string_view a = text.substr(0, comma);
     std::string_view b = text.substr(comma + 1);
     const std::size_t last = b.rfind(',');
-    if (last != std::string_view::npos && ParseSex(b.substr(last + 1))) b = b.substr(0, last);
+    if (last != std::string_view::npos) {
+      if (ParseSex(b.substr(last + 1))) {
+        b = b.substr(0, last);
+      } else if (index.contains(std::string(a)) && index.contains(std::string(b.substr(0, last)))) {
+        return Quoted("--child-of", text) + " : « " + std::string(b.substr(last + 1)) +
+               " » n'est pas un sexe (male, female ou unknown)";
+      }
+    }
     return NoSuchPerson("--child-of", text, index.contains(std::string(a)) ? b : a, family);
   }
   if (fits > 1) {

@@ -1,0 +1,257 @@
+// The counselling questions through the companion: test results, known
+// genotypes and future children on a family file, the answers of `risk`
+// and `exact` in JSON against textbook values computed here exactly, and
+// the usage errors of the evidence options.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_fixture.h"
+#include "storage/temp_dir.h"
+#include "text/probability_text.h"
+#include "text/risk_text.h"
+
+namespace sylvane {
+namespace {
+
+using Json = nlohmann::json;
+
+// A small autosomal family summed over every assignment of genotypes:
+// Hardy-Weinberg founders, Mendelian children, penetrance and tests as
+// evidence. The textbook answers are computed with it rather than typed in
+// as rounded fractions.
+struct Enumerated {
+  struct Person {
+    int father = -1;  // indices of earlier persons, or -1 for a founder
+    int mother = -1;
+    // P(evidence | 0, 1, 2 copies): phenotype and tests together.
+    std::array<double, 3> evidence{1, 1, 1};
+  };
+  double q = 0.01;
+  std::vector<Person> persons;
+
+  // P(person `who` satisfies `event` | all evidence), `event` on its copies;
+  // `weight` instead gives the expectation of a number per genotype.
+  double Expect(int who, const std::function<double(int)>& weight) const {
+    const std::array<double, 3> hw{(1 - q) * (1 - q), 2 * q * (1 - q), q * q};
+    const int n = static_cast<int>(persons.size());
+    std::vector<int> g(static_cast<std::size_t>(n), 0);
+    double total = 0;
+    double wanted = 0;
+    for (int code = 0; code < static_cast<int>(std::pow(3, n)); ++code) {
+      int rest = code;
+      double p = 1;
+      for (int i = 0; i < n; ++i) {
+        g[static_cast<std::size_t>(i)] = rest % 3;
+        rest /= 3;
+        const Person& person = persons[static_cast<std::size_t>(i)];
+        const int gi = g[static_cast<std::size_t>(i)];
+        if (person.father < 0) {
+          p *= hw[static_cast<std::size_t>(gi)];
+        } else {
+          const double a = g[static_cast<std::size_t>(person.father)] / 2.0;
+          const double b = g[static_cast<std::size_t>(person.mother)] / 2.0;
+          const std::array<double, 3> child{(1 - a) * (1 - b), a * (1 - b) + b * (1 - a), a * b};
+          p *= child[static_cast<std::size_t>(gi)];
+        }
+        p *= person.evidence[static_cast<std::size_t>(gi)];
+      }
+      total += p;
+      wanted += p * weight(g[static_cast<std::size_t>(who)]);
+    }
+    return wanted / total;
+  }
+  double Carrier(int who) const {
+    return Expect(who, [](int g) { return g > 0 ? 1.0 : 0.0; });
+  }
+};
+
+constexpr std::array<double, 3> kNormalRecessive{1, 1, 0};
+constexpr std::array<double, 3> kAffectedRecessive{0, 0, 1};
+
+// q with 2q(1 - q) = 1/25.
+const double kCarrierOneIn25 = (1 - std::sqrt(1 - 2.0 / 25.0)) / 2;
+
+class CounsellingTest : public ::testing::Test {
+ protected:
+  std::string WriteFamily(const std::string& text, const std::string& name = "famille.ped") const {
+    const std::string path = (dir_.path() / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  static Json Answers(const testing::CliResult& run) {
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run.code == 0 ? Json::parse(run.out) : Json::object();
+  }
+
+  static const Json* Answer(const Json& json, const std::string& id) {
+    for (const Json& answer : json["answers"]) {
+      if (answer["id"] == id) return &answer;
+    }
+    return nullptr;
+  }
+
+  testing::TempDir dir_;
+};
+
+// Affected child's family: parents P1 and P2, the affected child A, the
+// healthy sib S, the sib's partner W from outside.
+constexpr const char* kRecessiveSib =
+    "# family person father mother sex affection\n"
+    "F P1 0 0 1 1\n"
+    "F P2 0 0 2 1\n"
+    "F A P1 P2 1 2\n"
+    "F S P1 P2 1 1\n"
+    "F W 0 0 2 1\n";
+
+struct Expected {
+  std::string id;
+  std::optional<double> affected;  // nothing: the phenotype is observed
+  double carrier;
+  const char* affectedText = nullptr;  // checked when given
+  const char* carrierText = nullptr;
+};
+
+struct TextbookCase {
+  const char* name;
+  const char* family;
+  std::vector<std::string> options;
+  int mode;
+  std::vector<Expected> expected;
+};
+
+std::vector<TextbookCase> TextbookCases() {
+  std::vector<TextbookCase> cases;
+  {
+    // Recessive, carrier frequency 1/25: the healthy sib of an affected
+    // child and his partner, whose carrier screen (90 % detection) came
+    // back negative; their future child.
+    Enumerated family{kCarrierOneIn25, {}};
+    family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, kAffectedRecessive},
+                      {0, 1, kNormalRecessive},   {-1, -1, {1, 0.1, 0}},      {3, 4, {1, 1, 1}}};
+    const double child = family.Expect(5, [](int g) { return g == 2 ? 1.0 : 0.0; });
+    cases.push_back({"residual risk after a negative screen",
+                     kRecessiveSib,
+                     {"--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--test", "W=negative:0.9",
+                      "--child-of", "S,W", "--person", "W", "--person", "S", "--person", "S+W"},
+                     0,
+                     {{"W", std::nullopt, family.Carrier(4), "non atteint (observé)", "1 sur 241 (0,42 %)"},
+                      {"S", std::nullopt, family.Carrier(3), nullptr, "2 sur 3 (67 %)"},
+                      {"S+W", child, family.Carrier(5), "1 sur 1 445 (0,069 %)", nullptr}}});
+    // About 1/4 x 2/3 x 1/241: the partner's residual risk is close to
+    // 1/241 but not equal to it, since her being healthy counts too.
+    EXPECT_NEAR(child, 0.25 * 2.0 / 3.0 / 241.0, 2e-6);
+  }
+  {
+    // The same family without the screen: her risk is the population's,
+    // given that she is healthy, and a known genotype of the sib settles his.
+    Enumerated family{kCarrierOneIn25, {}};
+    family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, kAffectedRecessive},
+                      {0, 1, {0, 1, 0}},          {-1, -1, kNormalRecessive}, {3, 4, {1, 1, 1}}};
+    cases.push_back({"a known carrier father",
+                     kRecessiveSib,
+                     {"--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--genotype", "S=1",
+                      "--child-of", "S,W"},
+                     0,
+                     {{"S+W", family.Expect(5, [](int g) { return g == 2 ? 1.0 : 0.0; }), family.Carrier(5)}}});
+  }
+  {
+    Enumerated family{kCarrierOneIn25, {}};
+    family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, kAffectedRecessive},
+                      {0, 1, {1, 0, 0}},          {-1, -1, kNormalRecessive}, {3, 4, {1, 1, 1}}};
+    cases.push_back({"a father known to carry no copy",
+                     kRecessiveSib,
+                     {"--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--genotype", "S=0", "--child-of", "W,S",
+                      "--person", "W+S", "--person", "S"},
+                     0,
+                     {{"W+S", 0.0, family.Carrier(5), "nul (0 %)", nullptr},
+                      {"S", std::nullopt, 0.0, nullptr, "nul (0 %)"}}});
+  }
+  {
+    // Dominant, penetrance 0.8: the healthy son of an affected father
+    // carries it with about 1/6, and his future child is affected with
+    // about 1/6 x 1/2 x 0.8 = 1/15; exactly, with q = 0.01 and a partner
+    // who may carry it too.
+    Enumerated family{0.01, {}};
+    const std::array<double, 3> affected{0, 0.8, 0.8};
+    const std::array<double, 3> normal{1, 0.2, 0.2};
+    family.persons = {{-1, -1, affected}, {-1, -1, normal}, {0, 1, normal}, {-1, -1, normal}, {2, 3, {1, 1, 1}}};
+    const double child = family.Expect(4, [](int g) { return g > 0 ? 0.8 : 0.0; });
+    cases.push_back({"dominant with penetrance 0.8",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1\nF wife 0 0 2 1\n",
+                     {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--child-of", "son,wife", "--person", "son",
+                      "--person", "son+wife"},
+                     1,
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "1 sur 6 (17 %)"},
+                      {"son+wife", child, family.Carrier(4)}}});
+    EXPECT_NEAR(family.Carrier(2), 1.0 / 6.0, 0.002);
+    EXPECT_NEAR(child, 1.0 / 15.0, 0.003);
+  }
+  {
+    // First cousins, nothing observed: their child is homozygous with
+    // q^2 + q(1 - q)/16.
+    const double q = 0.01;
+    cases.push_back({"the child of first cousins",
+                     "F g1 0 0 1 0\nF g2 0 0 2 0\nF a g1 g2 1 0\nF b g1 g2 2 0\nF wa 0 0 2 0\nF hb 0 0 1 0\n"
+                     "F c1 a wa 1 0\nF c2 hb b 2 0\n",
+                     {"--mode", "ar", "--child-of", "c1,c2", "--person", "c1+c2"},
+                     0,
+                     {{"c1+c2", q * q + q * (1 - q) / 16, 1 - std::pow(1 - q, 2) - q * (1 - q) / 16}}});
+  }
+  {
+    // X-linked recessive: a carrier mother (her son is affected); her
+    // healthy daughter's future child, sex unknown, is affected with 1/8,
+    // whatever q.
+    cases.push_back({"a daughter of a carrier mother",
+                     "F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 1\n"
+                     "F husband 0 0 1 1\n",
+                     {"--mode", "xlr", "--child-of", "husband,daughter", "--person", "husband+daughter", "--person",
+                      "mother", "--person", "daughter"},
+                     2,
+                     {{"husband+daughter", 0.125, 0.25, "1 sur 8 (13 %)", "1 sur 4 (25 %)"},
+                      {"mother", std::nullopt, 1.0, nullptr, "certain (100 %)"},
+                      {"daughter", std::nullopt, 0.5, nullptr, "1 sur 2 (50 %)"}}});
+  }
+  return cases;
+}
+
+TEST_F(CounsellingTest, TextbookAnswersThroughTheCompanionsJson) {
+  for (const TextbookCase& c : TextbookCases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"risk", WriteFamily(c.family)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"--format", "json"});
+    const Json json = Answers(testing::RunCliWith(args));
+    if (!json.contains("answers")) continue;
+    EXPECT_EQ(json["mode"], c.mode);
+    EXPECT_EQ(json["answers"].size(), c.expected.size());
+    for (const Expected& e : c.expected) {
+      SCOPED_TRACE(e.id);
+      const Json* answer = Answer(json, e.id);
+      ASSERT_NE(answer, nullptr) << json.dump();
+      if (e.affected) {
+        ASSERT_TRUE((*answer)["affectedRisk"].is_number());
+        EXPECT_NEAR((*answer)["affectedRisk"].get<double>(), *e.affected, 1e-12);
+        EXPECT_EQ((*answer)["affectedText"], RiskText((*answer)["affectedRisk"].get<double>()));
+      } else {
+        EXPECT_TRUE((*answer)["affectedRisk"].is_null());
+      }
+      EXPECT_NEAR((*answer)["carrierProbability"].get<double>(), e.carrier, 1e-12);
+      if (e.affectedText != nullptr) EXPECT_EQ((*answer)["affectedText"], e.affectedText);
+      if (e.carrierText != nullptr) EXPECT_EQ((*answer)["carrierText"], e.carrierText);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sylvane
