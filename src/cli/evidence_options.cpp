@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "cli/value_parsing.h"
+#include "family/person_text.h"
 #include "text/risk_text.h"
 
 namespace sylvane {
@@ -31,12 +32,14 @@ bool XLinked(std::span<const int> modes) {
   return false;
 }
 
+using family::QuotedId;
+
 std::string Quoted(std::string_view option, std::string_view value) {
-  return std::string(option) + " « " + std::string(value) + " »";
+  return std::string(option) + " " + QuotedId(value);
 }
 
 std::string NoSuchPerson(std::string_view option, std::string_view value, std::string_view id, const Family& family) {
-  return Quoted(option, value) + " : pas de personne « " + std::string(id) + " » dans la famille " + family.name;
+  return Quoted(option, value) + " : pas de personne " + QuotedId(id) + " dans la famille " + QuotedId(family.name);
 }
 
 // "ID=VALUE" split at the last '=', since an identifier may hold one and a
@@ -98,8 +101,8 @@ std::optional<std::string> ParseChild(std::string_view text, const PersonIndex& 
       if (ParseSex(b.substr(last + 1))) {
         b = b.substr(0, last);
       } else if (index.contains(std::string(a)) && index.contains(std::string(b.substr(0, last)))) {
-        return Quoted("--child-of", text) + " : « " + std::string(b.substr(last + 1)) +
-               " » n'est pas un sexe (male, female ou unknown)";
+        return Quoted("--child-of", text) + " : " + QuotedId(b.substr(last + 1)) +
+               " n'est pas un sexe (male, female ou unknown)";
       }
     }
     return NoSuchPerson("--child-of", text, index.contains(std::string(a)) ? b : a, family);
@@ -123,8 +126,8 @@ std::optional<std::string> AddChild(std::string_view text, PersonIndex& index, F
   FamilyPerson child;
   child.id = request.firstId + "+" + request.secondId;
   if (index.contains(child.id)) {
-    return Quoted("--child-of", text) + " : l'identifiant « " + child.id + " » est déjà pris dans la famille " +
-           family.name;
+    return Quoted("--child-of", text) + " : l'identifiant " + QuotedId(child.id) + " est déjà pris dans la famille " +
+           QuotedId(family.name);
   }
   child.sex = request.sex;
   child.father = father;
@@ -186,7 +189,7 @@ std::optional<std::string> AddGenotype(std::string_view text, const PersonIndex&
   if (!copies) return Quoted("--genotype", text) + " : le génotype est le nombre de copies, 0, 1 ou 2";
   FamilyPerson& person = family.persons[static_cast<std::size_t>(found->second)];
   if (person.knownGenotype && *person.knownGenotype != *copies) {
-    return Quoted("--genotype", text) + " : la personne « " + person.id + " » a déjà le génotype " +
+    return Quoted("--genotype", text) + " : la personne " + QuotedId(person.id) + " a déjà le génotype " +
            std::to_string(*person.knownGenotype);
   }
   if (*copies == 2 && person.sex == Sex::Male && XLinked(modes)) {
@@ -210,19 +213,22 @@ void AddEvidenceOptions(CLI::App& command, EvidenceOptions& options) {
                   "Le résultat d'un test qui détecte l'allèle de la maladie : ID=positive ou ID=negative, "
                   "suivi de :SENSIBILITÉ et :SPÉCIFICITÉ (1 par défaut) ; répétable")
       ->type_name("ID=RÉSULTAT")
-      ->expected(1);
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   command
       .add_option("--genotype", options.genotypes,
                   "Le génotype connu d'une personne : ID=0, 1 ou 2 copies (0 ou 1 pour un homme dans les "
                   "modes liés au sexe) ; répétable")
       ->type_name("ID=G")
-      ->expected(1);
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   command
       .add_option("--child-of", options.children,
                   "Ajoute un enfant à venir d'un homme et d'une femme de la famille, nommé « A+B », de sexe "
                   "inconnu sauf SEXE (male, female) ; répétable")
       ->type_name("A,B[,SEXE]")
-      ->expected(1);
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 std::optional<std::string> ApplyEvidence(const EvidenceOptions& options, std::span<const int> modes,
@@ -243,16 +249,16 @@ std::optional<std::string> ApplyEvidence(const EvidenceOptions& options, std::sp
 std::optional<std::string> EvidenceProblem(const FamilyPerson& person, std::span<const int> modes) {
   if (person.knownGenotype) {
     if (*person.knownGenotype < 0 || *person.knownGenotype > 2) {
-      return "la personne « " + person.id + " » a un génotype connu hors de 0 à 2";
+      return "la personne " + QuotedId(person.id) + " a un génotype connu hors de 0 à 2";
     }
     if (*person.knownGenotype == 2 && person.sex == Sex::Male && XLinked(modes)) {
-      return "la personne « " + person.id + " », un homme, ne peut porter 2 copies dans les modes liés au sexe";
+      return "la personne " + QuotedId(person.id) + ", un homme, ne peut porter 2 copies dans les modes liés au sexe";
     }
   }
   for (const family::TestResult& test : person.tests) {
     const auto unit = [](double x) { return x >= 0.0 && x <= 1.0; };
     if (!unit(test.sensitivity) || !unit(test.specificity)) {
-      return "la personne « " + person.id + " » a un test de sensibilité ou de spécificité hors de 0 à 1";
+      return "la personne " + QuotedId(person.id) + " a un test de sensibilité ou de spécificité hors de 0 à 1";
     }
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "cli/evidence_options.h"
 #include "cli/output.h"
+#include "family/person_text.h"
 #include "text/risk_text.h"
 
 namespace sylvane {
@@ -79,7 +80,7 @@ std::string CarrierText(const RiskAnswer& answer) { return RiskText(answer.carri
 std::vector<std::string> AnswerLines(const RiskAnswers& answers) {
   std::vector<std::string> lines;
   for (const RiskAnswer& answer : answers.answers) {
-    std::string line = ShownName(answer.id) + (answer.hypothetical ? " (enfant à venir)" : "") + " : ";
+    std::string line = family::QuotedId(answer.id) + (answer.hypothetical ? " (enfant à venir)" : "") + " : ";
     line += answer.affectedRisk ? "risque d'être atteint : " + AffectedText(answer) : AffectedText(answer);
     line += " ; risque de porter l'allèle : " + CarrierText(answer);
     lines.push_back(std::move(line));

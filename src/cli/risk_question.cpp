@@ -4,6 +4,8 @@
 #include "cli/output.h"
 #include "family/calculation.h"
 #include "family/check.h"
+#include "family/model_check.h"
+#include "family/person_text.h"
 
 namespace sylvane {
 
@@ -13,8 +15,10 @@ void AddQuestionOptions(CLI::App& command, QuestionOptions& options) {
                   "La personne dont on demande les risques ; répétable (par défaut : chaque enfant à venir et "
                   "chaque personne de phénotype inconnu)")
       ->type_name("ID")
-      ->expected(1);
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   AddEvidenceOptions(command, options.evidence);
+  AddModelOptions(command, options.model);
 }
 
 std::optional<std::vector<int>> QuestionModes(const std::string& mode) {
@@ -23,18 +27,55 @@ std::optional<std::vector<int>> QuestionModes(const std::string& mode) {
   return choice->modes;
 }
 
+std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, const CLI::App& command,
+                                                 const std::string& argument,
+                                                 const std::optional<std::string>& familyId,
+                                                 const QuestionOptions& options, int& exitCode) {
+  // A wrong model option is a usage error before any file is read.
+  family::Model defaults;
+  if (const std::optional<std::string> error = ApplyModelOptions(options.model, defaults)) {
+    exitCode = context.UsageError(command, *error);
+    return std::nullopt;
+  }
+  std::optional<FamilySource> source = ReadFamilySource(context, argument, familyId, exitCode);
+  if (!source) return std::nullopt;
+  if (const std::optional<std::string> error = ApplyModelOptions(options.model, *source)) {
+    exitCode = context.UsageError(command, *error);
+    return std::nullopt;
+  }
+  if (source->families.empty()) {
+    exitCode = context.Fail(source->file + " : aucune famille");
+    return std::nullopt;
+  }
+  if (source->families.size() > 1) {
+    exitCode = context.UsageError(command, source->file + " contient " + std::to_string(source->families.size()) +
+                                               " familles : --family ID pour choisir celle de la question");
+    return std::nullopt;
+  }
+  QuestionFamily question;
+  question.family = std::move(source->families.front());
+  source->families.clear();
+  question.source = std::move(*source);
+  question.place = FamilyPlace(question.source, question.family);
+  if (!question.family.ok()) {
+    exitCode = context.Fail(question.place + question.family.error);
+    return std::nullopt;
+  }
+  return question;
+}
+
 std::optional<RiskAnswers> AnswerQuestion(const CliContext& context, const CLI::App& command,
                                           const QuestionOptions& options, const std::string& mode,
-                                          const std::string& source, family::Family& family,
-                                          const family::Model& model, int& exitCode) {
+                                          QuestionFamily& question, int& exitCode) {
+  family::Family& family = question.family.family;
+  const family::Model& model = question.family.model;
   const std::optional<std::vector<int>> modes = QuestionModes(mode);
-  const std::string where = source + " : famille " + ShownName(family.name) + " : ";
   const auto usage = [&](const std::string& message) {
     exitCode = context.UsageError(command, message);
     return std::nullopt;
   };
   const auto refuse = [&](const std::string& message) {
-    exitCode = context.Fail(where + message);
+    exitCode = context.Fail(question.place + message);
     return std::nullopt;
   };
   if (!modes) return usage("mode inconnu : « " + mode + " » (ar, ad, xlr, xld, 0 à 3, ou suggest)");
@@ -42,14 +83,18 @@ std::optional<RiskAnswers> AnswerQuestion(const CliContext& context, const CLI::
   std::string unknownId;
   const std::vector<std::size_t> persons = AskedPersons(family, options.persons, unknownId);
   if (!unknownId.empty()) {
-    return usage("--person « " + unknownId + " » : pas de personne « " + unknownId + " » dans la famille " +
-                 family.name);
+    return usage("--person " + family::QuotedId(unknownId) + " : pas de personne " + family::QuotedId(unknownId) +
+                 " dans la famille " + family::QuotedId(family.name));
   }
   // Evidence the file itself carries is refused as the file's fault.
   for (const family::FamilyPerson& person : family.persons) {
     if (const std::optional<std::string> problem = EvidenceProblem(person, *modes)) return refuse(*problem);
   }
   if (const std::optional<std::string> problem = family::CheckFamily(family)) return refuse(*problem);
+  if (const std::optional<std::string> problem = family::CheckModel(model)) return refuse(*problem);
+  if (const std::optional<std::string> problem = family::CheckLiabilityClasses(family, model, *modes)) {
+    return refuse(*problem);
+  }
   const family::FamilyCalculation calculation = family::CalculateFamily(family, model, *modes);
   if (!calculation.ok()) return refuse(calculation.error);
   const int chosen = modes->size() == 1 ? modes->front() : calculation.suggested;

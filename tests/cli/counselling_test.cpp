@@ -263,7 +263,7 @@ TEST_F(CounsellingTest, EvidenceThatDoesNotFitTheFamilyIsAUsageErrorNamingIt) {
     std::vector<std::string> options;
     const char* message;
   } cases[] = {
-      {{"--test", "X=negative"}, "--test « X=negative » : pas de personne « X » dans la famille F"},
+      {{"--test", "X=negative"}, "--test « X=negative » : pas de personne « X » dans la famille « F »"},
       {{"--test", "W=maybe"}, "--test « W=maybe » : le résultat est positive ou negative"},
       {{"--test", "W=negative:1.5"}, "--test « W=negative:1.5 » : le résultat est positive ou negative, la sensibilité"},
       {{"--test", "W=positive:0.9:-0.1"}, "--test « W=positive:0.9:-0.1 » :"},
@@ -271,20 +271,20 @@ TEST_F(CounsellingTest, EvidenceThatDoesNotFitTheFamilyIsAUsageErrorNamingIt) {
       {{"--test", "Wnegative"}, "--test « Wnegative » : « ID=positive"},
       {{"--genotype", "W=3"}, "--genotype « W=3 » : le génotype est le nombre de copies, 0, 1 ou 2"},
       {{"--genotype", "W=one"}, "--genotype « W=one » : le génotype est le nombre de copies"},
-      {{"--genotype", "Z=1"}, "--genotype « Z=1 » : pas de personne « Z » dans la famille F"},
+      {{"--genotype", "Z=1"}, "--genotype « Z=1 » : pas de personne « Z » dans la famille « F »"},
       {{"--mode", "xlr", "--genotype", "S=2"}, "--genotype « S=2 » : un homme porte 0 ou 1 copie"},
       // The default mode computes the four, the X-linked ones among them.
       {{"--genotype", "S=2"}, "--genotype « S=2 » : un homme porte 0 ou 1 copie"},
       {{"--genotype", "S=1", "--genotype", "S=0"}, "--genotype « S=0 » : la personne « S » a déjà le génotype 1"},
       {{"--child-of", "P1,S"}, "--child-of « P1,S » : les parents doivent être un homme et une femme"},
       {{"--child-of", "P1"}, "--child-of « P1 » : deux identifiants attendus"},
-      {{"--child-of", "P1,Z"}, "--child-of « P1,Z » : pas de personne « Z » dans la famille F"},
-      {{"--child-of", "Z,W,female"}, "--child-of « Z,W,female » : pas de personne « Z » dans la famille F"},
+      {{"--child-of", "P1,Z"}, "--child-of « P1,Z » : pas de personne « Z » dans la famille « F »"},
+      {{"--child-of", "Z,W,female"}, "--child-of « Z,W,female » : pas de personne « Z » dans la famille « F »"},
       {{"--child-of", "S,W,girl"}, "--child-of « S,W,girl » : « girl » n'est pas un sexe"},
       {{"--child-of", "S,W", "--child-of", "S,W"}, "--child-of « S,W » : l'identifiant « S+W » est déjà pris"},
       // A future child of unknown sex cannot be a parent.
       {{"--child-of", "S,W", "--child-of", "S+W,P2"}, "--child-of « S+W,P2 » : les parents doivent être"},
-      {{"--person", "Z"}, "--person « Z » : pas de personne « Z » dans la famille F"},
+      {{"--person", "Z"}, "--person « Z » : pas de personne « Z » dans la famille « F »"},
       {{"--mode", "all"}, "mode inconnu : « all »"},
   };
   for (const auto& c : cases) {
@@ -293,7 +293,7 @@ TEST_F(CounsellingTest, EvidenceThatDoesNotFitTheFamilyIsAUsageErrorNamingIt) {
     const testing::CliResult run = testing::RunCliWith(args);
     EXPECT_EQ(run.code, 2) << c.message << "\n" << run.err;
     EXPECT_NE(run.err.find(std::string("sylvane-cli : ") + c.message), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Utilisation : sylvane-cli risk"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Utilisation: sylvane-cli risk"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
 }
