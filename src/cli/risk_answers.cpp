@@ -1,9 +1,11 @@
 #include "cli/risk_answers.h"
 
+#include <set>
 #include <unordered_map>
 
 #include "cli/evidence_options.h"
 #include "cli/output.h"
+#include "family/grid_family.h"
 #include "family/person_text.h"
 #include "text/risk_text.h"
 
@@ -104,14 +106,27 @@ nlohmann::ordered_json AnswersJson(const RiskAnswers& answers) {
 }
 
 std::string ModelLine(int mode, const family::Model& model, const family::Family& family) {
-  std::string line = "Modèle : " + ModeNameText(mode) + " ; fréquence de l'allèle " +
-                     FrenchDecimal(model.alleleFrequency) + " ; pénétrance (0, 1, 2 copies) ";
-  const auto& classes = model.penetrance[static_cast<std::size_t>(mode)];
+  // The classes the family's persons are in; a grid's own classes for its
+  // embryos follow class 1 and are not the user's to read about.
+  std::set<int> used;
+  bool allFoundersOwnPrior = true;
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const family::FamilyPerson& person = family.persons[i];
+    if (person.liabilityClass < family::kGridEmbryoAffectedClass) used.insert(person.liabilityClass);
+    if (family.IsFounder(i) && !person.prior) allFoundersOwnPrior = false;
+  }
+  used.insert(1);
+  std::string line = "Modèle : " + ModeNameText(mode) + " ; ";
+  line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
+                              : "fréquence de l'allèle " + FrenchDecimal(model.alleleFrequency);
+  line += " ; pénétrance (0, 1, 2 copies) ";
   bool first = true;
-  for (const auto& [liabilityClass, penetrance] : classes) {
+  for (const int liabilityClass : used) {
+    const family::Penetrance* penetrance = model.Find(mode, liabilityClass);
+    if (penetrance == nullptr) continue;
     if (!first) line += ", ";
-    if (classes.size() > 1) line += "classe " + std::to_string(liabilityClass) + " : ";
-    line += PenetranceText(mode, penetrance);
+    if (used.size() > 1) line += "classe " + std::to_string(liabilityClass) + " : ";
+    line += PenetranceText(mode, *penetrance);
     first = false;
   }
   return line + " ; prise en compte : " + EvidenceSummary(family);

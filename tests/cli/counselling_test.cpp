@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_fixture.h"
+#include "exact/exact.h"
 #include "storage/temp_dir.h"
 #include "text/probability_text.h"
 #include "text/risk_text.h"
@@ -24,6 +25,7 @@ namespace sylvane {
 namespace {
 
 using Json = nlohmann::json;
+using testing::CliTest;
 
 // A small autosomal family summed over every assignment of genotypes:
 // Hardy-Weinberg founders, Mendelian children, penetrance and tests as
@@ -295,6 +297,104 @@ TEST_F(CounsellingTest, EvidenceThatDoesNotFitTheFamilyIsAUsageErrorNamingIt) {
     EXPECT_NE(run.err.find(std::string("sylvane-cli : ") + c.message), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Utilisation: sylvane-cli risk"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(CounsellingTest, TheAnswerInWordsThenTheModel) {
+  const testing::CliResult run = testing::RunCliWith(
+      {"risk", WriteFamily(kRecessiveSib), "--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25),
+       "--test", "W=negative:0.9", "--child-of", "S,W", "--person", "W", "--person", "S+W"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)\n"
+            "« S+W » (enfant à venir) : risque d'être atteint : 1 sur 1 445 (0,069 %) ; risque de porter "
+            "l'allèle : 1 sur 3 (33 %)\n"
+            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
+            "prise en compte : test négatif (sensibilité 0,9, spécificité 1) de W ; enfant à venir S+W\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CounsellingTest, ByDefaultTheModeSuggereNamesAndEveryoneUnknown) {
+  // A healthy couple with an affected son and a daughter of unknown
+  // phenotype: the X-linked recessive mode is the likelier; the daughter and
+  // the future child of the daughter are answered without --person.
+  const std::string file = WriteFamily(
+      "F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 0\n"
+      "F husband 0 0 1 1\n");
+  const Json json = Answers(testing::RunCliWith(
+      {"risk", file, "--child-of", "daughter,husband,male", "--format", "json"}));
+  ASSERT_TRUE(json.contains("answers"));
+  EXPECT_EQ(json["mode"], 2);
+  ASSERT_EQ(json["answers"].size(), 2u);
+  EXPECT_EQ(json["answers"][0]["id"], "daughter");
+  EXPECT_FALSE(json["answers"][0].contains("hypothetical"));
+  EXPECT_EQ(json["answers"][1]["id"], "daughter+husband");
+  EXPECT_EQ(json["answers"][1]["hypothetical"], true);
+  // The daughter carries with 1/2; her son is affected with 1/4.
+  EXPECT_NEAR(json["answers"][0]["carrierProbability"].get<double>(), 0.5, 1e-12);
+  EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(), 0.0, 1e-12);
+  EXPECT_NEAR(json["answers"][1]["affectedRisk"].get<double>(), 0.25, 1e-12);
+  // The same answers as when the mode is named.
+  const Json named = Answers(testing::RunCliWith(
+      {"risk", file, "--child-of", "daughter,husband,male", "--format", "json", "--mode", "xlr"}));
+  EXPECT_EQ(named, json);
+}
+
+TEST_F(CounsellingTest, RefusedQuestions) {
+  const std::string sib = WriteFamily(kRecessiveSib);
+  const std::string two = WriteFamily("F P1 0 0 1 1\nG x 0 0 1 1\n", "deux.ped");
+  // A man with two copies, written in the file's own evidence.
+  const std::string json = WriteFamily(
+      R"({"format": "sylvane-family", "version": 1, "family": "J", "persons": [)"
+      R"({"id": "m", "sex": "male", "genotype": 2}]})",
+      "famille.json");
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {{"risk", sib, "--mode", "ad"}, 1, sib + " : famille « F » : le mode autosomal dominant n'est pas possible"},
+      {{"risk", sib, "--genotype", "P1=0", "--mode", "ar"}, 1,
+       sib + " : famille « F » : le mode autosomal récessif n'est pas possible"},
+      {{"risk", two}, 2, two + " contient 2 familles : --family ID"},
+      {{"risk", two, "--family", "H"}, 1, two + " : pas de famille « H »"},
+      {{"risk", json, "--mode", "xlr"}, 1,
+       json + " : famille « J » : la personne « m », un homme, ne peut porter 2 copies"},
+      {{"risk", sib, "--allele-frequency", "1"}, 2, "--allele-frequency « 1 »"},
+      {{"risk", sib, "--format", "csv"}, 2, "format inconnu : « csv » (text ou json)"},
+  };
+  for (const auto& c : cases) {
+    const testing::CliResult run = testing::RunCliWith(c.args);
+    EXPECT_EQ(run.code, c.code) << c.message << "\n" << run.err;
+    EXPECT_NE(run.err.find("sylvane-cli : " + c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  // The file's own evidence is sound under the autosomal modes.
+  const Json answers = Answers(testing::RunCliWith({"risk", json, "--mode", "ar", "--format", "json"}));
+  ASSERT_TRUE(answers.contains("answers"));
+  EXPECT_EQ(answers["answers"][0]["affectedText"], "certain (100 %)");
+}
+
+// An archive entry is asked as the family its grid makes: the embryo of
+// Famille Du, under each mode, carries as the grid's exact calculation says.
+TEST_F(CliTest, RiskOnAnEntryAgreesWithTheGridsExactCalculation) {
+  const ExactComparison exact = CompareModesExactly(Entry(1).grid);
+  for (int m = 0; m < 4; ++m) {
+    const ExactModeResult& result = exact.modes[static_cast<std::size_t>(m)];
+    const testing::CliResult run = Run({"risk", "1", "--mode", std::to_string(m), "--format", "json"});
+    if (!result.possible) {
+      EXPECT_EQ(run.code, 1) << m;
+      continue;
+    }
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    ASSERT_EQ(json["answers"].size(), 1u) << json.dump();
+    EXPECT_EQ(json["answers"][0]["id"], "3.1");
+    const auto& p = result.At(3, 1).probability;
+    EXPECT_NEAR(json["answers"][0]["carrierProbability"].get<double>(), p[1] + p[2], 1e-12) << m;
+    if (m == 0) {
+      EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(), p[2], 1e-12);
+    }
   }
 }
 
