@@ -58,7 +58,7 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
                         const family::FamilyModeResult& result, std::span<const std::size_t> persons) {
   RiskAnswers answers;
   answers.mode = result.mode;
-  answers.modelLine = ModelLine(result.mode, model, family);
+  answers.modelLine = AnswerModelLine(result.mode, model, family);
   for (const std::size_t i : persons) {
     const family::FamilyPerson& person = family.persons[i];
     RiskAnswer answer;
@@ -105,7 +105,7 @@ nlohmann::ordered_json AnswersJson(const RiskAnswers& answers) {
   return json;
 }
 
-std::string ModelLine(int mode, const family::Model& model, const family::Family& family) {
+std::string AnswerModelLine(int mode, const family::Model& model, const family::Family& family) {
   // The classes the family's persons are in; a grid's own classes for its
   // embryos follow class 1 and are not the user's to read about.
   std::set<int> used;

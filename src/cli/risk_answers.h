@@ -31,7 +31,7 @@ struct RiskAnswer {
 struct RiskAnswers {
   int mode = 0;
   std::vector<RiskAnswer> answers;
-  std::string modelLine;  // "Modèle : ..." (see ModelLine)
+  std::string modelLine;  // "Modèle : ..." (see AnswerModelLine)
 };
 
 // The persons asked about: those `ids` names, in that order (the first id
@@ -65,6 +65,6 @@ nlohmann::ordered_json AnswersJson(const RiskAnswers& answers);
 // (0, 1, 2 copies) 0 / 0,8 / 0,8 ; prise en compte : ..." with every
 // liability class given for the mode, women and men apart under the
 // X-linked modes, and the evidence besides the phenotypes.
-std::string ModelLine(int mode, const family::Model& model, const family::Family& family);
+std::string AnswerModelLine(int mode, const family::Model& model, const family::Family& family);
 
 }  // namespace sylvane

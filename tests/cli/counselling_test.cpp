@@ -375,6 +375,60 @@ TEST_F(CounsellingTest, RefusedQuestions) {
   EXPECT_EQ(answers["answers"][0]["affectedText"], "certain (100 %)");
 }
 
+TEST_F(CounsellingTest, ExactTakesTheEvidenceAndGivesTheRiskOfTheUnobserved) {
+  const std::string file = WriteFamily(kRecessiveSib);
+  const std::vector<std::string> evidence{"--mode", "ar", "--test", "W=negative:0.9", "--child-of", "S,W"};
+  std::vector<std::string> exactArgs{"exact", file, "--format", "json"};
+  exactArgs.insert(exactArgs.end(), evidence.begin(), evidence.end());
+  const testing::CliResult exact = testing::RunCliWith(exactArgs);
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  const Json persons = Json::parse(exact.out)["families"][0]["modes"][0]["persons"];
+  ASSERT_EQ(persons.size(), 6u);
+  for (const Json& person : persons) {
+    const bool child = person["id"] == "S+W";
+    EXPECT_EQ(person.contains("affectedRisk"), child) << person.dump();
+    EXPECT_EQ(person.contains("hypothetical"), child) << person.dump();
+  }
+  const Json& child = persons[5];
+  EXPECT_EQ(child["hypothetical"], true);
+  EXPECT_EQ(child["phenotype"], "unknown");
+  EXPECT_EQ(child["sex"], "unknown");
+  // Complete penetrance: affected is homozygous.
+  EXPECT_EQ(child["affectedRisk"].get<double>(), child["probabilities"][2].get<double>());
+  std::vector<std::string> riskArgs{"risk", file, "--format", "json"};
+  riskArgs.insert(riskArgs.end(), evidence.begin(), evidence.end());
+  const Json risk = Answers(testing::RunCliWith(riskArgs));
+  ASSERT_TRUE(risk.contains("answers"));
+  EXPECT_EQ(risk["answers"][0]["affectedRisk"], child["affectedRisk"]);
+  // The evidence names persons of one family.
+  const std::string two = WriteFamily("F P1 0 0 1 1\nG x 0 0 1 1\n", "deux.ped");
+  const testing::CliResult several = testing::RunCliWith({"exact", two, "--genotype", "x=0"});
+  EXPECT_EQ(several.code, 2);
+  EXPECT_NE(several.err.find("contient 2 familles : --family ID"), std::string::npos) << several.err;
+  EXPECT_EQ(testing::RunCliWith({"exact", two, "--family", "G", "--genotype", "x=0"}).code, 0);
+}
+
+// An archive entry takes the evidence through the family its grid makes.
+TEST_F(CliTest, ExactAndRiskOnAnEntryWithAFutureChild) {
+  const testing::CliResult exact =
+      Run({"exact", "Famille Du", "--mode", "ar", "--child-of", "2.2,2.3", "--format", "json"});
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  const Json persons = Json::parse(exact.out)["families"][0]["modes"][0]["persons"];
+  const Json& child = persons.back();
+  EXPECT_EQ(child["id"], "2.2+2.3");
+  EXPECT_EQ(child["hypothetical"], true);
+  const testing::CliResult risk =
+      Run({"risk", "Famille Du", "--mode", "ar", "--child-of", "2.2,2.3", "--person", "2.2+2.3", "--format", "json"});
+  ASSERT_EQ(risk.code, 0) << risk.err;
+  const Json answer = Json::parse(risk.out)["answers"][0];
+  EXPECT_EQ(answer["affectedRisk"], child["affectedRisk"]);
+  EXPECT_NEAR(answer["carrierProbability"].get<double>(),
+              child["probabilities"][1].get<double>() + child["probabilities"][2].get<double>(), 1e-15);
+  // Another child of the daughter (whose brother is affected and whose
+  // parents have a carrier risk of 50 %) and of her husband (10 %).
+  EXPECT_GT(answer["affectedRisk"].get<double>(), 0.0);
+}
+
 // An archive entry is asked as the family its grid makes: the embryo of
 // Famille Du, under each mode, carries as the grid's exact calculation says.
 TEST_F(CliTest, RiskOnAnEntryAgreesWithTheGridsExactCalculation) {
