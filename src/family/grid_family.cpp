@@ -75,8 +75,9 @@ GridFamily FamilyFromGrid(const PedigreeGrid& grid, const std::string& name) {
     const bool aFather = a.sex == Sex::Male && b.sex == Sex::Female;
     const bool bFather = b.sex == Sex::Male && a.sex == Sex::Female;
     if (!aFather && !bFather) {
+      std::string error = "le couple " + a.id + " et " + b.id + " a des enfants sans être un homme et une femme";
       result = GridFamily{};
-      result.error = "le couple " + a.id + " et " + b.id + " a des enfants sans être un homme et une femme";
+      result.error = std::move(error);
       return result;
     }
     p.father = aFather ? step.parentA : step.parentB;
