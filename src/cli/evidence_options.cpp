@@ -202,7 +202,7 @@ std::optional<std::string> AddGenotype(std::string_view text, const PersonIndex&
 
 std::string TestText(const family::TestResult& test) {
   return std::string(test.positive ? "test positif" : "test négatif") + " (sensibilité " +
-         FrenchDecimal(test.sensitivity) + ", spécificité " + FrenchDecimal(test.specificity) + ")";
+         FrenchSignificant(test.sensitivity) + ", spécificité " + FrenchSignificant(test.specificity) + ")";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using family::Phenotype;
 
 std::string Weights(std::span<const double> weights) {
   std::string text;
-  for (std::size_t i = 0; i < weights.size(); ++i) text += (i > 0 ? " / " : "") + FrenchDecimal(weights[i]);
+  for (std::size_t i = 0; i < weights.size(); ++i) text += (i > 0 ? " / " : "") + FrenchSignificant(weights[i]);
   return text;
 }
 
@@ -118,7 +118,7 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
   used.insert(1);
   std::string line = "Modèle : " + ModeNameText(mode) + " ; ";
   line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
-                              : "fréquence de l'allèle " + FrenchDecimal(model.alleleFrequency);
+                              : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency);
   line += " ; pénétrance (0, 1, 2 copies) ";
   bool first = true;
   for (const int liabilityClass : used) {

@@ -81,7 +81,7 @@ std::string RiskPercent(double p) {
 
 std::string RiskText(double p) { return RiskFraction(p) + " (" + RiskPercent(p) + ")"; }
 
-std::string FrenchDecimal(double x, int significant) {
+std::string FrenchSignificant(double x, int significant) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*g", std::max(1, significant), x);
   return WithComma(buffer);

@@ -40,6 +40,6 @@ std::string GroupedWhole(std::uint64_t n);
 
 // A number for a French sentence: at most `significant` significant digits,
 // a decimal comma, no trailing zeros ("0,0204082", "0,8", "1").
-std::string FrenchDecimal(double x, int significant = 6);
+std::string FrenchSignificant(double x, int significant = 6);
 
 }  // namespace sylvane

@@ -61,17 +61,17 @@ TEST(RiskText, NoNumberWhereThereIsNone) {
   EXPECT_EQ(RiskText(-0.0), "nul (0 %)");
 }
 
-TEST(RiskText, GroupedWholeAndFrenchDecimal) {
+TEST(RiskText, GroupedWholeAndFrenchSignificant) {
   const struct {
     std::uint64_t n;
     const char* text;
   } wholes[] = {{0, "0"}, {999, "999"}, {1000, "1 000"}, {1446, "1 446"}, {1000000, "1 000 000"},
                 {18446744073709551615u, "18 446 744 073 709 551 615"}};
   for (const auto& c : wholes) EXPECT_EQ(GroupedWhole(c.n), c.text) << c.n;
-  EXPECT_EQ(FrenchDecimal(0.8), "0,8");
-  EXPECT_EQ(FrenchDecimal(1.0), "1");
-  EXPECT_EQ(FrenchDecimal(0.02040816326), "0,0204082");
-  EXPECT_EQ(FrenchDecimal(0.01), "0,01");
+  EXPECT_EQ(FrenchSignificant(0.8), "0,8");
+  EXPECT_EQ(FrenchSignificant(1.0), "1");
+  EXPECT_EQ(FrenchSignificant(0.02040816326), "0,0204082");
+  EXPECT_EQ(FrenchSignificant(0.01), "0,01");
 }
 
 }  // namespace
