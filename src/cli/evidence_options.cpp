@@ -212,7 +212,7 @@ void AddEvidenceOptions(CLI::App& command, EvidenceOptions& options) {
       .add_option("--test", options.tests,
                   "Le résultat d'un test qui détecte l'allèle de la maladie : ID=positive ou ID=negative, "
                   "suivi de :SENSIBILITÉ et :SPÉCIFICITÉ (1 par défaut) ; répétable")
-      ->type_name("ID=RÉSULTAT")
+      ->type_name("ID=positive|negative")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   command

@@ -58,11 +58,12 @@ void AddRiskCommand(CLI::App& app, CliContext& context) {
       "risk", "Répond en mots : le risque d'être atteint et de porter l'allèle de chaque personne demandée");
   auto options = std::make_shared<RiskOptions>();
   command
-      ->add_option("SOURCE", options->source,
-                   "Un fichier de familles (.ped, .tsv ou .json) ou une entrée de l'archive (numéro ou nom)")
-      ->required()
-      ->type_name("FICHIER|ENTRÉE");
-  command->add_option("--family", options->family, "La famille du fichier (nécessaire s'il en contient plusieurs)")
+      ->add_option("FICHIER|ENTRÉE", options->source,
+                   "Un fichier de familles existant (.ped, .json, .tsv ou .txt) ; sinon le numéro de l'entrée de "
+                   "l'archive (1 = la première) ou son nom, vue comme une famille (ses fondateurs et conjoints "
+                   "gardent leur « Proba hétéro »)")
+      ->required();
+  command->add_option("--family", options->family, "La famille du fichier (nécessaire quand il en contient plusieurs)")
       ->type_name("ID");
   command->add_option("--mode", options->mode, "ar, ad, xlr, xld, 0 à 3, ou suggest (par défaut) : le mode que "
                                                  "« suggère » nomme")
