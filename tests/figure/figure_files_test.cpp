@@ -52,8 +52,8 @@ TEST(FigureFiles, SvgTextsAreText) {
   const Drawing drawing = ExampleDrawing();
   auto svg = RenderFigure(drawing, FigureFormat::Svg);
   ASSERT_TRUE(svg.has_value());
-  for (const char* expected : {">Famille Lefèvre</text>", ">Mode : autosomal récessif — probabilités exactes</text>",
-                               ">II-3</text>", ">III-5</text>", ">N/N 0.0602</text>", ">Légende :</text>", ">?</text>"}) {
+  for (const char* expected : {">Famille Lefèvre</text>", ">Mode\u00a0: autosomal récessif — probabilités exactes</text>",
+                               ">II-3</text>", ">III-5</text>", ">N/N 0.0602</text>", ">Légende\u00a0:</text>", ">?</text>"}) {
     EXPECT_NE(svg->find(expected), std::string::npos) << expected;
   }
   std::size_t texts = 0;
