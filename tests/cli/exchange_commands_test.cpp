@@ -49,12 +49,12 @@ TEST_F(ExchangeCommandsTest, ExportsPedAndJsonAsTheExchangeFormsWriteThem) {
 TEST_F(ExchangeCommandsTest, ExportsFigures) {
   ASSERT_EQ(Run({"export", "1", In("du.svg")}).code, kExitDone);
   EXPECT_TRUE(test::WellFormedXml(Slurp(In("du.svg"))));
-  ASSERT_EQ(Run({"export", "1", In("du.pdf"), "--mode", "ad", "--probabilities", "saved"}).code, kExitDone);
+  ASSERT_EQ(Run({"export", "1", In("du.pdf"), "--mode", "ar", "--probabilities", "saved"}).code, kExitDone);
   const std::string text = test::PdfText(Slurp(In("du.pdf")));
   EXPECT_NE(text.find("Famille Du"), std::string::npos) << text;
-  EXPECT_NE(text.find("autosomal dominant"), std::string::npos) << text;
+  EXPECT_NE(text.find("autosomal récessif"), std::string::npos) << text;
   // The founder's saved counters 10, 20, 0 as shares.
-  EXPECT_NE(text.find("A/n 0.6667"), std::string::npos) << text;
+  EXPECT_NE(text.find("a/N 0.6667"), std::string::npos) << text;
   ASSERT_EQ(Run({"export", "1", In("du.png"), "--dpi", "72"}).code, kExitDone);
   const test::PngSize small = test::SizeOfPng(Slurp(In("du.png")));
   ASSERT_EQ(Run({"export", "1", In("du.png")}).code, kExitDone);
