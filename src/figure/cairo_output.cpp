@@ -35,8 +35,9 @@ double FittedTextSize(cairo_t* cr, const TextItem& item) {
 }
 
 TextItem UnknownMark(const SymbolItem& s) {
-  return TextItem{"?", s.x + s.size / 2 + 1.5, s.y - s.size / 2 + s.size * 0.35, s.size * 0.55, TextAlign::Left, true,
-                  0, 0, 0};
+  // Never smaller than a label, even beside the legend's small symbols.
+  const double size = std::max(kSmallestMarkText, s.size * 0.55);
+  return TextItem{"?", s.x + s.size / 2 + 1.5, s.y - s.size / 2 + size * 0.64, size, TextAlign::Left, true, 0, 0, 0};
 }
 
 namespace {

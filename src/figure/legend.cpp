@@ -91,7 +91,8 @@ double AddLegend(Drawing& drawing, const LegendContent& c, double left, double t
   double x = left + 52;
   double y = top + 12;  // the centre of the current row
   for (const Entry& e : entries) {
-    const double textWidth = EstimatedTextWidth(e.text, kLegendTextSize);
+    // Room to spare: the estimate is short for words of wide letters ("homme").
+    const double textWidth = 1.2 * EstimatedTextWidth(e.text, kLegendTextSize);
     const double lead = e.sample == Sample::Symbol ? size + (e.symbol.proband ? 12 : 0) : 22;
     const double need = lead + 6 + textWidth + 14;
     if (x > left + 52 && x + need > left + width) {
@@ -117,7 +118,7 @@ double AddLegend(Drawing& drawing, const LegendContent& c, double left, double t
     for (const std::string& line : NotationLines(c.notationMode, c.unknownSexNotation)) {
       bottom += 10;
       drawing.texts.push_back(TextItem{line, left, bottom, kLegendTextSize, TextAlign::Left, false,
-                                       EstimatedTextWidth(line, kLegendTextSize) + 4, 0, 0});
+                                       1.2 * EstimatedTextWidth(line, kLegendTextSize) + 4, 0, 0});
     }
     bottom += 3;
   }

@@ -53,12 +53,15 @@ class FigureBuilder {
         options_(options),
         name_(NameWithoutPadding(Utf8FromCp437(pedigree.Name()))),
         mode_(options.mode >= 0 && options.mode <= 3 ? options.mode : 0),
-        cell_(options.source != ProbabilitySource::None ? kCell : kCompactCell) {}
+        cell_(options.cell > 0 ? options.cell
+              : options.source != ProbabilitySource::None && options.printProbabilities ? kCell
+                                                                                       : kCompactCell),
+        gap_(options.gap > 0 ? options.gap : kGap) {}
 
   Drawing Build() {
-    const bool withProbabilities = options_.source != ProbabilitySource::None;
+    const bool withProbabilities = options_.source != ProbabilitySource::None && options_.printProbabilities;
     rowPitch_ = kSymbol + 12 + (withProbabilities ? 3 * kLineStep : 0) + kLinesRoom;
-    const TreePlacement placement = PlaceTree(grid_, cell_, kGap);
+    const TreePlacement placement = PlaceTree(grid_, cell_, gap_);
     treeLeft_ = kMargin + kNumeralColumn;
 
     Title();
@@ -113,7 +116,7 @@ class FigureBuilder {
     const Person& person = grid_.At(g, s);
     const std::size_t index = ShareIndex(g, s);
     const PersonShares none{};
-    const PersonShares& shares = withProbabilities ? options_.shares[index] : none;
+    const PersonShares& shares = options_.source != ProbabilitySource::None ? options_.shares[index] : none;
     const double x = x_[index];
     const double y = CentreY(g);
     const PersonMark mark = GridMark(mode_, person, shares);
@@ -174,6 +177,7 @@ class FigureBuilder {
   std::string name_;
   int mode_;
   double cell_;
+  double gap_;
   LegendContent legend_;
   bool anyShown_ = false;
   Drawing drawing_;

@@ -29,6 +29,12 @@ struct FigureOptions {
   // instead of naming the mode "suggère" would fall back on.
   bool noModeCompatible = false;
   std::int64_t savedTrees = 0;  // the trees the saved shares come from, for the title
+  // The probabilities written under the symbols; when false they only decide
+  // the marks (a report prints them in its table instead).
+  bool printProbabilities = true;
+  // The room of one person and the least gap between neighbours, in
+  // points; 0 for the figure's own (wider with probabilities).
+  double cell = 0, gap = 0;
 };
 
 // The subtitle of a figure: "Mode : autosomal récessif — probabilités

@@ -12,6 +12,9 @@
 
 namespace sylvane {
 
+// The least size of the texts drawn beside a symbol ("?", "P").
+inline constexpr double kSmallestMarkText = 7.0;
+
 struct MarkSegment {
   double x1, y1, x2, y2;
 };
@@ -41,8 +44,8 @@ inline ProbandArrow ProbandArrowOf(const SymbolItem& s) {
   arrow.headY[1] = tipY - uy * back + ux * wide;
   arrow.headX[2] = tipX - ux * back + uy * wide;
   arrow.headY[2] = tipY - uy * back - ux * wide;
-  arrow.letter = TextItem{"P", tailX - 1, tailY + h * 0.45, std::max(5.0, s.size * 0.4), TextAlign::Right, true,
-                          s.size * 0.4, 0, 0};
+  const double size = std::max(kSmallestMarkText, s.size * 0.4);
+  arrow.letter = TextItem{"P", tailX - 1, tailY + size * 0.45, size, TextAlign::Right, true, size, 0, 0};
   return arrow;
 }
 
