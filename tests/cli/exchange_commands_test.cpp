@@ -13,6 +13,7 @@
 #include "exchange/pedigree_json.h"
 #include "figure/file_checks.h"
 #include "figure/font_state.h"
+#include "figure/french_text.h"
 #include "storage/archive_record.h"
 #include "storage/archive_scan.h"
 #include "text/cp437.h"
@@ -227,12 +228,15 @@ TEST_F(ExchangeCommandsTest, ReportReadsBackWithTheExactCalculation) {
   EXPECT_NE(text.find("Famille Du"), std::string::npos) << text;
   for (int m = 0; m < 4; ++m) {
     EXPECT_NE(text.find(Utf8FromCp437(modeNames[static_cast<std::size_t>(m)])), std::string::npos) << m;
-    EXPECT_NE(text.find(FormatProbability(exact.modes[static_cast<std::size_t>(m)].likelihood)), std::string::npos) << m;
+    EXPECT_NE(text.find(FrenchProbability(exact.modes[static_cast<std::size_t>(m)].likelihood)), std::string::npos) << m;
   }
   const ExactModeResult& chosen = exact.modes[static_cast<std::size_t>(exact.suggested)];
-  EXPECT_NE(text.find(FormatProbability(chosen.At(2, 2).probability[1])), std::string::npos) << text;
-  // The founder's saved shares beside the exact numbers.
-  EXPECT_NE(text.find("(0.6667)"), std::string::npos) << text;
+  EXPECT_NE(text.find(FrenchProbability(chosen.At(2, 2).probability[1])), std::string::npos) << text;
+  // The founder's saved shares are not shown under a mode not named...
+  EXPECT_EQ(text.find("(0,6667)"), std::string::npos) << text;
+  // ...but beside the exact numbers under one named.
+  EXPECT_EQ(Run({"report", "1", In("du.pdf"), "--mode", "ar"}).code, kExitDone);
+  EXPECT_NE(test::PdfText(Slurp(In("du.pdf"))).find("(0,6667)"), std::string::npos);
 
   EXPECT_EQ(Run({"report", "1", In("du.pdf"), "--mode", "xlr"}).code, kExitDone);
   EXPECT_NE(test::PdfText(Slurp(In("du.pdf"))).find("Probabilités des génotypes : lié au sexe récessif"),
