@@ -24,6 +24,9 @@ struct CalculationLimits {
   // The largest table (entries) that one elimination step may need. A family
   // whose loops need more is refused at once, with a message saying so.
   std::size_t maxTableEntries = std::size_t{1} << 26;
+  // All the tables of one mode together (each clique's and each message's),
+  // which is what the calculation keeps in memory at once.
+  std::size_t maxTotalEntries = std::size_t{1} << 27;
 };
 
 struct FamilyModeResult {
