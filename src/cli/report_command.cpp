@@ -1,7 +1,8 @@
-// report ENTRY FILE.pdf: the counselling report, one or two A4 pages in
-// French: the figure, the exact calculation of every mode, the genotype
-// table of the chosen mode beside the saved simulation's shares, and the
-// model's assumptions.
+// report ENTRY FILE.pdf: the counselling report, A4 pages in French: the
+// exact calculation of every mode, the inputs that decide it, the figure on
+// a page of its own, the genotype table of the chosen mode (beside the
+// saved simulation's shares under a mode named), and the model's
+// assumptions.
 
 #include <chrono>
 #include <ctime>
@@ -46,11 +47,9 @@ int RunReport(const CliContext& context, const CLI::App& command, const ReportOp
   input.pedigree = entry->pedigree;
   input.date = Today();
   input.exact = CompareModesExactly(entry->pedigree.grid);
-  if (options.mode) {
-    const std::optional<int> mode = FigureMode(*options.mode, input.exact);
-    if (!mode) return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
-    input.mode = *mode;
-  }
+  // A mode named (not "suggest") is a mode given: the saved simulation's
+  // shares may then be shown under it.
+  if (options.mode && NamesOneMode(*options.mode)) input.mode = FigureMode(*options.mode, input.exact);
   std::string message;
   const std::optional<std::string> pdf = RenderReport(input, message);
   const std::string name = ShownName(entry->pedigree.Name());
