@@ -79,15 +79,41 @@ std::string AffectedText(const RiskAnswer& answer) {
 
 std::string CarrierText(const RiskAnswer& answer) { return RiskText(answer.carrierProbability); }
 
-std::vector<std::string> AnswerLines(const RiskAnswers& answers) {
+std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset) {
+  static const std::string kNbsp = "\u00a0";
+  // In print: no line break inside a risk, nor before ":" and ";".
+  const auto kept = [&](std::string text) {
+    if (!typeset) return text;
+    std::string out;
+    for (const char c : text) out += c == ' ' ? kNbsp : std::string(1, c);
+    return out;
+  };
+  const auto punctuated = [&](const std::string& text) {
+    if (!typeset) return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, " :") == 0 || text.compare(i, 2, " ;") == 0) {
+        out += kNbsp;
+        continue;
+      }
+      // The penetrance "0 / 0,8 / 0,8" as one piece.
+      if (text.compare(i, 3, " / ") == 0) {
+        out += kNbsp + "/" + kNbsp;
+        i += 2;
+        continue;
+      }
+      out += text[i];
+    }
+    return out;
+  };
   std::vector<std::string> lines;
   for (const RiskAnswer& answer : answers.answers) {
-    std::string line = family::QuotedId(answer.id) + (answer.hypothetical ? " (enfant à venir)" : "") + " : ";
-    line += answer.affectedRisk ? "risque d'être atteint : " + AffectedText(answer) : AffectedText(answer);
-    line += " ; risque de porter l'allèle : " + CarrierText(answer);
-    lines.push_back(std::move(line));
+    std::string line = family::QuotedId(answer.id) + (answer.hypothetical ? " (enfant à venir)" : "") + " :";
+    line += answer.affectedRisk ? " risque d'être atteint : " + kept(AffectedText(answer)) : " " + AffectedText(answer);
+    line += " ; risque de porter l'allèle : " + kept(CarrierText(answer));
+    lines.push_back(punctuated(line));
   }
-  lines.push_back(answers.modelLine);
+  lines.push_back(punctuated(answers.modelLine));
   return lines;
 }
 

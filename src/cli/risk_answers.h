@@ -52,9 +52,12 @@ std::string AffectedText(const RiskAnswer& answer);
 std::string CarrierText(const RiskAnswer& answer);
 
 // One line per person, then the model line:
-//   "A+B (enfant à venir) : risque d'être atteint : 1 sur 1 446 (0,069 %) ;
-//    risque de porter l'allèle : 1 sur 3 (35 %)"
-std::vector<std::string> AnswerLines(const RiskAnswers& answers);
+//   "« A+B » (enfant à venir) : risque d'être atteint : 1 sur 1 446
+//    (0,069 %) ; risque de porter l'allèle : 1 sur 3 (35 %)"
+// For print (`typeset`), French typography: non-breaking spaces inside the
+// risks, so that "1 sur 1 446 (0,069 %)" is never cut, and before ":" and
+// ";".
+std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset = false);
 
 // {"mode": m, "answers": [{"id", "affectedRisk", "carrierProbability",
 // "affectedText", "carrierText"}]}; affectedRisk is null for an observed

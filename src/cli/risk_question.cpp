@@ -1,6 +1,7 @@
 #include "cli/risk_question.h"
 
 #include "cli/mode_choice.h"
+#include "cli/family_output.h"
 #include "cli/output.h"
 #include "family/calculation.h"
 #include "family/check.h"
@@ -44,7 +45,7 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
     return std::nullopt;
   }
   if (source->families.empty()) {
-    exitCode = context.Fail(source->file + " : aucune famille");
+    exitCode = context.Fail(TerminalText(source->file + " : aucune famille"));
     return std::nullopt;
   }
   if (source->families.size() > 1) {
@@ -58,55 +59,72 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
   question.source = std::move(*source);
   question.place = FamilyPlace(question.source, question.family);
   if (!question.family.ok()) {
-    exitCode = context.Fail(question.place + question.family.error);
+    exitCode = context.Fail(TerminalText(question.place + question.family.error));
     return std::nullopt;
   }
   return question;
 }
 
-std::optional<RiskAnswers> AnswerQuestion(const CliContext& context, const CLI::App& command,
-                                          const QuestionOptions& options, const std::string& mode,
-                                          QuestionFamily& question, int& exitCode) {
+std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const CLI::App& command,
+                                              const QuestionOptions& options, std::span<const int> modes,
+                                              int chosen, QuestionFamily& question, int& exitCode) {
   family::Family& family = question.family.family;
   const family::Model& model = question.family.model;
-  const std::optional<std::vector<int>> modes = QuestionModes(mode);
   const auto usage = [&](const std::string& message) {
     exitCode = context.UsageError(command, message);
     return std::nullopt;
   };
   const auto refuse = [&](const std::string& message) {
-    exitCode = context.Fail(question.place + message);
+    exitCode = context.Fail(TerminalText(question.place + message));
     return std::nullopt;
   };
-  if (!modes) return usage("mode inconnu : « " + mode + " » (ar, ad, xlr, xld, 0 à 3, ou suggest)");
-  if (const std::optional<std::string> error = ApplyEvidence(options.evidence, *modes, family)) return usage(*error);
+  if (const std::optional<std::string> error = ApplyEvidence(options.evidence, modes, family)) return usage(*error);
+  QuestionResult result;
   std::string unknownId;
-  const std::vector<std::size_t> persons = AskedPersons(family, options.persons, unknownId);
+  result.persons = AskedPersons(family, options.persons, unknownId);
   if (!unknownId.empty()) {
     return usage("--person " + family::QuotedId(unknownId) + " : pas de personne " + family::QuotedId(unknownId) +
                  " dans la famille " + family::QuotedId(family.name));
   }
   // Evidence the file itself carries is refused as the file's fault.
   for (const family::FamilyPerson& person : family.persons) {
-    if (const std::optional<std::string> problem = EvidenceProblem(person, *modes)) return refuse(*problem);
+    if (const std::optional<std::string> problem = EvidenceProblem(person, modes)) return refuse(*problem);
   }
   if (const std::optional<std::string> problem = family::CheckFamily(family)) return refuse(*problem);
   if (const std::optional<std::string> problem = family::CheckModel(model)) return refuse(*problem);
-  if (const std::optional<std::string> problem = family::CheckLiabilityClasses(family, model, *modes)) {
+  if (const std::optional<std::string> problem = family::CheckLiabilityClasses(family, model, modes)) {
     return refuse(*problem);
   }
-  const family::FamilyCalculation calculation = family::CalculateFamily(family, model, *modes);
-  if (!calculation.ok()) return refuse(calculation.error);
-  const int chosen = modes->size() == 1 ? modes->front() : calculation.suggested;
-  if (chosen < 0) return refuse("aucun mode n'est possible avec ce qui est observé");
-  for (const family::FamilyModeResult& result : calculation.modes) {
-    if (result.mode != chosen) continue;
-    if (!result.possible) {
-      return refuse("le mode " + ModeNameText(chosen) + " n'est pas possible avec ce qui est observé");
+  result.calculation = family::CalculateFamily(family, model, modes);
+  if (!result.calculation.ok()) return refuse(result.calculation.error);
+  result.mode = chosen >= 0 ? chosen : result.calculation.suggested;
+  for (const family::FamilyModeResult& mode : result.calculation.modes) {
+    if (mode.mode == result.mode && mode.possible) {
+      result.answers = AnswerRisks(family, model, mode, result.persons);
     }
-    return AnswerRisks(family, model, result, persons);
   }
-  return refuse("le mode " + ModeNameText(chosen) + " n'a pas été calculé");
+  return result;
+}
+
+std::optional<RiskAnswers> AnswerQuestion(const CliContext& context, const CLI::App& command,
+                                          const QuestionOptions& options, const std::string& mode,
+                                          QuestionFamily& question, int& exitCode) {
+  const std::optional<std::vector<int>> modes = QuestionModes(mode);
+  if (!modes) {
+    exitCode = context.UsageError(command, "mode inconnu : « " + mode + " » (ar, ad, xlr, xld, 0 à 3, ou suggest)");
+    return std::nullopt;
+  }
+  std::optional<QuestionResult> result =
+      ComputeQuestion(context, command, options, *modes, modes->size() == 1 ? modes->front() : -1, question, exitCode);
+  if (!result) return std::nullopt;
+  if (!result->answers) {
+    exitCode = context.Fail(TerminalText(
+        question.place + (result->mode < 0 ? std::string("aucun mode n'est possible avec ce qui est observé")
+                                           : "le mode " + ModeNameText(result->mode) +
+                                                 " n'est pas possible avec ce qui est observé")));
+    return std::nullopt;
+  }
+  return std::move(result->answers);
 }
 
 }  // namespace sylvane

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "cli/family_source.h"
 #include "cli/model_options.h"
 #include "cli/risk_answers.h"
+#include "family/calculation.h"
 #include "family/family.h"
 #include "family/model.h"
 
@@ -56,11 +58,29 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
                                                  const std::optional<std::string>& familyId,
                                                  const QuestionOptions& options, int& exitCode);
 
-// Answers the question on `question.family` (which receives the evidence):
-// a usage error (exit 2) for evidence or a --person that does not fit the
-// family, a refusal (exit 1) for a family that cannot be computed or a mode
-// that is not possible; `exitCode` then holds the code and nothing is
-// returned.
+// The question computed: every mode asked, the mode chosen, the persons
+// asked about, and their answers when the chosen mode is possible.
+struct QuestionResult {
+  family::FamilyCalculation calculation;
+  int mode = -1;  // the mode named, or the one "suggère" names (-1: none possible)
+  std::vector<std::size_t> persons;
+  std::optional<RiskAnswers> answers;
+};
+
+// Computes the question on `question.family` (which receives the evidence)
+// under `modes` (0..3), the answers in `chosen` (one of them) or, when
+// `chosen` is -1, in the mode "suggère" names among them: a usage error
+// (exit 2) for evidence or a --person that does not fit the family, a
+// refusal (exit 1) for a family that cannot be computed; `exitCode` then
+// holds the code and nothing is returned. A chosen mode that is not
+// possible is no refusal here: the result then has no answers.
+std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const CLI::App& command,
+                                              const QuestionOptions& options, std::span<const int> modes,
+                                              int chosen, QuestionFamily& question, int& exitCode);
+
+// The question in the mode the --mode word `mode` names (by default the
+// one "suggère" names), computing that mode alone or the four: as
+// ComputeQuestion, and a mode that is not possible is refused (exit 1).
 std::optional<RiskAnswers> AnswerQuestion(const CliContext& context, const CLI::App& command,
                                           const QuestionOptions& options, const std::string& mode,
                                           QuestionFamily& question, int& exitCode);

@@ -17,6 +17,7 @@
 
 #include "cli_fixture.h"
 #include "exact/exact.h"
+#include "figure/file_checks.h"
 #include "storage/temp_dir.h"
 #include "text/probability_text.h"
 #include "text/risk_text.h"
@@ -406,6 +407,64 @@ TEST_F(CounsellingTest, ExactTakesTheEvidenceAndGivesTheRiskOfTheUnobserved) {
   EXPECT_EQ(several.code, 2);
   EXPECT_NE(several.err.find("contient 2 familles : --family ID"), std::string::npos) << several.err;
   EXPECT_EQ(testing::RunCliWith({"exact", two, "--family", "G", "--genotype", "x=0"}).code, 0);
+}
+
+// The report answers the same question, before its tables, for a family
+// file as for an entry.
+TEST_F(CounsellingTest, TheReportAnswersBeforeItsTables) {
+  const std::string family = WriteFamily(kRecessiveSib);
+  const std::string pdf = (dir_.path() / "rapport.pdf").string();
+  const testing::CliResult run = testing::RunCliWith(
+      {"report", family, pdf, "--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--test",
+       "W=negative:0.9", "--child-of", "S,W", "--person", "W", "--person", "S+W"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "F : rapport de la famille écrit dans " + pdf + "\n");
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string text = test::PdfText(std::string(std::istreambuf_iterator<char>(in), {}));
+  const std::size_t answer = text.find("Réponse");
+  ASSERT_NE(answer, std::string::npos) << text;
+  // pdftotext reads the non-breaking spaces that keep a risk on one line
+  // as spaces.
+  for (const char* piece : {"« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)",
+                            "1 sur 1 445 (0,069 %)", "Famille de 6 personnes", "S+W (à venir)",
+                            "Probabilités des génotypes : autosomal récessif"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+  }
+  EXPECT_LT(answer, text.find("Probabilités des génotypes")) << text;
+  // In a mode that is not possible the section says so.
+  ASSERT_EQ(testing::RunCliWith({"report", family, pdf, "--mode", "ad", "--child-of", "S,W"}).code, 0);
+  std::ifstream again(pdf, std::ios::binary);
+  EXPECT_NE(test::PdfText(std::string(std::istreambuf_iterator<char>(again), {}))
+                .find("Le mode autosomal dominant n'est pas possible avec ce qui est observé : pas de réponse."),
+            std::string::npos);
+  // Usage errors of the report's own.
+  const std::string two = WriteFamily("F P1 0 0 1 1\nG x 0 0 1 1\n", "deux.ped");
+  EXPECT_EQ(testing::RunCliWith({"report", two, pdf}).code, 2);
+  EXPECT_EQ(testing::RunCliWith({"report", two, pdf, "--family", "G"}).code, 0);
+  EXPECT_EQ(testing::RunCliWith({"report", family, pdf, "--test", "Z=positive"}).code, 2);
+}
+
+TEST_F(CliTest, TheReportOfAnEntryAnswersWhenAsked) {
+  const std::string pdf = (dir_.path() / "du.pdf").string();
+  const auto read = [&] {
+    std::ifstream in(pdf, std::ios::binary);
+    return test::PdfText(std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  // Famille Du's embryo is of unknown phenotype: answered by default.
+  ASSERT_EQ(Run({"report", "1", pdf, "--mode", "ar"}).code, 0);
+  std::string text = read();
+  EXPECT_NE(text.find("Réponse"), std::string::npos) << text;
+  EXPECT_NE(text.find("« 3.1 » : risque d'être atteint"), std::string::npos) << text;
+  EXPECT_EQ(text.find("l'arbre seul"), std::string::npos) << text;
+  // With evidence, the tables that follow are the tree's alone.
+  ASSERT_EQ(Run({"report", "1", pdf, "--mode", "ar", "--child-of", "2.2,2.3", "--person", "2.2+2.3"}).code, 0);
+  text = read();
+  EXPECT_NE(text.find("« 2.2+2.3 » (enfant à venir) : risque d'être atteint"), std::string::npos) << text;
+  EXPECT_NE(text.find("Les tableaux et la figure qui suivent sont ceux de l'arbre seul"), std::string::npos) << text;
+  // The founder couple alone: nobody to answer about, no section.
+  ASSERT_EQ(Run({"report", "2", pdf}).code, 0);
+  EXPECT_EQ(read().find("Réponse"), std::string::npos);
+  EXPECT_EQ(Run({"report", "1", pdf, "--family", "F"}).code, 2);
 }
 
 // An archive entry takes the evidence through the family its grid makes.
