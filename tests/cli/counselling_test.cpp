@@ -201,6 +201,19 @@ std::vector<TextbookCase> TextbookCases() {
     EXPECT_NEAR(child, 1.0 / 15.0, 0.003);
   }
   {
+    // Age as a liability class: the son of an affected father, 40 and no
+    // signs, in class 2 whose penetrance (by 40) is 0.3; the father is in
+    // class 1 (lifetime penetrance 0.8).
+    Enumerated family{0.01, {}};
+    family.persons = {{-1, -1, {0, 0.8, 0.8}}, {-1, -1, {1, 0.2, 0.2}}, {0, 1, {1, 0.7, 0.7}}};
+    cases.push_back({"no signs at 40",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n",
+                     {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--penetrance", "ad:2=0,0.3,0.3", "--person",
+                      "son"},
+                     1,
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "1 sur 2 (42 %)"}}});
+  }
+  {
     // First cousins, nothing observed: their child is homozygous with
     // q^2 + q(1 - q)/16.
     const double q = 0.01;
