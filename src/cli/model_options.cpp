@@ -82,7 +82,7 @@ void AddModelOptions(CLI::App& command, ModelOptions& options) {
                   "répétable")
       ->type_name("MODE[:K]=P")
       ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+      ->take_all();
 }
 
 std::optional<std::string> ApplyModelOptions(const ModelOptions& options, family::Model& model) {

@@ -84,6 +84,9 @@ class PedReader {
     if (fields.size() < 6) {
       return refuse("ligne mal formée : six colonnes attendues (famille, personne, père, mère, sexe, atteinte)");
     }
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (!IsUtf8(fields[k])) return refuse(QuotedId(fields[k]) + " n'est pas du texte UTF-8 (le fichier est-il en Latin-1 ?)");
+    }
     FamilyPerson person;
     person.line = number;
     person.id = std::string(fields[1]);

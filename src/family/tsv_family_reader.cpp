@@ -154,6 +154,9 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
         return refuse("champ de plus de " + std::to_string(kLongestIdentifier) + " octets");
       }
     }
+    for (const Column c : {kId, kFather, kMother}) {
+      if (!IsUtf8(field(c))) return refuse(QuotedId(field(c)) + " n'est pas du texte UTF-8 (le fichier est-il en Latin-1 ?)");
+    }
     FamilyPerson person;
     person.line = number;
     person.id = std::string(field(kId));
