@@ -41,14 +41,19 @@ TEST(SourceLiterals, EveryConvertedLiteralHasACodePage437Form) {
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
-    const std::string source = text.str();
-    for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
-      const std::string raw = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-      if (raw.find("\\x") != std::string::npos) continue;  // already code-page bytes
-      std::string converted;
-      EXPECT_TRUE(TryCp437(Unescape(raw), converted))
-          << entry.path().filename() << ": \"" << raw << "\"";
-      ++checked;
+    // Line by line: a literal stands on one line, and the regex engine
+    // recurses once per character it matches, which a long stretch of code
+    // between two quotes would turn into a stack overflow.
+    std::string line;
+    while (std::getline(text, line)) {
+      for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
+        const std::string raw = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        if (raw.find("\\x") != std::string::npos) continue;  // already code-page bytes
+        std::string converted;
+        EXPECT_TRUE(TryCp437(Unescape(raw), converted))
+            << entry.path().filename() << ": \"" << raw << "\"";
+        ++checked;
+      }
     }
   }
   // The program's texts are many; finding none means the scan itself broke.
