@@ -121,11 +121,11 @@ nlohmann::ordered_json AnswersJson(const RiskAnswers& answers) {
   nlohmann::ordered_json json{{"mode", answers.mode}, {"answers", nlohmann::ordered_json::array()}};
   for (const RiskAnswer& answer : answers.answers) {
     nlohmann::ordered_json item{{"id", answer.id}};
-    if (answer.hypothetical) item["hypothetical"] = true;
     item["affectedRisk"] = answer.affectedRisk ? nlohmann::ordered_json(*answer.affectedRisk) : nullptr;
     item["carrierProbability"] = answer.carrierProbability;
     item["affectedText"] = AffectedText(answer);
     item["carrierText"] = CarrierText(answer);
+    if (answer.hypothetical) item["hypothetical"] = true;
     json["answers"].push_back(std::move(item));
   }
   return json;
