@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,15 +37,12 @@ TEST(SourceLiterals, EveryConvertedLiteralHasACodePage437Form) {
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(SYLVANE_SOURCE_DIR) / "src")) {
     const auto ext = entry.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;
+    // Line by line: a literal never spans lines, and std::regex recurses
+    // once per character it tries, so a match tried from a closing quote
+    // across thousands of characters of code would overflow the stack.
     std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    // Line by line: a literal stands on one line, and the regex engine
-    // recurses once per character it matches, which a long stretch of code
-    // between two quotes would turn into a stack overflow.
-    std::string line;
-    while (std::getline(text, line)) {
-      for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
+    for (std::string source; std::getline(in, source);) {
+      for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
         const std::string raw = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
         if (raw.find("\\x") != std::string::npos) continue;  // already code-page bytes
         std::string converted;
