@@ -91,7 +91,6 @@ std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const C
     if (const std::optional<std::string> problem = EvidenceProblem(person, modes)) return refuse(*problem);
   }
   if (const std::optional<std::string> problem = family::CheckFamily(family)) return refuse(*problem);
-  if (const std::optional<std::string> problem = family::CheckModel(model)) return refuse(*problem);
   if (const std::optional<std::string> problem = family::CheckLiabilityClasses(family, model, modes)) {
     return refuse(*problem);
   }
