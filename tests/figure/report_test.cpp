@@ -19,7 +19,6 @@
 namespace sylvane {
 namespace {
 
-const std::string nb = kNbsp;
 
 // A comparison as the exact calculation gives it, with made-up numbers:
 // mode 1 the most likely, mode 3 impossible.
@@ -62,13 +61,13 @@ std::string ReportText(const ReportInput& input, std::string* info = nullptr) {
 TEST(FrenchText, NumbersNamesAndNumerals) {
   const std::pair<double, std::string> probabilities[] = {
       {0.0312, "0,0312"}, {1.0, "1,0000"}, {0.0, "0"}, {0.99995, "1,0000"}, {0.0001, "0,0001"},
-      {1.9709e-10, "1,97" + nb + "×" + nb + "10⁻¹⁰"}, {3e-5, "3,00" + nb + "×" + nb + "10⁻⁵"},
-      {1e-300, "1,00" + nb + "×" + nb + "10⁻³⁰⁰"},
+      {1.9709e-10, "1,97\u00a0×\u00a010⁻¹⁰"}, {3e-5, "3,00\u00a0×\u00a010⁻⁵"},
+      {1e-300, "1,00\u00a0×\u00a010⁻³⁰⁰"},
   };
   for (const auto& [p, text] : probabilities) EXPECT_EQ(FrenchProbability(p), text) << p;
-  EXPECT_EQ(FrenchWhole(100000), "100" + nb + "000");
+  EXPECT_EQ(FrenchWhole(100000), "100\u00a0000");
   EXPECT_EQ(FrenchWhole(999), "999");
-  EXPECT_EQ(FrenchWhole(1234567), "1" + nb + "234" + nb + "567");
+  EXPECT_EQ(FrenchWhole(1234567), "1\u00a0234\u00a0567");
   const std::pair<int, const char*> numerals[] = {{1, "I"},   {4, "IV"},     {5, "V"},  {6, "VI"},
                                                   {9, "IX"},  {14, "XIV"},   {40, "XL"}, {99, "XCIX"},
                                                   {0, "?"}};
@@ -76,7 +75,7 @@ TEST(FrenchText, NumbersNamesAndNumerals) {
   EXPECT_EQ(NameWithoutPadding("Martin----"), "Martin");
   EXPECT_EQ(NameWithoutPadding("Jean-Paul"), "Jean-Paul");
   EXPECT_EQ(NameWithoutPadding("----"), "----");
-  EXPECT_EQ(Quoted("suggère"), "«" + nb + "suggère" + nb + "»");
+  EXPECT_EQ(Quoted("suggère"), "«\u00a0suggère\u00a0»");
 }
 
 TEST(Report, ReadsBackInFrenchWithNameDateModesAndProbabilities) {
@@ -106,8 +105,8 @@ TEST(Report, ReadsBackInFrenchWithNameDateModesAndProbabilities) {
   for (const Drawing& page : report.pages) {
     for (const TextItem& t : page.texts) all += t.text + "\n";
   }
-  for (const std::string& piece : {"Famille" + nb + ": Famille Lefèvre", "3,00" + nb + "×" + nb + "10⁻⁵",
-                                   "«" + nb + "suggère" + nb + "» retient" + nb + ":", "Date" + nb + ":"}) {
+  for (const char* piece : {"Famille\u00a0: Famille Lefèvre", "3,00\u00a0×\u00a010⁻⁵",
+                                   "«\u00a0suggère\u00a0» retient\u00a0:", "Date\u00a0:"}) {
     EXPECT_NE(all.find(piece), std::string::npos) << piece;
   }
   EXPECT_EQ(all.find(" :"), std::string::npos) << "a breaking space before a colon";
@@ -148,8 +147,8 @@ TEST(Report, ShowsTheInputs) {
   for (const Drawing& page : BuildReport(input).pages) {
     for (const TextItem& t : page.texts) all += t.text + "\n";
   }
-  EXPECT_NE(all.find("\n37" + nb + "%\n"), std::string::npos) << all;
-  EXPECT_NE(all.find("\n4" + nb + "%\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("\n37\u00a0%\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("\n4\u00a0%\n"), std::string::npos) << all;
   EXPECT_NE(text.find("entré par mariage"), std::string::npos);
   EXPECT_NE(text.find("4 arbres"), std::string::npos) << text;
 }
@@ -289,7 +288,9 @@ TEST(Report, FigureOnItsOwnPageAndNoTextBelowSixPoints) {
       }
       const bool wide = std::any_of(page.symbols.begin(), page.symbols.end(),
                                     [](const SymbolItem& s) { return s.x > 560; });
-      if (wide) EXPECT_GT(page.width, page.height) << seed << ": a wide figure on a portrait page";
+      if (wide) {
+        EXPECT_GT(page.width, page.height) << seed << ": a wide figure on a portrait page";
+      }
     }
     // One page when the figure can be read on one, landscape; else parts.
     std::string message;
@@ -389,7 +390,9 @@ TEST(Report, TableCarriedOverRepeatsItsHeading) {
   content.modePossible = true;
   content.genotypeHeadings = {"N/N", "a/N", "a/a"};
   for (int i = 1; i <= 150; ++i) {
-    content.persons.push_back({"P" + std::to_string(i), "Masculin", "Normal", {"0,5000", "0,5000", "—"}});
+    std::string id = "P";
+    id += std::to_string(i);
+    content.persons.push_back({id, "Masculin", "Normal", {"0,5000", "0,5000", "—"}});
   }
   ReportResult report = BuildReportPages(content);
   ASSERT_TRUE(report.ok);
