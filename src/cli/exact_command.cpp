@@ -2,13 +2,17 @@
 // posterior probability among the modes computed, the mode "suggère" would
 // name, and every person's probability of each genotype. A family file
 // (family_source.h) is computed family by family under the model of the
-// file and the options; an entry without model options by the grid's own
-// calculation, as always, and with them as a family.
+// file and the options; an entry without model options or evidence by the
+// grid's own calculation, as always, and with them as a family. Test
+// results, known genotypes and future children (evidence_options.h) enter
+// one family; a person of unknown phenotype also gets the risk of being or
+// becoming affected.
 
 #include <memory>
 
 #include "cli/archive_access.h"
 #include "cli/commands.h"
+#include "cli/evidence_options.h"
 #include "cli/family_output.h"
 #include "cli/family_source.h"
 #include "cli/mode_choice.h"
@@ -33,6 +37,7 @@ struct ExactOptions {
   std::string format = "text";
   std::optional<std::string> family;
   ModelOptions model;
+  EvidenceOptions evidence;
 };
 
 // The persons the results speak of: the present ones, generation by
@@ -140,6 +145,11 @@ int RunExactOnFamilies(const CliContext& context, FamilySource& source, const st
     if (error.empty()) {
       if (auto fault = family::CheckLiabilityClasses(sourced.family, sourced.model, modes)) error = *fault;
     }
+    // Test results and known genotypes a family file carries, such as two
+    // copies for a man under an X-linked mode.
+    for (std::size_t i = 0; error.empty() && i < sourced.family.size(); ++i) {
+      if (auto fault = EvidenceProblem(sourced.family.persons[i], modes)) error = *fault;
+    }
     family::FamilyCalculation calculation;
     if (error.empty()) {
       calculation = family::CalculateFamily(sourced.family, sourced.model, modes);
@@ -195,10 +205,24 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
     return context.UsageError(command, "--family ne vaut que pour un fichier de familles (.ped, .json, .tsv, .txt)");
   }
   int exitCode = kExitDone;
-  if (file || options.model.Given()) {
+  if (file || options.model.Given() || !options.evidence.empty()) {
     std::optional<FamilySource> source = ReadFamilySource(context, options.entry, options.family, exitCode);
     if (!source) return exitCode;
     if (auto error = ApplyModelOptions(options.model, *source)) return context.UsageError(command, *error);
+    if (!options.evidence.empty()) {
+      // The evidence names persons of one family.
+      if (source->families.size() > 1) {
+        return context.UsageError(command, source->file + " contient " + std::to_string(source->families.size()) +
+                                               " familles : --family ID pour choisir celle de --test, --genotype "
+                                               "et --child-of");
+      }
+      for (SourcedFamily& sourced : source->families) {
+        if (!sourced.ok()) continue;
+        if (auto error = ApplyEvidence(options.evidence, choice->modes, sourced.family)) {
+          return context.UsageError(command, *error);
+        }
+      }
+    }
     return RunExactOnFamilies(context, *source, choice->modes, *format);
   }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
@@ -227,14 +251,15 @@ void AddExactCommand(CLI::App& app, CliContext& context) {
   command->add_option("FICHIER|ENTRÉE", options->entry,
                       "Un fichier de familles existant (.ped, .json, .tsv ou .txt), calculé famille par famille ; "
                       "sinon le numéro de l'entrée de l'archive (1 = la première) ou son nom, calculée comme une "
-                      "famille quand --allele-frequency ou --penetrance est donné (ses fondateurs et conjoints "
-                      "gardent leur « Proba hétéro »)")
+                      "famille quand --allele-frequency, --penetrance, --test, --genotype ou --child-of est donné (ses "
+                      "fondateurs et conjoints gardent leur « Proba hétéro »)")
       ->required();
   command->add_option("--mode", options->mode, "ar, ad, xlr, xld, 0 à 3, ou all (par défaut) pour les quatre")
       ->type_name("MODE");
   command->add_option("--format", options->format, "text (par défaut), json ou csv")->type_name("FORMAT");
   command->add_option("--family", options->family, "La seule famille du fichier à calculer")->type_name("ID");
   AddModelOptions(*command, options->model);
+  AddEvidenceOptions(*command, options->evidence);
   command->callback([&context, command, options] {
     context.Select([&context, command, options] { return RunExact(context, *command, *options); });
   });

@@ -80,10 +80,18 @@ Json FamilyResultJson(const family::Family& family, const family::Model& model, 
     Json persons = Json::array();
     for (std::size_t i = 0; i < family.size(); ++i) {
       const FamilyPerson& p = family.persons[i];
-      persons.push_back(Json{{"id", p.id},
-                             {"sex", FamilySexKey(p.sex)},
-                             {"phenotype", FamilyPhenotypeKey(p.phenotype)},
-                             {"probabilities", ProbabilitiesOf(result, i)}});
+      Json person{{"id", p.id},
+                  {"sex", FamilySexKey(p.sex)},
+                  {"phenotype", FamilyPhenotypeKey(p.phenotype)},
+                  {"probabilities", ProbabilitiesOf(result, i)}};
+      // The risk of being or becoming affected, for those whose phenotype
+      // is not observed (a future child among them); 0 as the
+      // probabilities are when the mode is not possible.
+      if (p.phenotype == family::Phenotype::Unknown) {
+        person["affectedRisk"] = result.possible && i < result.affectedRisk.size() ? result.affectedRisk[i] : 0.0;
+      }
+      if (p.hypothetical) person["hypothetical"] = true;
+      persons.push_back(std::move(person));
     }
     modes.push_back(Json{{"mode", result.mode},
                          {"name", family::ModeName(result.mode)},

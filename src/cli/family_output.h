@@ -8,7 +8,9 @@
 //               "log10Likelihood": x or null, "posterior": x,
 //               "persons": [{"id": ..., "sex": "male"|"female"|"unknown",
 //                            "phenotype": "normal"|"affected"|"unknown",
-//                            "probabilities": [p0, p1, p2]}]}],
+//                            "probabilities": [p0, p1, p2],
+//                            "affectedRisk": x (unknown phenotype only),
+//                            "hypothetical": true (a future child only)}]}],
 //    "suggested": m or null}
 //
 // one such object per family in {"file": F, "families": [...]}. The

@@ -157,7 +157,10 @@ TEST_F(FamilyExactTest, JsonHasTheShapeOtherProgramsReadWithTheModelUsed) {
       for (const Json& person : mode["persons"]) {
         std::vector<std::string> personKeys;
         for (const auto& [key, value] : person.items()) personKeys.push_back(key);
-        EXPECT_EQ(personKeys, (std::vector<std::string>{"id", "sex", "phenotype", "probabilities"}));
+        // The risk of being affected for those whose phenotype is unknown.
+        std::vector<std::string> expectedKeys{"id", "sex", "phenotype", "probabilities"};
+        if (person["phenotype"] == "unknown") expectedKeys.push_back("affectedRisk");
+        EXPECT_EQ(personKeys, expectedKeys);
         ASSERT_EQ(person["probabilities"].size(), 3u);
         const std::string sex = person["sex"];
         EXPECT_TRUE(sex == "male" || sex == "female" || sex == "unknown") << sex;
