@@ -101,13 +101,24 @@ std::string FamilyNames(const std::vector<SourcedFamily>& families) {
 bool IsFamilyFile(const std::string& argument) {
   const std::string ext = LowerExtension(argument);
   if (ext != "ped" && ext != "json" && ext != "tsv" && ext != "txt") return false;
+  // A missing file named as a family file is still meant as one, so that
+  // its absence is what the user is told.
   std::error_code error;
-  return std::filesystem::is_regular_file(argument, error);
+  return std::filesystem::is_regular_file(argument, error) || !std::filesystem::exists(argument, error);
 }
 
 std::optional<FamilySource> ReadFamilySource(const CliContext& context, const std::string& argument,
                                              const std::optional<std::string>& familyId, int& exitCode) {
   FamilySource source;
+  const std::string ext = LowerExtension(argument);
+  std::error_code missing;
+  if ((ext == "ped" || ext == "json" || ext == "tsv" || ext == "txt") &&
+      !std::filesystem::exists(argument, missing)) {
+    // Named as a family file, so the user meant a file: say that it is not
+    // there rather than look for an archive entry of that name.
+    exitCode = context.Fail(argument + " : fichier introuvable");
+    return std::nullopt;
+  }
   if (!IsFamilyFile(argument)) {
     source.entry = LoadEntry(context, argument, exitCode);
     if (!source.entry) return std::nullopt;

@@ -45,7 +45,7 @@ struct FamilySource {
 };
 
 // True when `argument` names an existing file ending in .ped, .json, .tsv
-// or .txt (in any case).
+// or .txt (in any case), or a missing one with such an ending.
 bool IsFamilyFile(const std::string& argument);
 
 // Reads the families of the file or the entry `argument` names, only the

@@ -8,7 +8,10 @@ namespace sylvane {
 
 std::string FormatProbability(double p) {
   char buffer[64];
-  const bool tiny = p != 0.0 && std::fabs(p) < kSmallestPlainProbability;
+  // A value that is the smallest plain one but for the last bits of a
+  // double's rounding (0.0001 computed as 9.99999999e-05) is written plain,
+  // like its neighbours, not as "1.0000e-04".
+  const bool tiny = p != 0.0 && std::fabs(p) < kSmallestPlainProbability * (1.0 - 1e-9);
   std::snprintf(buffer, sizeof buffer, tiny ? "%.4e" : "%.4f", p);
   return buffer;
 }

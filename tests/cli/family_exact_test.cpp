@@ -89,6 +89,9 @@ TEST_F(FamilyExactTest, RefusalsAndUsageErrorsGiveTheirMessageAndExitCode) {
       {"no equals", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--penetrance", "ad"}, 2, "« ad » : MODE=F0,F1,F2"},
       {"--family of an entry", "", "", {"exact", "1", "--family", "x"}, 2, "--family ne vaut que pour un fichier"},
       {"bad mode on a file", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--mode", "9"}, 2, "mode inconnu : « 9 »"},
+      {"missing family file", "", "", {"exact", "absente.ped"}, 1, "absente.ped : fichier introuvable"},
+      {"missing family file, one family", "", "", {"exact", "absente.tsv", "--family", "x"}, 1,
+       "absente.tsv : fichier introuvable"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -15,6 +15,7 @@ TEST(ProbabilityText, FourDecimalsAndScientificBelowTheirReach) {
       {0.0, "0.0000"},         {1.0, "1.0000"},          {0.1875, "0.1875"},
       {2.0 / 3.0, "0.6667"},   {0.0001, "0.0001"},       {0.00009999, "9.9990e-05"},
       {3.25e-5, "3.2500e-05"}, {1e-300, "1.0000e-300"}, {0.99999, "1.0000"},
+      {0.0001 * (1.0 - 1e-15), "0.0001"},  // 0.0001 but for a double's last bits
   };
   for (const auto& c : cases) EXPECT_EQ(FormatProbability(c.p), c.text) << c.p;
 }
