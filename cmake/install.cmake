@@ -34,6 +34,15 @@ add_custom_command(
   COMMENT "Drawing the 48 x 48 icon"
   VERBATIM)
 
+if(SYLVANE_TESTS)
+  add_executable(test_packaging ${PROJECT_SOURCE_DIR}/tests/packaging/icon_png_test.cpp)
+  target_link_libraries(test_packaging PRIVATE PkgConfig::Cairo GTest::gtest GTest::gtest_main)
+  target_compile_definitions(test_packaging PRIVATE SYLVANE_ICON_PNG="$<TARGET_FILE:icon_png>"
+                                                    SYLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_dependencies(test_packaging icon_png)
+  gtest_discover_tests(test_packaging DISCOVERY_MODE PRE_TEST)
+endif()
+
 # Manual pages and the changelog compressed as Debian wants them: gzip -9n,
 # which records neither the file's name nor its time.
 set(sylvane_compressed)
