@@ -48,6 +48,12 @@ ProgramRun RunWindowProgram(const std::filesystem::path& dir, const std::filesys
   argv.push_back(nullptr);
   env.push_back("PATH=/usr/bin:/bin");
   env.push_back("HOME=" + dir.string());
+  // Under the leak checker: the desktop-bus library that the window library
+  // opens while it looks for an X display keeps a buffer to the end, which
+  // is its own and no fault of the program's.
+  const std::filesystem::path suppressions = outputs / "leaks.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  env.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions.string());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
