@@ -40,8 +40,9 @@ package-deps:
 configure:
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
+# TARGET=NAME builds that target alone.
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) $(if $(TARGET),--target $(TARGET))
 
 test: test-deps
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS='$(CMAKE_FLAGS) -DSYLVANE_TESTS=ON'
@@ -50,8 +51,7 @@ test: test-deps
 	  ctest --output-on-failure -j $(JOBS)
 
 run: deps
-	@$(MAKE) --no-print-directory configure CMAKE_FLAGS='$(CMAKE_FLAGS) $(PROGRAMS_ONLY)'
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target sylvane
+	@$(MAKE) --no-print-directory build TARGET=sylvane CMAKE_FLAGS='$(CMAKE_FLAGS) $(PROGRAMS_ONLY)'
 	@$(BUILD_DIR)/sylvane
 
 bench: test-deps
