@@ -66,7 +66,9 @@ void LaunchCalculation(Program& program) {
   const RunSettings settings{program.settings.treeCount, program.settings.maxError};
   const bool compared = RunCalculation(program.currentPedigree.grid, program.simulation, settings,
                                        program.random, screen);
-  ShowResults(tk, compared, program.simulation.currentMode, program.simulation.modeResults);
+  // The table's exact column is computed on the grid the run has just used.
+  ShowResults(tk, program.currentPedigree.grid, compared, program.simulation.currentMode,
+              program.simulation.modeResults);
 }
 
 }  // namespace sylvane

@@ -7,6 +7,7 @@ void AddCommands(CLI::App& app, CliContext& context) {
   AddListCommand(app, context);
   AddShowCommand(app, context);
   AddExactCommand(app, context);
+  AddRiskCommand(app, context);
   AddSimulateCommand(app, context);
   AddExportCommand(app, context);
   AddImportCommand(app, context);

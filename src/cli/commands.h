@@ -15,6 +15,7 @@ void AddSimulateCommand(CLI::App& app, CliContext& context);
 void AddExportCommand(CLI::App& app, CliContext& context);
 void AddImportCommand(CLI::App& app, CliContext& context);
 void AddReportCommand(CLI::App& app, CliContext& context);
+void AddRiskCommand(CLI::App& app, CliContext& context);
 
 // Adds every command above, in the order --help lists them.
 void AddCommands(CLI::App& app, CliContext& context);

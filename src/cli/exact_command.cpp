@@ -1,14 +1,27 @@
-// exact ENTRY: the exact calculation of each mode: its likelihood, its
-// posterior probability among the four, the mode "suggère" would name, and
-// every person's probability of each genotype.
+// exact FILE|ENTRY: the exact calculation of each mode: its likelihood, its
+// posterior probability among the modes computed, the mode "suggère" would
+// name, and every person's probability of each genotype. A family file
+// (family_source.h) is computed family by family under the model of the
+// file and the options; an entry without model options or evidence by the
+// grid's own calculation, as always, and with them as a family. Test
+// results, known genotypes and future children (evidence_options.h) enter
+// one family; a person of unknown phenotype also gets the risk of being or
+// becoming affected.
 
 #include <memory>
 
 #include "cli/archive_access.h"
 #include "cli/commands.h"
+#include "cli/evidence_options.h"
+#include "cli/family_output.h"
+#include "cli/family_source.h"
 #include "cli/mode_choice.h"
+#include "cli/model_options.h"
 #include "cli/output.h"
 #include "exact/exact.h"
+#include "family/calculation.h"
+#include "family/model_check.h"
+#include "family/person_text.h"
 #include "text/cp437.h"
 #include "text/probability_text.h"
 
@@ -22,6 +35,9 @@ struct ExactOptions {
   std::string entry;
   std::string mode = "all";
   std::string format = "text";
+  std::optional<std::string> family;
+  ModelOptions model;
+  EvidenceOptions evidence;
 };
 
 // The persons the results speak of: the present ones, generation by
@@ -93,7 +109,8 @@ std::string ToText(const CliContext& context, const LoadedEntry& entry, const Ex
                exact.posteriorDefined ? FormatProbability(exact.posterior[static_cast<std::size_t>(m)]) : "-"});
   }
   text += table.Render();
-  text += "« suggère » choisirait : " + ModeNameText(exact.suggested) + "\n";
+  text += "« suggère » choisirait : " +
+          (exact.posteriorDefined ? ModeNameText(exact.suggested) : std::string("aucun mode compatible")) + "\n";
   for (const int m : modes) {
     const ExactModeResult& result = exact.modes[static_cast<std::size_t>(m)];
     text += "\n" + ModeNameText(m) + " :\n";
@@ -115,6 +132,65 @@ std::string ToText(const CliContext& context, const LoadedEntry& entry, const Ex
   return text;
 }
 
+// Computes every family of the source and writes the results; a family
+// refused is reported on standard error and the others are still written.
+int RunExactOnFamilies(const CliContext& context, FamilySource& source, const std::vector<int>& modes,
+                       OutputFormat format) {
+  int exitCode = kExitDone;
+  Json families = Json::array();
+  std::string text;
+  std::string csv = FamilyCsvHeader();
+  for (const SourcedFamily& sourced : source.families) {
+    std::string error = sourced.error;
+    if (error.empty()) {
+      if (auto fault = family::CheckLiabilityClasses(sourced.family, sourced.model, modes)) error = *fault;
+    }
+    // Test results and known genotypes a family file carries, such as two
+    // copies for a man under an X-linked mode.
+    for (std::size_t i = 0; error.empty() && i < sourced.family.size(); ++i) {
+      if (auto fault = EvidenceProblem(sourced.family.persons[i], modes)) error = *fault;
+    }
+    family::FamilyCalculation calculation;
+    if (error.empty()) {
+      calculation = family::CalculateFamily(sourced.family, sourced.model, modes);
+      error = calculation.error;
+    }
+    if (!error.empty()) {
+      exitCode = context.Fail(TerminalText(FamilyPlace(source, sourced) + error));
+      continue;
+    }
+    switch (format) {
+      case OutputFormat::Json:
+        families.push_back(FamilyResultJson(sourced.family, sourced.model, calculation));
+        break;
+      case OutputFormat::Csv:
+        csv += FamilyResultCsv(sourced.family, sourced.model, calculation);
+        break;
+      case OutputFormat::Text: {
+        const std::string title =
+            source.entry ? ShownName(source.entry->pedigree.Name()) + " : entrée " +
+                               std::to_string(source.entry->number) + " de " + source.file + ", calcul exact"
+                         : "Famille " + TerminalText(sourced.family.name) + " de " + TerminalText(source.file) +
+                               ", calcul exact";
+        text += (text.empty() ? "" : "\n") + FamilyResultText(title, sourced.family, sourced.model, calculation);
+        break;
+      }
+    }
+  }
+  switch (format) {
+    case OutputFormat::Json:
+      context.out << JsonText(Json{{"file", source.file}, {"families", std::move(families)}});
+      break;
+    case OutputFormat::Csv:
+      context.out << csv;
+      break;
+    case OutputFormat::Text:
+      context.out << text;
+      break;
+  }
+  return exitCode;
+}
+
 int RunExact(const CliContext& context, const CLI::App& command, const ExactOptions& options) {
   const std::optional<OutputFormat> format = ParseFormat(options.format, true);
   if (!format) {
@@ -122,7 +198,33 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
   }
   const std::optional<ModeChoice> choice = ParseModeChoice(options.mode, false);
   if (!choice) return context.UsageError(command, "mode inconnu : « " + options.mode + " » (" + kModeWords + ")");
+  family::Model scratch;
+  if (auto error = ApplyModelOptions(options.model, scratch)) return context.UsageError(command, *error);
+  const bool file = IsFamilyFile(options.entry);
+  if (options.family && !file) {
+    return context.UsageError(command, "--family ne vaut que pour un fichier de familles (.ped, .json, .tsv, .txt)");
+  }
   int exitCode = kExitDone;
+  if (file || options.model.Given() || !options.evidence.empty()) {
+    std::optional<FamilySource> source = ReadFamilySource(context, options.entry, options.family, exitCode);
+    if (!source) return exitCode;
+    if (auto error = ApplyModelOptions(options.model, *source)) return context.UsageError(command, *error);
+    if (!options.evidence.empty()) {
+      // The evidence names persons of one family.
+      if (source->families.size() > 1) {
+        return context.UsageError(command, source->file + " contient " + std::to_string(source->families.size()) +
+                                               " familles : --family ID pour choisir celle de --test, --genotype "
+                                               "et --child-of");
+      }
+      for (SourcedFamily& sourced : source->families) {
+        if (!sourced.ok()) continue;
+        if (auto error = ApplyEvidence(options.evidence, choice->modes, sourced.family)) {
+          return context.UsageError(command, *error);
+        }
+      }
+    }
+    return RunExactOnFamilies(context, *source, choice->modes, *format);
+  }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
   const ExactComparison exact = CompareModesExactly(entry->pedigree.grid);
@@ -146,10 +248,18 @@ void AddExactCommand(CLI::App& app, CliContext& context) {
   CLI::App* command = app.add_subcommand(
       "exact", "Le calcul exact : vraisemblance et probabilité a posteriori de chaque mode, probabilités des génotypes");
   auto options = std::make_shared<ExactOptions>();
-  command->add_option("ENTRY", options->entry, "Le numéro de l'entrée (1 = la première) ou son nom")->required();
+  command->add_option("FICHIER|ENTRÉE", options->entry,
+                      "Un fichier de familles existant (.ped, .json, .tsv ou .txt), calculé famille par famille ; "
+                      "sinon le numéro de l'entrée de l'archive (1 = la première) ou son nom, calculée comme une "
+                      "famille quand --allele-frequency, --penetrance, --test, --genotype ou --child-of est donné (ses "
+                      "fondateurs et conjoints gardent leur « Proba hétéro »)")
+      ->required();
   command->add_option("--mode", options->mode, "ar, ad, xlr, xld, 0 à 3, ou all (par défaut) pour les quatre")
       ->type_name("MODE");
   command->add_option("--format", options->format, "text (par défaut), json ou csv")->type_name("FORMAT");
+  command->add_option("--family", options->family, "La seule famille du fichier à calculer")->type_name("ID");
+  AddModelOptions(*command, options->model);
+  AddEvidenceOptions(*command, options->evidence);
   command->callback([&context, command, options] {
     context.Select([&context, command, options] { return RunExact(context, *command, *options); });
   });

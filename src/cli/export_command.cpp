@@ -52,6 +52,13 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
   if (options.mode && !IsFigureModeWord(*options.mode)) {
     return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
   }
+  // The archive does not keep the mode a saved simulation ran under: its
+  // shares are shown only under a mode the user names.
+  if (source == "saved" && !(options.mode && NamesOneMode(*options.mode))) {
+    return context.UsageError(command,
+                              "--probabilities saved demande --mode ar, ad, xlr ou xld : l'archive ne garde pas le "
+                              "mode de la simulation enregistrée");
+  }
 
   int exitCode = kExitDone;
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
@@ -69,9 +76,10 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
     const ExactComparison exact = CompareModesExactly(entry->pedigree.grid);
     const std::optional<int> mode = FigureMode(options.mode.value_or("suggest"), exact);
     if (!mode) return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
-    const std::optional<FigureOptions> figureOptions =
-        FigureOptionsFor(context, source, entry->pedigree, exact, *mode);
-    FigureResult drawing = BuildFigure(entry->pedigree, *figureOptions);
+    const bool suggested = !options.mode || !NamesOneMode(*options.mode);
+    const FigureChoice choice = FigureOptionsFor(source, entry->pedigree, exact, *mode, suggested);
+    if (!choice.options) return context.Fail(name + " : pas de figure : " + choice.refusal);
+    FigureResult drawing = BuildFigure(entry->pedigree, *choice.options);
     if (!drawing.ok) return context.Fail(name + " : pas de figure : " + drawing.message);
     std::optional<std::string> rendered = RenderFigure(drawing.drawing, *figure, dpi);
     if (!rendered) return context.Fail(options.file + " : la figure n'a pas pu être dessinée");
@@ -93,9 +101,11 @@ void AddExportCommand(CLI::App& app, CliContext& context) {
   command->add_option("--mode", options->mode, std::string("Figure : le mode montré, ") + kFigureModeWords)
       ->type_name("MODE");
   command->add_option("--probabilities", options->probabilities,
-                      "Figure : exact (par défaut), saved (les compteurs enregistrés) ou none")
+                      "Figure : exact (par défaut), saved (les parts des compteurs enregistrés, avec --mode "
+                      "ar, ad, xlr ou xld : celui de la simulation) ou none")
       ->type_name("SOURCE");
-  command->add_option("--dpi", options->dpi, "Image .png : la résolution en points par pouce (300 par défaut)")
+  command->add_option("--dpi", options->dpi,
+                      "Image .png : la résolution en points par pouce, de 10 à 1200 (300 par défaut)")
       ->type_name("N");
   command->callback([&context, command, options] {
     context.Select([&context, command, options] { return RunExport(context, *command, *options); });

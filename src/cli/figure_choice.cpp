@@ -1,14 +1,27 @@
 #include "cli/figure_choice.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <span>
+#include <vector>
 
 #include "cli/mode_choice.h"
-#include "storage/atomic_write.h"
 
 namespace sylvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "« " + text + " »"; }
+
+}  // namespace
 
 std::optional<int> FigureMode(std::string_view text, const ExactComparison& exact) {
   const std::optional<ModeChoice> choice = ParseModeChoice(text, true);
@@ -23,36 +36,166 @@ bool IsFigureModeWord(std::string_view text) {
   return choice && (choice->suggest || choice->modes.size() == 1);
 }
 
-std::optional<FigureOptions> FigureOptionsFor(const CliContext& context, std::string_view source,
-                                             const Pedigree& pedigree, const ExactComparison& exact, int mode) {
+bool NamesOneMode(std::string_view text) {
+  const std::optional<ModeChoice> choice = ParseModeChoice(text, true);
+  return choice && !choice->suggest && choice->modes.size() == 1;
+}
+
+FigureChoice FigureOptionsFor(std::string_view source, const Pedigree& pedigree, const ExactComparison& exact,
+                              int mode, bool suggested) {
+  FigureChoice choice;
   FigureOptions options;
   options.mode = mode;
+  options.noModeCompatible = suggested && !exact.posteriorDefined;
   if (source == "none") {
     options.source = ProbabilitySource::None;
   } else if (source == "exact") {
     const ExactModeResult& result = exact.modes[static_cast<std::size_t>(mode)];
     options.source = ProbabilitySource::Exact;
     options.shares = ExactShares(result);
-    if (!result.possible) options.note = "Ce mode est impossible pour cet arbre : aucune probabilité.";
+    if (options.noModeCompatible) {
+      options.note = "Aucun mode n'est compatible avec les phénotypes : aucune probabilité.";
+    } else if (!result.possible) {
+      options.note = "Ce mode est impossible pour cet arbre : aucune probabilité.";
+    }
   } else if (source == "saved") {
     options.source = ProbabilitySource::Saved;
     options.shares = SavedShares(pedigree.grid);
+    options.savedTrees = SavedTreeCount(pedigree.grid);
     const bool any = std::any_of(options.shares.begin(), options.shares.end(),
                                  [](const PersonShares& s) { return s.known; });
     if (!any) {
-      context.Warn("l'entrée n'a pas de compteurs enregistrés : la figure ne montre pas de probabilités");
-      options.note = "Pas de simulation enregistrée avec cet arbre.";
+      choice.refusal = "l'entrée n'a pas de compteurs enregistrés (aucune simulation sauvée avec elle)";
+      return choice;
+    }
+    if (auto contradiction = SavedSharesContradiction(pedigree.grid, mode, options.shares)) {
+      choice.refusal = "les parts enregistrées ne peuvent pas venir d'une simulation en mode " +
+                       Quoted(Utf8FromCp437(modeNames[static_cast<std::size_t>(mode)])) + " : " + *contradiction;
+      return choice;
     }
   } else {
-    return std::nullopt;
+    choice.refusal = "source de probabilités inconnue";
+    return choice;
   }
-  return options;
+  choice.options = std::move(options);
+  return choice;
 }
 
+std::string WriteFailureReason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "le disque est plein";
+    case EROFS:
+      return "le disque est en lecture seule";
+    case EACCES:
+    case EPERM:
+      return "accès refusé : le dossier ou le fichier est protégé en écriture";
+    case EISDIR:
+      return "c'est un dossier";
+    case ENOENT:
+      return "le dossier n'existe pas";
+    case ENOTDIR:
+      return "un élément du chemin n'est pas un dossier";
+    case ENAMETOOLONG:
+      return "le nom est trop long";
+    case ELOOP:
+      return "trop de liens symboliques";
+    case EIO:
+      return "erreur d'entrée-sortie du disque";
+    default:
+      return std::string("erreur du système (") + std::strerror(error) + ")";
+  }
+}
+
+fs::path WriteTarget(const fs::path& path) {
+  fs::path target = path;
+  std::error_code ec;
+  for (int depth = 0; depth < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++depth) {
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+namespace {
+
+// The reason a write to `target` cannot even start, or nothing.
+std::optional<std::string> ReasonBeforeWriting(const fs::path& target) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) return std::string("c'est un dossier");
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const fs::file_status folderStatus = fs::status(folder, ec);
+  if (!fs::exists(folderStatus)) return "le dossier " + Quoted(folder.string()) + " n'existe pas";
+  if (!fs::is_directory(folderStatus)) return Quoted(folder.string()) + " n'est pas un dossier";
+  // A protected file is not replaced, as a write in place would find it.
+  if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    return std::string("le fichier est protégé en écriture");
+  }
+  return std::nullopt;
+}
+
+// Writes `bytes` to a new file beside `target` and renames it over it;
+// 0 or the error number of the step that failed, the new file removed.
+int WriteAndRename(const fs::path& target, const std::string& bytes) {
+  std::string pattern = target.string() + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return errno;
+  const fs::path temporary(name.data());
+  auto fail = [&](int error) {
+    close(fd);
+    unlink(temporary.c_str());
+    return error;
+  };
+  // The file gets the old one's permissions, or those a new file gets.
+  struct stat old {};
+  mode_t mode;
+  if (stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (fchmod(fd, mode) != 0) return fail(errno);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (fsync(fd) != 0) return fail(errno);
+  if (close(fd) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    return error;
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool WriteWholeFile(const CliContext& context, const std::string& path, const std::string& bytes, int& exitCode) {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (!ReplaceFile(std::filesystem::path(path), std::span<const std::uint8_t>(data, bytes.size()), OldTail::Drop)) {
-    exitCode = context.Fail(path + " : impossible d'écrire le fichier");
+  const fs::path target = WriteTarget(path);
+  std::optional<std::string> reason = ReasonBeforeWriting(target);
+  if (!reason) {
+    const int error = WriteAndRename(target, bytes);
+    if (error != 0) reason = WriteFailureReason(error);
+  }
+  if (reason) {
+    exitCode = context.Fail(path + " : impossible d'écrire le fichier : " + *reason);
     return false;
   }
   return true;

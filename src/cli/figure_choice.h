@@ -1,8 +1,10 @@
 #pragma once
 // What the figure and report commands share: which mode a figure shows
 // (--mode, by default the one "suggère" names), which probabilities
-// (--probabilities exact, saved or none), and the safe writing of a file.
+// (--probabilities exact, saved or none), and the writing of the output
+// file whole, through a symbolic link, with the reason of a failure.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,14 +27,34 @@ std::optional<int> FigureMode(std::string_view text, const ExactComparison& exac
 // a usage error before the archive is read.
 bool IsFigureModeWord(std::string_view text);
 
-// The figure's options for `mode` with the probabilities `source` names
-// ("exact", "saved", "none"); nothing for another word. Warns when saved
-// shares are asked of an entry that has none.
-std::optional<FigureOptions> FigureOptionsFor(const CliContext& context, std::string_view source,
-                                             const Pedigree& pedigree, const ExactComparison& exact, int mode);
+// True when `text` names one mode 0..3 itself (not "suggest").
+bool NamesOneMode(std::string_view text);
 
-// Writes `bytes` as `path`, whole or not at all; reports a failure.
+// The figure's options, or why there is none (exit code 1).
+struct FigureChoice {
+  std::optional<FigureOptions> options;
+  std::string refusal;
+};
+
+// The figure's options for `mode` with the probabilities `source` names
+// ("exact", "saved", "none"). Saved shares are the counters of a run whose
+// mode the archive does not keep: they are refused when the entry has none
+// and when they contradict `mode` (a genotype its phenotype or sex rules
+// out under that mode). `suggested` is true when the mode was not given.
+FigureChoice FigureOptionsFor(std::string_view source, const Pedigree& pedigree, const ExactComparison& exact,
+                              int mode, bool suggested);
+
+// Writes `bytes` as `path`, whole or not at all: through a new file in the
+// same folder renamed over the old one, the file a symbolic link leads to
+// rather than the link. Reports a failure with its reason (exit code 1).
 bool WriteWholeFile(const CliContext& context, const std::string& path, const std::string& bytes, int& exitCode);
+
+// Why a write failed, in French, from the system's error number.
+std::string WriteFailureReason(int error);
+
+// The file a write to `path` replaces: `path`, or where its symbolic links
+// lead (a link to a file not yet there leads to the file to create).
+std::filesystem::path WriteTarget(const std::filesystem::path& path);
 
 // The extension of a path, in lower case, without the dot ("" for none).
 std::string LowerExtension(const std::string& path);

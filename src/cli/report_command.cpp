@@ -1,7 +1,9 @@
-// report ENTRY FILE.pdf: the counselling report, one or two A4 pages in
-// French: the figure, the exact calculation of every mode, the genotype
-// table of the chosen mode beside the saved simulation's shares, and the
-// model's assumptions.
+// report FILE|ENTRY FILE.pdf: the counselling report, A4 pages in French:
+// the exact calculation of every mode, the answer to the question asked
+// ("Réponse": the options of risk), the inputs that decide it, the figure
+// on a page of its own (for an entry), the genotype table of the chosen
+// mode (beside the saved simulation's shares under a mode named), and the
+// model's assumptions. A family file is reported by the family calculation.
 
 #include <chrono>
 #include <ctime>
@@ -9,9 +11,15 @@
 
 #include "cli/archive_access.h"
 #include "cli/commands.h"
+#include "cli/family_output.h"
+#include "cli/family_report.h"
+#include "cli/family_source.h"
 #include "cli/figure_choice.h"
+#include "cli/mode_choice.h"
 #include "cli/output.h"
+#include "cli/risk_question.h"
 #include "exact/exact.h"
+#include "figure/french_text.h"
 #include "figure/report.h"
 #include "text/cp437.h"
 
@@ -19,10 +27,14 @@ namespace sylvane {
 
 namespace {
 
+constexpr std::array<int, 4> kAllModes{0, 1, 2, 3};
+
 struct ReportOptions {
-  std::string entry;
+  std::string source;
   std::string file;
   std::optional<std::string> mode;
+  std::optional<std::string> family;
+  QuestionOptions question;
 };
 
 std::string Today() {
@@ -32,6 +44,96 @@ std::string Today() {
   return FrenchDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
 }
 
+// The mode --mode names, or -1 for the one "suggère" names.
+int NamedMode(const ReportOptions& options) {
+  if (!options.mode || !NamesOneMode(*options.mode)) return -1;
+  return ParseModeChoice(*options.mode, true)->modes.front();
+}
+
+// The lines of the section "Réponse": the answers in the mode detailed, or
+// why there are none. Empty when no question was asked and nobody's
+// phenotype is unknown.
+std::vector<std::string> AnswerSection(const ReportOptions& options, const QuestionResult& result, int mode) {
+  if (!options.question.asked() && result.persons.empty()) return {};
+  if (!result.answers) {
+    return {"Le mode " + ModeNameText(mode) + " n'est pas possible avec ce qui est observé" + kColon +
+            " pas de réponse."};
+  }
+  return AnswerLines(*result.answers, true);
+}
+
+int WriteReport(const CliContext& context, const ReportOptions& options, const ReportContent& content,
+                const std::string& done) {
+  std::string message;
+  const std::optional<std::string> pdf = RenderReportPages(BuildReportPages(content), content.name, message);
+  if (!pdf) return context.Fail(content.name + " : pas de rapport : " + message);
+  int exitCode = kExitDone;
+  if (!WriteWholeFile(context, options.file, *pdf, exitCode)) return exitCode;
+  context.out << done << " écrit dans " << options.file << "\n";
+  return kExitDone;
+}
+
+int RunFamilyReport(const CliContext& context, const CLI::App& command, const ReportOptions& options) {
+  int exitCode = kExitDone;
+  std::optional<QuestionFamily> question =
+      LoadQuestionFamily(context, command, options.source, options.family, options.question, exitCode);
+  if (!question) return exitCode;
+  std::optional<QuestionResult> result =
+      ComputeQuestion(context, command, options.question, kAllModes, NamedMode(options), *question, exitCode);
+  if (!result) return exitCode;
+  const int mode = std::clamp(result->mode, 0, 3);
+  const family::Family& family = question->family.family;
+  const ReportContent content =
+      FamilyReportContent(family, question->family.model, result->calculation, mode, result->persons,
+                          AnswerSection(options, *result, mode), question->source.file, Today());
+  return WriteReport(context, options, content, TerminalText(family.name) + " : rapport de la famille");
+}
+
+int RunEntryReport(const CliContext& context, const CLI::App& command, const ReportOptions& options) {
+  family::Model scratch;
+  if (auto error = ApplyModelOptions(options.question.model, scratch)) return context.UsageError(command, *error);
+  int exitCode = kExitDone;
+  // The entry, and the grid seen as a family for the answer.
+  std::optional<FamilySource> source = ReadFamilySource(context, options.source, std::nullopt, exitCode);
+  if (!source) return exitCode;
+  if (auto error = ApplyModelOptions(options.question.model, *source)) return context.UsageError(command, *error);
+  const LoadedEntry& entry = *source->entry;
+  ReportInput input;
+  input.pedigree = entry.pedigree;
+  input.date = Today();
+  input.exact = CompareModesExactly(entry.pedigree.grid);
+  // A mode named (not "suggest") is a mode given: the saved simulation's
+  // shares may then be shown under it.
+  if (options.mode && NamesOneMode(*options.mode)) input.mode = FigureMode(*options.mode, input.exact);
+  std::string message;
+  std::optional<ReportContent> content = GridReportContent(input, message);
+  const std::string name = ShownName(entry.pedigree.Name());
+  if (!content) return context.Fail(name + " : pas de rapport : " + message);
+  QuestionFamily question;
+  question.family = std::move(source->families.front());
+  source->families.clear();
+  question.source = std::move(*source);
+  question.place = FamilyPlace(question.source, question.family);
+  // A grid the family calculation cannot take still has its report; a
+  // question asked of it is refused.
+  if (!question.family.ok() && options.question.asked()) {
+    return context.Fail(TerminalText(question.place + question.family.error));
+  }
+  if (question.family.ok()) {
+    // The answer in the mode the tables detail.
+    const int mode = ReportMode(input);
+    std::optional<QuestionResult> result =
+        ComputeQuestion(context, command, options.question, kAllModes, mode, question, exitCode);
+    if (!result) return exitCode;
+    content->answer = AnswerSection(options, *result, mode);
+    if (!content->answer.empty() && (!options.question.evidence.empty() || options.question.model.Given())) {
+      content->answer.push_back("Les tableaux et la figure qui suivent sont ceux de l'arbre seul" +
+                                std::string(kColon) + " la réponse tient compte en plus des données ci-dessus.");
+    }
+  }
+  return WriteReport(context, options, *content, name + " : rapport de l'entrée " + std::to_string(entry.number));
+}
+
 int RunReport(const CliContext& context, const CLI::App& command, const ReportOptions& options) {
   if (LowerExtension(options.file) != "pdf") {
     return context.UsageError(command, "le rapport est un fichier .pdf, pas « " + options.file + " »");
@@ -39,38 +141,31 @@ int RunReport(const CliContext& context, const CLI::App& command, const ReportOp
   if (options.mode && !IsFigureModeWord(*options.mode)) {
     return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
   }
-  int exitCode = kExitDone;
-  const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
-  if (!entry) return exitCode;
-  ReportInput input;
-  input.pedigree = entry->pedigree;
-  input.date = Today();
-  input.exact = CompareModesExactly(entry->pedigree.grid);
-  if (options.mode) {
-    const std::optional<int> mode = FigureMode(*options.mode, input.exact);
-    if (!mode) return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
-    input.mode = *mode;
+  if (IsFamilyFile(options.source)) return RunFamilyReport(context, command, options);
+  if (options.family) {
+    return context.UsageError(command, "--family ne vaut que pour un fichier de familles (.ped, .json, .tsv, .txt)");
   }
-  std::string message;
-  const std::optional<std::string> pdf = RenderReport(input, message);
-  const std::string name = ShownName(entry->pedigree.Name());
-  if (!pdf) return context.Fail(name + " : pas de rapport : " + message);
-  if (!WriteWholeFile(context, options.file, *pdf, exitCode)) return exitCode;
-  context.out << name << " : rapport de l'entrée " << entry->number << " écrit dans " << options.file << "\n";
-  return kExitDone;
+  return RunEntryReport(context, command, options);
 }
 
 }  // namespace
 
 void AddReportCommand(CLI::App& app, CliContext& context) {
-  CLI::App* command =
-      app.add_subcommand("report", "Écrit le rapport de conseil d'une entrée (PDF, A4, en français)");
+  CLI::App* command = app.add_subcommand(
+      "report", "Écrit le rapport de conseil d'une entrée ou d'une famille d'un fichier (PDF, A4, en français)");
   auto options = std::make_shared<ReportOptions>();
-  command->add_option("ENTRY", options->entry, "Le numéro de l'entrée (1 = la première) ou son nom")->required();
+  command
+      ->add_option("FICHIER|ENTRÉE", options->source,
+                   "Un fichier de familles existant (.ped, .json, .tsv ou .txt) ; sinon le numéro de l'entrée de "
+                   "l'archive (1 = la première) ou son nom")
+      ->required();
   command->add_option("FILE", options->file, "Le fichier .pdf à écrire")->required();
-  command->add_option("--mode", options->mode,
-                      std::string("Le mode détaillé : ") + kFigureModeWords)
+  command->add_option("--mode", options->mode, std::string("Le mode détaillé : ") + kFigureModeWords)
       ->type_name("MODE");
+  command->add_option("--family", options->family, "La famille du fichier (nécessaire quand il en contient plusieurs)")
+      ->type_name("ID");
+  // The question of risk: its answer is the section "Réponse".
+  AddQuestionOptions(*command, options->question);
   command->callback([&context, command, options] {
     context.Select([&context, command, options] { return RunReport(context, *command, *options); });
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exact/exact.h"
 #include "pedigree/layout.h"
 #include "simulation/modes.h"
 #include "toolkit/number_text.h"
@@ -30,6 +31,18 @@ std::string GenotypeProbabilityText(const SimulationState& simulation, const Per
   return FormatReal(GenotypeProbability(person, genotype), 5, 2);
 }
 
+std::array<std::string, 3> ExactGenotypeTexts(const PedigreeGrid& grid, int mode, int generation, int slot) {
+  std::array<std::string, 3> texts{"non sens"_cp, "non sens"_cp, "non sens"_cp};
+  if (!PedigreeGrid::Contains(generation, slot)) return texts;
+  // "suggère" has no rules of its own: the calculation finds it not
+  // possible, as it does any value past the four modes.
+  const ExactModeResult exact = ExactCalculation(grid, mode);
+  const ExactPerson& person = exact.At(generation, slot);
+  if (!exact.possible || !person.reached) return texts;
+  for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = FormatReal(person.probability[k] * 100.0, 5, 2);
+  return texts;
+}
+
 std::vector<CardLine> PersonCardLines(const PedigreeGrid& grid, const SimulationState& simulation, int generation,
                                       int slot) {
   Person p;
@@ -55,7 +68,7 @@ void ShowPersonCard(Toolkit& tk, const PedigreeGrid& grid, const SimulationState
   const std::vector<CardLine> lines = PersonCardLines(grid, simulation, generation, slot);
   if (lines.empty()) return;
   const ScreenPoint corner = PerMilleToCell(tk, kPersonCardCorner);
-  DrawBox(tk, corner.x, corner.y, 2, kPersonCardRows, kPersonCardColumnWidth);
+  DrawBox(tk, corner.x, corner.y, kPersonCardBoxes, kPersonCardRows, kPersonCardColumnWidth);
   int row = corner.y;
   for (const CardLine& line : lines) {
     ++row;
@@ -63,6 +76,17 @@ void ShowPersonCard(Toolkit& tk, const PedigreeGrid& grid, const SimulationState
     WriteText(tk, line.label);
     GotoCell(tk, corner.x + kPersonCardColumnWidth, row);
     WriteText(tk, line.value);
+  }
+  const int exactColumn = corner.x + 2 * kPersonCardColumnWidth;
+  GotoCell(tk, exactColumn, corner.y + 1);
+  WriteText(tk, "exact");
+  // The three genotype lines close the card, genotype 2 first, so the last
+  // line written is genotype 0's. They are written top to bottom, as the
+  // lines are: each text clears its cell's height and a little more.
+  const std::array<std::string, 3> exact = ExactGenotypeTexts(grid, simulation.currentMode, generation, slot);
+  for (int k = 2; k >= 0; --k) {
+    GotoCell(tk, exactColumn, row - k);
+    WriteText(tk, exact[static_cast<std::size_t>(k)]);
   }
 }
 

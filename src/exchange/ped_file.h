@@ -4,7 +4,7 @@
 //
 //   family  person  father  mother  sex  affection
 //
-// sex 1 male, 2 female, 0 unknown (an embryo); affection 1 unaffected,
+// sex 1 male, 2 female, 0 unknown (an embryo, never a parent); affection 1 unaffected,
 // 2 affected, 0 unknown; father and mother 0 for a founder or a person who
 // married into the family. Persons are named by where they stand, "2.3" for
 // generation 2, slot 3; the family is the pedigree's name without blanks.
@@ -38,7 +38,7 @@ struct PedWriteResult {
 
 // The PED lines of a pedigree. Refuses a grid that breaks the layout rules
 // and a couple with children whose partners cannot stand as father and
-// mother (two men or two women).
+// mother (two men, two women, or a partner of unknown sex).
 PedWriteResult WritePedText(const Pedigree& pedigree);
 
 // The family identifier written for a pedigree: its name in UTF-8 without

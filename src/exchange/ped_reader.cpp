@@ -200,6 +200,16 @@ class PedLayout {
       if (father->second == mother->second) {
         return Refusal{e.line, "le père et la mère de " + Quoted(e.id) + " sont la même personne"};
       }
+      // PED's sex 0 is an unknown sex, which no parent has (the grid's
+      // embryos have no children); the parent's own line says it.
+      for (const auto& [parent, word] : {std::pair{father->second, "le père"}, std::pair{mother->second, "la mère"}}) {
+        const Entry& p = entries_[static_cast<std::size_t>(parent)];
+        if (p.sex == 0) {
+          return Refusal{p.line, Quoted(p.id) + ", " + word + " de " + Quoted(e.id) + " (ligne " +
+                                     std::to_string(e.line) + "), est de sexe inconnu (0) : un parent est un homme "
+                                     "ou une femme"};
+        }
+      }
       if (entries_[static_cast<std::size_t>(father->second)].sex == 2) {
         return Refusal{e.line, "le père " + Quoted(e.father) + " est une femme"};
       }

@@ -20,9 +20,8 @@ int PedAffection(const Person& person) {
 }
 
 // The partners of a couple as father and mother: the man is the father, the
-// woman the mother; when the sexes leave it open (embryos), the partner at
-// the first slot is the mother, as the reader lays the mother of the
-// founder couple at slot 1. False for two men or two women.
+// woman the mother. False for two men, two women, or a partner of unknown
+// sex (an embryo), which PED cannot write as a parent.
 bool FatherAndMother(const PedigreeGrid& grid, int generation, int slot, int& father, int& mother) {
   const Person& a = grid.At(generation, slot);
   const Person& b = grid.At(generation, slot + 1);
@@ -33,7 +32,7 @@ bool FatherAndMother(const PedigreeGrid& grid, int generation, int slot, int& fa
     father = slot + 1;
     mother = slot;
   }
-  return grid.At(generation, father).sex != 1 && grid.At(generation, mother).sex != 0;
+  return grid.At(generation, father).sex == 0 && grid.At(generation, mother).sex == 1;
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ PedWriteResult WritePedText(const Pedigree& pedigree) {
         int m = 0;
         if (!FatherAndMother(grid, g - 1, parent, f, m)) {
           result.message = "le couple " + PersonId(g - 1, parent) + " et " + PersonId(g - 1, parent + 1) +
-                           " ne peut pas s'écrire en père et mère (deux personnes du même sexe)";
+                           " ne peut pas s'écrire en père et mère (il faut un homme et une femme)";
           return result;
         }
         father = PersonId(g - 1, f);

@@ -39,6 +39,11 @@ struct FamilyPerson {
   Sex sex = Sex::Unknown;
   std::int32_t father = kNoParent;  // both parents or neither
   std::int32_t mother = kNoParent;
+  // A partner with whom the person has no child in the family, such as a
+  // grid's married-in spouse of a childless couple: it keeps the two in one
+  // family for the check of connection and for drawing. Couples with
+  // children follow from the children's parent links and need no partner.
+  std::int32_t partner = kNoParent;
   Phenotype phenotype = Phenotype::Unknown;
   int liabilityClass = 1;  // 1, 2, ...: selects the penetrance
   // A founder's own genotype prior per mode, in place of Hardy-Weinberg at

@@ -11,6 +11,7 @@
 
 #include "figure/png_output.h"
 #include "figure/svg_output.h"
+#include "figure/symbol_marks.h"
 
 namespace sylvane {
 
@@ -34,8 +35,9 @@ double FittedTextSize(cairo_t* cr, const TextItem& item) {
 }
 
 TextItem UnknownMark(const SymbolItem& s) {
-  return TextItem{"?", s.x + s.size / 2 + 1.5, s.y - s.size / 2 + s.size * 0.35, s.size * 0.55, TextAlign::Left, true,
-                  0, 0, 0};
+  // Never smaller than a label, even beside the legend's small symbols.
+  const double size = std::max(kSmallestMarkText, s.size * 0.55);
+  return TextItem{"?", s.x + s.size / 2 + 1.5, s.y - s.size / 2 + size * 0.64, size, TextAlign::Left, true, 0, 0, 0};
 }
 
 namespace {
@@ -90,6 +92,29 @@ void SymbolPath(cairo_t* cr, const SymbolItem& s) {
   }
 }
 
+void Segment(cairo_t* cr, const MarkSegment& m, double width) {
+  cairo_set_line_width(cr, width);
+  cairo_move_to(cr, m.x1, m.y1);
+  cairo_line_to(cr, m.x2, m.y2);
+  cairo_stroke(cr);
+}
+
+// Diagonal lines across the symbol, kept inside its outline.
+void Hatching(cairo_t* cr, const SymbolItem& s) {
+  cairo_save(cr);
+  SymbolPath(cr, s);
+  cairo_clip(cr);
+  const double h = s.size / 2;
+  cairo_set_line_width(cr, kHatchWidth);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  for (double t = -2 * h; t <= 2 * h; t += kHatchStep) {
+    cairo_move_to(cr, s.x + t - h, s.y + h);
+    cairo_line_to(cr, s.x + t + h, s.y - h);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 void Symbol(cairo_t* cr, const SymbolItem& s) {
   SymbolPath(cr, s);
   if (s.filled) {
@@ -97,8 +122,10 @@ void Symbol(cairo_t* cr, const SymbolItem& s) {
   } else {
     cairo_set_source_rgb(cr, 1, 1, 1);
   }
-  cairo_fill_preserve(cr);
+  cairo_fill(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
+  if (s.presumedAffected && !s.filled) Hatching(cr, s);
+  SymbolPath(cr, s);
   cairo_set_line_width(cr, std::max(0.6, s.size * 0.06));
   cairo_stroke(cr);
   if (s.carrierDot) {
@@ -109,6 +136,17 @@ void Symbol(cairo_t* cr, const SymbolItem& s) {
     cairo_set_source_rgb(cr, 0, 0, 0);
   }
   if (s.unknownMark) Text(cr, UnknownMark(s));
+  if (s.deceased) Segment(cr, DeceasedSlashOf(s), std::max(0.6, s.size * 0.05));
+  if (s.proband) {
+    const ProbandArrow arrow = ProbandArrowOf(s);
+    Segment(cr, arrow.shaft, std::max(0.6, s.size * 0.05));
+    cairo_move_to(cr, arrow.headX[0], arrow.headY[0]);
+    cairo_line_to(cr, arrow.headX[1], arrow.headY[1]);
+    cairo_line_to(cr, arrow.headX[2], arrow.headY[2]);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Text(cr, arrow.letter);
+  }
 }
 
 bool Healthy(cairo_surface_t* surface) { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
@@ -135,9 +173,11 @@ void RenderDrawing(cairo_t* cr, const Drawing& drawing) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   cairo_set_line_width(cr, 1.0);
   for (const LineItem& line : drawing.lines) {
-    cairo_set_line_width(cr, line.role == LineRole::Other ? 0.5 : 1.0);
-    cairo_move_to(cr, line.x1, line.y1);
-    cairo_line_to(cr, line.x2, line.y2);
+    cairo_set_line_width(cr, line.role == LineRole::Other && !line.doubled ? 0.5 : 1.0);
+    for (const MarkSegment& stroke : LineStrokes(line)) {
+      cairo_move_to(cr, stroke.x1, stroke.y1);
+      cairo_line_to(cr, stroke.x2, stroke.y2);
+    }
     cairo_stroke(cr);
   }
   for (const SymbolItem& symbol : drawing.symbols) Symbol(cr, symbol);

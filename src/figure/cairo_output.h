@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "figure/drawing.h"
+#include "figure/symbol_marks.h"
 
 typedef struct _cairo cairo_t;
 

@@ -8,7 +8,7 @@
 
 namespace sylvane {
 
-enum class SymbolKind { Square, Circle, Diamond };  // man, woman, embryo
+enum class SymbolKind { Square, Circle, Diamond };  // man, woman, embryo or unknown sex
 
 // A person's symbol, or a symbol of the key (generation and slot 0).
 struct SymbolItem {
@@ -16,9 +16,14 @@ struct SymbolItem {
   double x = 0, y = 0;  // centre
   double size = 0;      // width and height
   bool filled = false;  // affected
-  bool carrierDot = false;
-  bool unknownMark = false;  // phenotype unknown: a "?" beside the symbol
+  bool carrierDot = false;        // an unaffected certain carrier of a recessive allele
+  bool unknownMark = false;       // phenotype unknown: a "?" beside the symbol
+  // The person's row and place in it: generation and slot for a grid, row
+  // and position (1, 2, ...) for any family.
   int generation = 0, slot = 0;
+  bool presumedAffected = false;  // hatched: the genotype makes the person affected with certainty
+  bool proband = false;           // an arrow from the lower left, with "P"
+  bool deceased = false;          // a slash through the symbol
 };
 
 enum class LineRole {
@@ -35,6 +40,8 @@ struct LineItem {
   // The person the line belongs to: the family's head for Partner, Descent
   // and Sibship, the child for Child; 0 for none.
   int generation = 0, slot = 0;
+  // A partner line drawn double: the couple are related (consanguineous).
+  bool doubled = false;
 };
 
 enum class TextAlign { Left, Centre, Right };

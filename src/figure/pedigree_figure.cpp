@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 
-#include "text/probability_text.h"
+#include "figure/french_text.h"
+#include "figure/legend.h"
 #include "figure/tree_layout.h"
+#include "text/probability_text.h"
 #include "pedigree/invariants.h"
 #include "pedigree/layout.h"
 #include "simulation/modes.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr double kMargin = 28;
 constexpr double kSymbol = 20;
 constexpr double kCell = 74;
+constexpr double kCompactCell = 50;  // without probabilities a person needs room for its label only
 constexpr double kGap = 16;
 constexpr double kNumeralColumn = 30;
 constexpr double kLabelSize = 7;
@@ -25,18 +28,18 @@ constexpr double kProbabilitySize = 6.5;
 constexpr double kLineStep = 8.5;
 constexpr double kLinesRoom = 28;    // between the last text of a row and the next row's symbols
 constexpr double kSibshipDrop = 12;  // the sibship line stands this far above the children
-constexpr double kTextRoom = kCell - 8;
 
 SymbolKind KindFor(const Person& person) {
   return person.sex == 0 ? SymbolKind::Square : person.sex == 1 ? SymbolKind::Circle : SymbolKind::Diamond;
 }
 
-std::string SourceText(ProbabilitySource source) {
+std::string SourceText(ProbabilitySource source, std::int64_t savedTrees) {
   switch (source) {
     case ProbabilitySource::Exact:
       return "probabilités exactes";
     case ProbabilitySource::Saved:
-      return "parts de la simulation enregistrée";
+      return "parts de la simulation enregistrée, " + FrenchWhole(savedTrees) +
+             (savedTrees == 1 ? " arbre" : " arbres");
     case ProbabilitySource::None:
       break;
   }
@@ -46,12 +49,19 @@ std::string SourceText(ProbabilitySource source) {
 class FigureBuilder {
  public:
   FigureBuilder(const Pedigree& pedigree, const FigureOptions& options)
-      : grid_(pedigree.grid), options_(options), name_(Utf8FromCp437(pedigree.Name())) {}
+      : grid_(pedigree.grid),
+        options_(options),
+        name_(NameWithoutPadding(Utf8FromCp437(pedigree.Name()))),
+        mode_(options.mode >= 0 && options.mode <= 3 ? options.mode : 0),
+        cell_(options.cell > 0 ? options.cell
+              : options.source != ProbabilitySource::None && options.printProbabilities ? kCell
+                                                                                       : kCompactCell),
+        gap_(options.gap > 0 ? options.gap : kGap) {}
 
   Drawing Build() {
-    const bool withProbabilities = options_.source != ProbabilitySource::None;
+    const bool withProbabilities = options_.source != ProbabilitySource::None && options_.printProbabilities;
     rowPitch_ = kSymbol + 12 + (withProbabilities ? 3 * kLineStep : 0) + kLinesRoom;
-    const TreePlacement placement = PlaceTree(grid_, kCell, kGap);
+    const TreePlacement placement = PlaceTree(grid_, cell_, gap_);
     treeLeft_ = kMargin + kNumeralColumn;
 
     Title();
@@ -68,9 +78,11 @@ class FigureBuilder {
     for (int g = 1; g <= kGenerations; ++g) {
       for (int s = 1; s <= kSlots && grid_.At(g, s).present; ++s) FamilyLines(g, s);
     }
-    const double keyWidth = Key(bottom + 22);
-    drawing_.width = std::max({treeLeft_ + placement.width + kMargin, keyWidth + 2 * kMargin, titleWidth_});
-    drawing_.height = bottom + 22 + 26 + kMargin;
+    drawing_.width = std::max({treeLeft_ + placement.width + kMargin, kLegendMinWidth + 2 * kMargin, titleWidth_});
+    legend_.notationMode = withProbabilities && anyShown_ ? mode_ : -1;
+    legend_.unknownSexNotation = legend_.diamonds;
+    const double legendHeight = AddLegend(drawing_, legend_, kMargin, bottom + 16, drawing_.width - 2 * kMargin);
+    drawing_.height = bottom + 16 + legendHeight + kMargin;
     for (TextItem& text : drawing_.texts) {
       if (text.maxWidth == 0) text.maxWidth = drawing_.width - 2 * kMargin;
     }
@@ -85,8 +97,8 @@ class FigureBuilder {
       treeTop_ = kMargin;
       return;
     }
-    const std::string mode = Utf8FromCp437(modeNames[static_cast<std::size_t>(std::clamp(options_.mode, 0, 4))]);
-    const std::string subtitle = "Mode : " + mode + " — " + SourceText(options_.source);
+    const std::string subtitle =
+        FigureSubtitle(options_.mode, options_.source, options_.noModeCompatible, options_.savedTrees);
     drawing_.texts.push_back(TextItem{name_, kMargin, kMargin + 14, 14, TextAlign::Left, true, 0, 0, 0});
     drawing_.texts.push_back(TextItem{subtitle, kMargin, kMargin + 30, 9, TextAlign::Left, false, 0, 0, 0});
     titleWidth_ = std::max(EstimatedTextWidth(name_, 14), EstimatedTextWidth(subtitle, 9));
@@ -104,19 +116,29 @@ class FigureBuilder {
     const Person& person = grid_.At(g, s);
     const std::size_t index = ShareIndex(g, s);
     const PersonShares none{};
-    const PersonShares& shares = withProbabilities ? options_.shares[index] : none;
+    const PersonShares& shares = options_.source != ProbabilitySource::None ? options_.shares[index] : none;
     const double x = x_[index];
     const double y = CentreY(g);
-    drawing_.symbols.push_back(SymbolItem{KindFor(person), x, y, kSymbol, person.phenotype == 1,
-                                          ShowsCarrierDot(person, shares), person.phenotype == 2, g, s});
+    const PersonMark mark = GridMark(mode_, person, shares);
+    SymbolItem symbol{KindFor(person), x, y, kSymbol, person.phenotype == 1, mark == PersonMark::CarrierDot,
+                      person.phenotype == 2, g, s};
+    symbol.presumedAffected = mark == PersonMark::PresumedAffected;
+    drawing_.symbols.push_back(symbol);
+    legend_.men = legend_.men || person.sex == 0;
+    legend_.women = legend_.women || person.sex == 1;
+    legend_.diamonds = legend_.diamonds || person.sex > 1;
+    legend_.affected = legend_.affected || symbol.filled;
+    legend_.carrier = legend_.carrier || symbol.carrierDot;
+    legend_.presumedAffected = legend_.presumedAffected || symbol.presumedAffected;
+    legend_.unknownPhenotype = legend_.unknownPhenotype || symbol.unknownMark;
     double baseline = y + kSymbol / 2 + 10;
-    drawing_.texts.push_back(
-        TextItem{PersonLabel(g, s), x, baseline, kLabelSize, TextAlign::Centre, false, kTextRoom, g, s});
+    const double room = cell_ - 8;
+    drawing_.texts.push_back(TextItem{PersonLabel(g, s), x, baseline, kLabelSize, TextAlign::Centre, false, room, g, s});
     if (withProbabilities) {
-      for (const std::string& line : ProbabilityLines(options_.mode, person.sex, shares)) {
+      for (const std::string& line : ProbabilityLines(mode_, person.sex, shares)) {
         baseline += kLineStep;
-        drawing_.texts.push_back(
-            TextItem{line, x, baseline, kProbabilitySize, TextAlign::Centre, false, kTextRoom, g, s});
+        anyShown_ = true;
+        drawing_.texts.push_back(TextItem{line, x, baseline, kProbabilitySize, TextAlign::Centre, false, room, g, s});
       }
     }
     return baseline + 3;
@@ -150,37 +172,14 @@ class FigureBuilder {
     }
   }
 
-  // The key along the bottom; returns its width.
-  double Key(double top) {
-    struct Entry {
-      SymbolKind kind;
-      bool filled, dot, unknown;
-      const char* text;
-    };
-    const std::array<Entry, 6> entries{{
-        {SymbolKind::Square, false, false, false, "homme"},
-        {SymbolKind::Circle, false, false, false, "femme"},
-        {SymbolKind::Diamond, false, false, false, "embryon"},
-        {SymbolKind::Square, true, false, false, "atteint"},
-        {SymbolKind::Circle, false, true, false, "porteur hétérozygote"},
-        {SymbolKind::Square, false, false, true, "phénotype inconnu"},
-    }};
-    const double size = 10;
-    const double y = top + 12;
-    drawing_.texts.push_back(TextItem{"Légende :", kMargin, y + 3, 7, TextAlign::Left, true, 44, 0, 0});
-    double x = kMargin + 46;
-    for (const Entry& e : entries) {
-      drawing_.symbols.push_back(SymbolItem{e.kind, x + size / 2, y, size, e.filled, e.dot, e.unknown, 0, 0});
-      const double width = EstimatedTextWidth(e.text, 7);
-      drawing_.texts.push_back(TextItem{e.text, x + size + 8, y + 3, 7, TextAlign::Left, false, width + 4, 0, 0});
-      x += size + 8 + width + 14;
-    }
-    return x - kMargin;
-  }
-
   const PedigreeGrid& grid_;
   const FigureOptions& options_;
   std::string name_;
+  int mode_;
+  double cell_;
+  double gap_;
+  LegendContent legend_;
+  bool anyShown_ = false;
   Drawing drawing_;
   std::array<double, kGenerations * kSlots> x_{};
   double rowPitch_ = 0;
@@ -191,9 +190,12 @@ class FigureBuilder {
 
 }  // namespace
 
-std::string GenerationNumeral(int generation) {
-  static const std::array<const char*, 6> numerals{"?", "I", "II", "III", "IV", "V"};
-  return numerals[static_cast<std::size_t>(generation >= 1 && generation <= 5 ? generation : 0)];
+std::string GenerationNumeral(int generation) { return RomanNumeral(generation); }
+
+std::string FigureSubtitle(int mode, ProbabilitySource source, bool noModeCompatible, std::int64_t savedTrees) {
+  if (noModeCompatible) return std::string("Mode") + kColon + " aucun mode compatible";
+  const std::string name = Utf8FromCp437(modeNames[static_cast<std::size_t>(std::clamp(mode, 0, 4))]);
+  return std::string("Mode") + kColon + " " + name + " — " + SourceText(source, savedTrees);
 }
 
 std::string PersonLabel(int generation, int slot) {

@@ -80,6 +80,14 @@ std::optional<std::string> RenderPng(const Drawing& drawing, int dpi, int tile) 
   PutBigEndian(header, static_cast<std::uint32_t>(height));
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter choice, not interlaced
   Chunk(png, "IHDR", header);
+  // The resolution, in pixels per metre, so that the image reads back at
+  // its dpi (300 dpi is 11811 per metre, 299.9994 dpi, shown as 300).
+  std::string physical;
+  const auto perMetre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
+  PutBigEndian(physical, perMetre);
+  PutBigEndian(physical, perMetre);
+  physical += '\x01';  // the unit is the metre
+  Chunk(png, "pHYs", physical);
 
   RowWriter writer(png);
   const std::size_t stride = 1 + 3 * static_cast<std::size_t>(width);
@@ -92,6 +100,10 @@ std::optional<std::string> RenderPng(const Drawing& drawing, int dpi, int tile) 
       const int columns = std::min(tile, width - left);
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, rows);
       cairo_t* cr = cairo_create(surface);
+      // White first, whole pixels: the drawing's page ends inside the last
+      // pixel column and row, which would otherwise be left part black.
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_paint(cr);
       cairo_translate(cr, -left, -top);
       cairo_scale(cr, scale, scale);
       RenderDrawing(cr, drawing);

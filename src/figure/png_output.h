@@ -17,7 +17,8 @@ namespace sylvane {
 // Tiles are this many pixels on a side at most.
 inline constexpr int kPngTile = 1024;
 
-// The PNG (8-bit RGB) of `drawing` at `dpi`, drawn in tiles of at most
+// The PNG (8-bit RGB, its pHYs chunk giving `dpi`) of `drawing` at `dpi`,
+// white to its last pixel, drawn in tiles of at most
 // `tile` pixels on a side; nothing when cairo or the compressor fails.
 std::optional<std::string> RenderPng(const Drawing& drawing, int dpi, int tile = kPngTile);
 

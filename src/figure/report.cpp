@@ -1,71 +1,99 @@
 #include "figure/report.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "figure/cairo_output.h"
+#include "figure/figure_shares.h"
+#include "figure/french_text.h"
 #include "figure/pedigree_figure.h"
-#include "text/probability_text.h"
+#include "figure/symbol_marks.h"
 #include "simulation/modes.h"
 #include "text/cp437.h"
 
 namespace sylvane {
 namespace {
 
-constexpr double kPageWidth = 595.28;  // A4 in points
-constexpr double kPageHeight = 841.89;
+constexpr double kPortraitWidth = 595.28;  // A4 in points
+constexpr double kPortraitHeight = 841.89;
 constexpr double kMargin = 50;
+constexpr double kFooterRoom = 24;  // kept free above the bottom margin for the page's footer
 constexpr double kBody = 9;
 constexpr double kRow = 11;
-constexpr double kFigureHeight = 330;
+// A small figure is drawn larger on its page, up to this.
+constexpr double kLargestFigureScale = 1.6;
 
-const char* const kModelParagraph =
-    "Les probabilités sont calculées exactement, sur les règles de transmission de "
-    "la simulation : un gène à deux allèles, transmission mendélienne selon les règles du mode "
-    "(autosomique ou lié au sexe, récessif ou dominant), pénétrance complète (le phénotype observé découle du "
-    "génotype sans exception ; un phénotype inconnu n'impose rien). Pour le couple fondateur et les "
-    "personnes entrées dans la famille par mariage, la probabilité d'être porteur hétérozygote est celle "
-    "saisie dans l'arbre (« Proba hétéro »). Les génotypes de chaque personne sont conditionnés par "
-    "l'ensemble des phénotypes de l'arbre. La probabilité a posteriori d'un mode est sa vraisemblance "
-    "rapportée à la somme des vraisemblances des quatre modes, avec des probabilités a priori égales. "
-    "Les parts de la simulation enregistrée, quand l'arbre en a, sont celles du dernier calcul approché "
-    "fait sur cet arbre ; elles ne dépendent pas du mode choisi ici.";
+const std::string kC = kColon;
 
-std::string Utf8(const std::string& cp437) { return Utf8FromCp437(cp437); }
+// The smallest size any text of `drawing` is drawn at, with the renderer's
+// own narrowing of a text too wide for its room.
+double SmallestTextSize(const Drawing& drawing) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  SetFigureFontOptions(cr);
+  double smallest = 0;
+  auto consider = [&](double size) { smallest = smallest == 0 ? size : std::min(smallest, size); };
+  for (const TextItem& t : drawing.texts) {
+    if (!t.text.empty()) consider(FittedTextSize(cr, t));
+  }
+  for (const SymbolItem& s : drawing.symbols) {
+    if (s.unknownMark) consider(UnknownMark(s).size);
+    if (s.proband) consider(ProbandArrowOf(s).letter.size);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return smallest;
+}
+
+// A segment cut to the rectangle [left, right] x [top, bottom] (Liang-Barsky);
+// false when nothing of it is inside.
+bool ClipSegment(LineItem& l, double left, double top, double right, double bottom) {
+  double t0 = 0, t1 = 1;
+  const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {l.x1 - left, right - l.x1, l.y1 - top, bottom - l.y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const double x1 = l.x1 + t0 * dx, y1 = l.y1 + t0 * dy;
+  l.x2 = l.x1 + t1 * dx;
+  l.y2 = l.y1 + t1 * dy;
+  l.x1 = x1;
+  l.y1 = y1;
+  return true;
+}
 
 class ReportBuilder {
  public:
-  explicit ReportBuilder(const ReportInput& input) : input_(input), mode_(ReportMode(input)) {}
+  explicit ReportBuilder(const ReportContent& content) : c_(content) {}
 
   ReportResult Build() {
+    NewPage(false);
+    Opening();
+    Modes();
+    Answer();
+    Inputs();
+    FigurePages();
+    NewPage(false);
+    PersonTable();
+    Model();
+    Footers();
     ReportResult result;
-    FigureOptions options;
-    options.mode = mode_;
-    const ExactModeResult& exact = input_.exact.modes[static_cast<std::size_t>(mode_)];
-    options.source = ProbabilitySource::Exact;
-    options.shares = ExactShares(exact);
-    options.title = false;
-    FigureResult figure = BuildFigure(input_.pedigree, options);
-    if (!figure.ok) {
-      result.message = figure.message;
-      return result;
-    }
-    NewPage();
-    Text("Rapport de conseil génétique", kMargin, 16, true);
-    y_ += 8;
-    Text("Arbre : " + Utf8(input_.pedigree.Name()), kMargin, 12, true);
-    Text("Date : " + input_.date, kMargin, 10, false);
-    Text("Figure : mode " + Utf8(modeNames[static_cast<std::size_t>(mode_)]) +
-             (exact.possible ? ", probabilités exactes" : " (impossible pour cet arbre : aucune probabilité)"),
-         kMargin, kBody, false);
-    y_ += 6;
-    Figure(figure.drawing);
-    ModeTable();
-    PersonTable(exact);
-    Room(12 * kBody * 1.6 + 20);
-    Text("Modèle et hypothèses", kMargin, 11, true);
-    Paragraph(kModelParagraph);
     result.ok = true;
     result.pages = std::move(pages_);
     return result;
@@ -73,28 +101,32 @@ class ReportBuilder {
 
  private:
   Drawing& Page() { return pages_.back(); }
+  double PageWidth() const { return pages_.back().width; }
+  double Bottom() const { return pages_.back().height - kMargin - kFooterRoom; }
 
-  void NewPage() {
+  void NewPage(bool landscape) {
     pages_.push_back(Drawing{});
-    Page().width = kPageWidth;
-    Page().height = kPageHeight;
+    Page().width = landscape ? kPortraitHeight : kPortraitWidth;
+    Page().height = landscape ? kPortraitWidth : kPortraitHeight;
     y_ = kMargin;
   }
 
-  bool Fits(double height) const { return y_ + height <= kPageHeight - kMargin; }
+  bool Fits(double height) const { return y_ + height <= Bottom(); }
 
   // Starts a new page when `height` more points do not fit on this one.
   void Room(double height) {
-    if (!Fits(height)) NewPage();
+    if (!Fits(height)) NewPage(false);
   }
 
   void Text(const std::string& text, double x, double size, bool bold, double width = 0) {
     Room(size * 1.4);
     y_ += size * 1.25;
     Page().texts.push_back(TextItem{text, x, y_, size, TextAlign::Left, bold,
-                                    width > 0 ? width : kPageWidth - kMargin - x, 0, 0});
+                                    width > 0 ? width : PageWidth() - kMargin - x, 0, 0});
     y_ += size * 0.35;
   }
+
+  void Heading(const std::string& text) { Text(text, kMargin, 11, true); }
 
   // One row of a table: cells at the columns' left edges, each kept inside
   // its column.
@@ -103,116 +135,34 @@ class ReportBuilder {
     y_ += kRow;
     for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
       const double left = kMargin + columns[i];
-      const double right = i + 1 < columns.size() ? kMargin + columns[i + 1] : kPageWidth - kMargin;
+      const double right = i + 1 < columns.size() ? kMargin + columns[i + 1] : PageWidth() - kMargin;
       Page().texts.push_back(TextItem{cells[i], left, y_ - 2, kBody, TextAlign::Left, bold, right - left - 4, 0, 0});
     }
-    if (bold) Page().lines.push_back(LineItem{LineRole::Other, kMargin, y_ + 1, kPageWidth - kMargin, y_ + 1, 0, 0});
+    if (bold) Page().lines.push_back(LineItem{LineRole::Other, kMargin, y_ + 1, PageWidth() - kMargin, y_ + 1, 0, 0});
   }
 
-  // The figure, scaled to the page's width and to at most kFigureHeight.
-  void Figure(const Drawing& figure) {
-    const double width = kPageWidth - 2 * kMargin;
-    const double scale = std::min({1.0, width / figure.width, kFigureHeight / figure.height});
-    Room(figure.height * scale);
-    const double dx = kMargin + (width - figure.width * scale) / 2;
-    const double dy = y_;
-    auto X = [&](double x) { return dx + x * scale; };
-    auto Y = [&](double y) { return dy + y * scale; };
-    Drawing& page = Page();
-    for (SymbolItem s : figure.symbols) {
-      s.x = X(s.x);
-      s.y = Y(s.y);
-      s.size *= scale;
-      page.symbols.push_back(s);
-    }
-    for (LineItem l : figure.lines) {
-      l.x1 = X(l.x1);
-      l.x2 = X(l.x2);
-      l.y1 = Y(l.y1);
-      l.y2 = Y(l.y2);
-      page.lines.push_back(l);
-    }
-    for (TextItem t : figure.texts) {
-      t.x = X(t.x);
-      t.y = Y(t.y);
-      t.size *= scale;
-      t.maxWidth *= scale;
-      page.texts.push_back(t);
-    }
-    page.lines.push_back(LineItem{LineRole::Other, dx, dy, X(figure.width), dy, 0, 0});
-    page.lines.push_back(LineItem{LineRole::Other, dx, Y(figure.height), X(figure.width), Y(figure.height), 0, 0});
-    y_ = Y(figure.height) + 10;
-  }
-
-  void ModeTable() {
-    Room(6 * kRow + 40);
-    Text("Comparaison des modes (calcul exact, probabilités a priori égales)", kMargin, 11, true);
-    const std::vector<double> columns{0, 150, 260, 400};
-    Row({"Mode", "Vraisemblance", "Probabilité a posteriori", "Possible"}, columns, true);
-    const ExactComparison& exact = input_.exact;
-    for (int m = 0; m < kInheritanceModes; ++m) {
-      const ExactModeResult& r = exact.modes[static_cast<std::size_t>(m)];
-      Row({Utf8(modeNames[static_cast<std::size_t>(m)]), FormatProbability(r.likelihood),
-           exact.posteriorDefined ? FormatProbability(exact.posterior[static_cast<std::size_t>(m)]) : "—",
-           r.possible ? "oui" : "non"},
-          columns, false);
-    }
-    y_ += 4;
-    Text("Mode que « suggère » retient : " + Utf8(modeNames[static_cast<std::size_t>(std::clamp(exact.suggested, 0, 3))]) +
-             (exact.posteriorDefined ? "" : " (aucun mode n'est possible)"),
-         kMargin, kBody, false);
-    y_ += 6;
-  }
-
-  void PersonTable(const ExactModeResult& exact) {
-    const PedigreeGrid& grid = input_.pedigree.grid;
-    const FigureShares saved = SavedShares(grid);
-    const bool hasCounters = std::any_of(saved.begin(), saved.end(), [](const PersonShares& s) { return s.known; });
-    Room(4 * kRow + 30);
-    Text("Probabilités des génotypes : " + Utf8(modeNames[static_cast<std::size_t>(mode_)]), kMargin, 11, true);
-    if (!exact.possible) {
-      Text("Ce mode est impossible pour cet arbre : aucune probabilité n'est donnée.", kMargin, kBody, false);
-      return;
-    }
-    Text(hasCounters ? "Dans chaque case : le génotype, sa probabilité exacte et, entre parenthèses, sa part "
-                       "dans la simulation enregistrée."
-                     : "Dans chaque case : le génotype et sa probabilité exacte. L'arbre n'a pas de simulation "
-                       "enregistrée.",
-         kMargin, 8, false);
-    const std::vector<double> columns{0, 52, 100, 160, 272, 384};
-    const std::vector<std::string> heading{"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"};
-    Row(heading, columns, true);
-    for (int g = 1; g <= kGenerations; ++g) {
-      for (int s = 1; s <= kSlots && grid.At(g, s).present; ++s) {
-        const Person& person = grid.At(g, s);
-        const ExactPerson& e = exact.At(g, s);
-        const PersonShares& share = saved[ShareIndex(g, s)];
-        std::vector<std::string> cells{PersonLabel(g, s), Utf8(LabelFor(SexLabels, person.sex)),
-                                       Utf8(LabelFor(PhenotypeLabels, person.phenotype))};
-        for (int k = 0; k < 3; ++k) {
-          std::string cell = Utf8(GenotypeLabel(mode_, person.sex, k)) + " ";
-          cell += e.reached ? FormatProbability(e.probability[static_cast<std::size_t>(k)]) : "—";
-          if (share.known) cell += " (" + FormatProbability(share.share[static_cast<std::size_t>(k)]) + ")";
-          cells.push_back(cell);
-        }
-        // A table carried over to the next page starts there with its heading.
-        if (!Fits(kRow + 2)) {
-          NewPage();
-          Row(heading, columns, true);
-        }
-        Row(cells, columns, false);
+  // A table whose rows carry over to the next page under their heading.
+  void Table(const std::vector<std::string>& headings, const std::vector<double>& columns,
+             const std::vector<std::vector<std::string>>& rows) {
+    Room(2 * kRow + 4);
+    Row(headings, columns, true);
+    for (const auto& row : rows) {
+      if (!Fits(kRow + 2)) {
+        NewPage(false);
+        Row(headings, columns, true);
       }
+      Row(row, columns, false);
     }
-    y_ += 8;
+    y_ += 6;
   }
 
   // A paragraph wrapped to the page's width and kept on one page. Lines are
   // broken on an estimate of running text's width (narrower on average than
   // the figure's estimate, which must hold for digits); the renderer narrows
   // any line the estimate let run long.
-  void Paragraph(const std::string& text) {
-    const double width = kPageWidth - 2 * kMargin;
-    auto estimate = [](const std::string& line) { return EstimatedTextWidth(line, kBody) * 0.56 / 0.62; };
+  void Paragraph(const std::string& text, double size = kBody) {
+    const double width = PageWidth() - 2 * kMargin;
+    auto estimate = [size](const std::string& line) { return EstimatedTextWidth(line, size) * 0.56 / 0.62; };
     std::vector<std::string> lines;
     std::string line;
     std::size_t i = 0;
@@ -230,34 +180,403 @@ class ReportBuilder {
       i = end + 1;
     }
     if (!line.empty()) lines.push_back(line);
-    Room(static_cast<double>(lines.size()) * kBody * 1.6);
-    for (const std::string& l : lines) Text(l, kMargin, kBody, false, width);
+    Room(static_cast<double>(lines.size()) * size * 1.6);
+    for (const std::string& l : lines) Text(l, kMargin, size, false, width);
   }
 
-  const ReportInput& input_;
-  int mode_;
+  // --- The sections, in their order.
+
+  void Opening() {
+    Text("Rapport de conseil génétique", kMargin, 16, true);
+    y_ += 8;
+    Text("Famille" + kC + " " + c_.name, kMargin, 12, true);
+    Text("Date" + kC + " " + c_.date, kMargin, 10, false);
+    y_ += 8;
+  }
+
+  void Modes() {
+    Heading("Comparaison des modes (calcul exact, probabilités a priori égales)");
+    std::vector<std::vector<std::string>> rows;
+    for (const ReportModeRow& m : c_.modes) {
+      rows.push_back({m.name, LikelihoodText(m), m.posterior ? FrenchProbability(*m.posterior) : "—",
+                      m.possible ? "oui" : "non"});
+    }
+    Table({"Mode", "Vraisemblance", "Probabilité a posteriori", "Possible"}, {0, 150, 260, 400}, rows);
+    Text("Mode que " + Quoted("suggère") + " retient" + kC + " " + c_.suggestion, kMargin, kBody, false);
+    y_ += 8;
+  }
+
+  void Answer() {
+    if (c_.answer.empty()) return;
+    Heading("Réponse");
+    for (const std::string& line : c_.answer) Paragraph(line);
+    y_ += 6;
+  }
+
+  void Inputs() {
+    Heading("Données du calcul");
+    for (const std::string& line : c_.inputLines) Paragraph(line);
+    for (const ReportTable& table : c_.inputTables) Table(table.headings, table.columns, table.rows);
+    for (const std::string& note : c_.inputNotes) Paragraph(note, 8);
+    y_ += 6;
+  }
+
+  // The figure on a page of its own, at its size or smaller to fit, never
+  // with a text below kReportSmallestText: landscape when that fits it
+  // better, and cut over several pages when even then it cannot be read on
+  // one.
+  void FigurePages() {
+    const Drawing& f = c_.figure;
+    if (f.width <= 0 || f.height <= 0) return;
+    const double smallest = SmallestTextSize(f);
+    const double least = smallest > 0 ? kReportSmallestText / smallest : 0.0;
+    const double captionRoom = 30;
+    auto area = [&](bool landscape) {
+      const double w = (landscape ? kPortraitHeight : kPortraitWidth) - 2 * kMargin;
+      const double h = (landscape ? kPortraitWidth : kPortraitHeight) - 2 * kMargin - kFooterRoom - captionRoom;
+      return std::pair<double, double>{w, h};
+    };
+    auto fit = [&](bool landscape) {
+      const auto [w, h] = area(landscape);
+      return std::min({kLargestFigureScale, w / f.width, h / f.height});
+    };
+    const bool landscape = fit(true) > fit(false) + 1e-9;
+    const double scale = fit(landscape);
+    if (scale >= least - 1e-12) {
+      NewPage(landscape);
+      Text(c_.figureCaption, kMargin, kBody, true);
+      const auto [w, h] = area(landscape);
+      (void)h;
+      Place(f, scale, 0, 0, f.width, f.height, kMargin + (w - f.width * scale) / 2, y_ + 8);
+      return;
+    }
+    // Too large to read on one page: cut into parts at the smallest
+    // readable scale, each part a landscape page.
+    const auto [w, h] = area(true);
+    const double partWidth = w / least, partHeight = h / least;
+    const int columns = static_cast<int>(std::ceil(f.width / partWidth - 1e-9));
+    const int rows = static_cast<int>(std::ceil(f.height / partHeight - 1e-9));
+    int part = 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int col = 0; col < columns; ++col) {
+        NewPage(true);
+        Text(c_.figureCaption + " — partie " + std::to_string(++part) + " sur " + std::to_string(rows * columns) +
+                 " (rangée " + std::to_string(r + 1) + ", colonne " + std::to_string(col + 1) + ")",
+             kMargin, kBody, true);
+        Place(f, least, col * partWidth, r * partHeight, partWidth, partHeight, kMargin, y_ + 8);
+      }
+    }
+  }
+
+  // The part [left, left + width] x [top, top + height] of the figure, at
+  // `scale`, its top-left corner at (x0, y0) of the page: each symbol and
+  // text on the part that holds its anchor, lines cut at the part's edges.
+  void Place(const Drawing& f, double scale, double left, double top, double width, double height, double x0,
+             double y0) {
+    auto inPart = [&](double x, double y) {
+      const bool lastColumn = left + width >= f.width - 1e-9, lastRow = top + height >= f.height - 1e-9;
+      return x >= left && (x < left + width || (lastColumn && x <= f.width)) && y >= top &&
+             (y < top + height || (lastRow && y <= f.height));
+    };
+    auto X = [&](double x) { return x0 + (x - left) * scale; };
+    auto Y = [&](double y) { return y0 + (y - top) * scale; };
+    Drawing& page = Page();
+    for (SymbolItem s : f.symbols) {
+      if (!inPart(s.x, s.y)) continue;
+      s.x = X(s.x);
+      s.y = Y(s.y);
+      s.size *= scale;
+      page.symbols.push_back(s);
+    }
+    for (LineItem l : f.lines) {
+      if (!ClipSegment(l, left, top, left + width, top + height)) continue;
+      l.x1 = X(l.x1);
+      l.x2 = X(l.x2);
+      l.y1 = Y(l.y1);
+      l.y2 = Y(l.y2);
+      page.lines.push_back(l);
+    }
+    for (TextItem t : f.texts) {
+      if (!inPart(t.x, t.y)) continue;
+      t.x = X(t.x);
+      t.y = Y(t.y);
+      t.size *= scale;
+      t.maxWidth *= scale;
+      page.texts.push_back(t);
+    }
+    const double right = X(std::min(f.width, left + width)), bottom = Y(std::min(f.height, top + height));
+    page.lines.push_back(LineItem{LineRole::Other, x0, y0, right, y0, 0, 0});
+    page.lines.push_back(LineItem{LineRole::Other, x0, bottom, right, bottom, 0, 0});
+    y_ = bottom + 10;
+  }
+
+  void PersonTable() {
+    Heading("Probabilités des génotypes" + kC + " " + c_.modeName);
+    if (!c_.modePossible) {
+      Text("Ce mode est impossible pour cette famille" + kC + " aucune probabilité n'est donnée.", kMargin, kBody,
+           false);
+      y_ += 8;
+      return;
+    }
+    Paragraph(c_.tableNote, 8);
+    std::vector<std::string> headings{"Personne", "Sexe", "Phénotype"};
+    std::vector<double> columns{0, 62, 117};
+    const double genotypeLeft = 177;
+    const double genotypeWidth = (PageWidth() - 2 * kMargin - genotypeLeft) / 3;
+    for (std::size_t k = 0; k < c_.genotypeHeadings.size(); ++k) {
+      headings.push_back(c_.genotypeHeadings[k]);
+      columns.push_back(genotypeLeft + static_cast<double>(k) * genotypeWidth);
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (const ReportPersonRow& p : c_.persons) {
+      std::vector<std::string> row{p.person, p.sex, p.phenotype};
+      row.insert(row.end(), p.cells.begin(), p.cells.end());
+      rows.push_back(std::move(row));
+    }
+    Table(headings, columns, rows);
+    y_ += 4;
+  }
+
+  void Model() {
+    Room(12 * kBody * 1.6 + 20);
+    Heading("Modèle et hypothèses");
+    for (const std::string& paragraph : c_.model) {
+      Paragraph(paragraph);
+      y_ += 4;
+    }
+  }
+
+  // The family's name, the date and the page's number at the foot of
+  // every page.
+  void Footers() {
+    const std::size_t count = pages_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      Drawing& page = pages_[k];
+      const std::string text = c_.name + " — rapport du " + c_.date + " — page " + std::to_string(k + 1) + " sur " +
+                               std::to_string(count);
+      const double y = page.height - kMargin + 4;
+      page.lines.push_back(LineItem{LineRole::Other, kMargin, y - 11, page.width - kMargin, y - 11, 0, 0});
+      page.texts.push_back(
+          TextItem{text, page.width / 2, y, 7, TextAlign::Centre, false, page.width - 2 * kMargin, 0, 0});
+    }
+  }
+
+  const ReportContent& c_;
   std::vector<Drawing> pages_;
   double y_ = 0;
 };
 
+std::string Utf8(const std::string& cp437) { return Utf8FromCp437(cp437); }
+
+const char* const kGridModel[] = {
+    "Les probabilités sont calculées exactement, sur les règles de transmission de la simulation : un gène à deux "
+    "allèles, transmission mendélienne selon les règles du mode (autosomique ou lié au sexe, récessif ou "
+    "dominant), pénétrance complète (le phénotype observé découle du génotype sans exception ; un phénotype "
+    "inconnu n'impose rien). Pour le couple fondateur et les personnes entrées dans la famille par mariage, la "
+    "probabilité d'être porteur hétérozygote est celle saisie dans l'arbre (« Proba hétéro », ci-dessus). Les "
+    "génotypes de chaque personne sont conditionnés par l'ensemble des phénotypes de l'arbre. La probabilité a "
+    "posteriori d'un mode est sa vraisemblance rapportée à la somme des vraisemblances des quatre modes, avec des "
+    "probabilités a priori égales.",
+    "Les parts de la simulation enregistrée, quand l'arbre en a, sont celles du dernier calcul approché fait sur "
+    "cet arbre ; l'archive ne garde pas le mode de ce calcul : elles ne sont montrées que sous le mode demandé, et "
+    "seulement si elles peuvent en venir.",
+    "Marques de la figure : symbole plein, atteint ; point, porteur certain (probabilité 1) d'un allèle récessif, "
+    "non atteint ; hachures, phénotype inconnu mais génotype de la maladie certain ; « ? », phénotype inconnu.",
+};
+
+// French typography for the model's paragraphs: non-breaking spaces before
+// ":" and ";" and inside « ».
+std::string Typeset(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, " :") == 0 || text.compare(i, 2, " ;") == 0) {
+      out += kNbsp;
+      out += text[i + 1];
+      ++i;
+    } else if (text.compare(i, 3, "« ") == 0) {
+      out += std::string("«") + kNbsp;
+      i += 2;
+    } else if (text.compare(i, 3, " »") == 0) {
+      out += std::string(kNbsp) + "»";
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string LikelihoodText(const ReportModeRow& row) {
+  if (!row.possible) return "0";
+  if (row.likelihood > 0 || !row.log10Likelihood) return FrenchProbability(row.likelihood);
+  // Below the smallest double: its power of ten.
+  const double exponent = std::floor(*row.log10Likelihood);
+  const double mantissa = std::pow(10.0, *row.log10Likelihood - exponent);
+  return FrenchDecimal(mantissa, 2) + kNbsp + "×" + kNbsp + "10" + [&] {
+    static const std::array<const char*, 10> digits{"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    const long long e = static_cast<long long>(exponent);
+    std::string text = e < 0 ? "⁻" : "";
+    for (char ch : std::to_string(e < 0 ? -e : e)) text += digits[static_cast<std::size_t>(ch - '0')];
+    return text;
+  }();
+}
 
 int ReportMode(const ReportInput& input) {
   if (input.mode && *input.mode >= 0 && *input.mode < kInheritanceModes) return *input.mode;
   return std::clamp(input.exact.suggested, 0, kInheritanceModes - 1);
 }
 
-ReportResult BuildReport(const ReportInput& input) { return ReportBuilder(input).Build(); }
+std::optional<ReportContent> GridReportContent(const ReportInput& input, std::string& message) {
+  const int mode = ReportMode(input);
+  const ExactComparison& exact = input.exact;
+  const ExactModeResult& chosen = exact.modes[static_cast<std::size_t>(mode)];
+  const PedigreeGrid& grid = input.pedigree.grid;
+  ReportContent c;
+  c.name = NameWithoutPadding(Utf8(input.pedigree.Name()));
+  c.date = input.date;
+  for (int m = 0; m < kInheritanceModes; ++m) {
+    const ExactModeResult& r = exact.modes[static_cast<std::size_t>(m)];
+    ReportModeRow row;
+    row.name = Utf8(modeNames[static_cast<std::size_t>(m)]);
+    row.possible = r.possible;
+    row.likelihood = r.likelihood;
+    if (exact.posteriorDefined) row.posterior = exact.posterior[static_cast<std::size_t>(m)];
+    c.modes.push_back(row);
+  }
+  c.suggestion = exact.posteriorDefined ? Utf8(modeNames[static_cast<std::size_t>(std::clamp(exact.suggested, 0, 3))])
+                                        : "aucun mode compatible";
+  c.modeName = Utf8(modeNames[static_cast<std::size_t>(mode)]);
+  c.modePossible = chosen.possible;
 
-std::optional<std::string> RenderReport(const ReportInput& input, std::string& message) {
-  ReportResult report = BuildReport(input);
+  // The saved simulation: shown only under a mode given, and only when its
+  // shares can come from that mode.
+  const FigureShares saved = SavedShares(grid);
+  const std::int64_t trees = SavedTreeCount(grid);
+  const bool hasCounters = std::any_of(saved.begin(), saved.end(), [](const PersonShares& s) { return s.known; });
+  bool showSaved = false;
+  if (hasCounters) {
+    const std::string count = FrenchWhole(trees) + (trees == 1 ? " arbre" : " arbres");
+    if (!input.mode) {
+      c.inputLines.push_back("Simulation enregistrée" + kC + " " + count +
+                             ", non montrée" + kC + " l'archive ne garde pas son mode (demandez-le avec --mode).");
+    } else if (auto contradiction = SavedSharesContradiction(grid, mode, saved)) {
+      c.inputLines.push_back("Simulation enregistrée" + kC + " " + count + ", non montrée" + kC +
+                             " ses parts ne peuvent pas venir du mode " + Quoted(c.modeName) + " (" + *contradiction +
+                             ").");
+    } else {
+      showSaved = true;
+      c.inputLines.push_back("Simulation enregistrée" + kC + " " + count + ", montrée entre parenthèses sous le mode " +
+                             Quoted(c.modeName) + ".");
+    }
+  } else {
+    c.inputLines.push_back("L'arbre n'a pas de simulation enregistrée.");
+  }
+  ReportTable founders;
+  founders.headings = {"Personne", "Rôle", "Sexe", "Phénotype", "Proba hétéro"};
+  founders.columns = {0, 60, 190, 250, 320};
+  for (int g = 1; g <= kGenerations; ++g) {
+    for (int s = 1; s <= kSlots && grid.At(g, s).present; ++s) {
+      const Person& p = grid.At(g, s);
+      if (!p.external) continue;
+      founders.rows.push_back({PersonLabel(g, s), g == 1 ? "fondateur" : "entré par mariage",
+                               Utf8(LabelFor(SexLabels, p.sex)), Utf8(LabelFor(PhenotypeLabels, p.phenotype)),
+                               std::to_string(p.carrierRisk) + kNbsp + "%"});
+    }
+  }
+  c.inputTables.push_back(std::move(founders));
+  c.inputNotes.push_back("« Proba hétéro » : la probabilité, saisie dans l'arbre, que la personne soit porteuse "
+                         "hétérozygote ; pénétrance complète dans tous les modes.");
+  for (std::string& note : c.inputNotes) note = Typeset(note);
+
+  // The table: one column per genotype, "—" where the person's sex or
+  // phenotype rules it out; a man under the X-linked modes has one a/Y.
+  const bool xLinked = mode == 2 || mode == 3;
+  const std::string d = mode == 1 || mode == 3 ? "A" : "a", n = mode == 1 || mode == 3 ? "n" : "N";
+  c.genotypeHeadings = xLinked ? std::vector<std::string>{n + "/" + n + " ou " + n + "/Y", d + "/" + n + " ou " + d + "/Y",
+                                                         d + "/" + d}
+                               : std::vector<std::string>{n + "/" + n, d + "/" + n, d + "/" + d};
+  c.tableNote = Typeset(std::string(xLinked ? "Colonnes par nombre de copies de l'allèle de la maladie (pour un homme, "
+                                              "N/Y ou a/Y : un seul X). "
+                                            : "Colonnes par génotype. ") +
+                        "Dans chaque case : la probabilité exacte" +
+                        (showSaved ? " et, entre parenthèses, la part dans la simulation enregistrée" : "") +
+                        " ; « — » : génotype impossible pour la personne (sexe ou phénotype).");
+  if (xLinked) {
+    for (std::string& h : c.genotypeHeadings) {
+      if (mode == 3) {
+        for (char& ch : h) {
+          if (ch == 'a') ch = 'A';
+        }
+      }
+    }
+  }
+  for (int g = 1; g <= kGenerations; ++g) {
+    for (int s = 1; s <= kSlots && grid.At(g, s).present; ++s) {
+      const Person& p = grid.At(g, s);
+      const ExactPerson& e = chosen.At(g, s);
+      const PersonShares& share = saved[ShareIndex(g, s)];
+      ReportPersonRow row{PersonLabel(g, s), Utf8(LabelFor(SexLabels, p.sex)),
+                          Utf8(LabelFor(PhenotypeLabels, p.phenotype)), {}};
+      for (int k = 0; k < 3; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        if (!GenotypePossibleForSex(mode, p.sex, k) || !GenotypeAgrees(mode, p, k)) {
+          row.cells.push_back("—");
+          continue;
+        }
+        std::string cell = e.reached ? FrenchProbability(e.probability[index]) : "—";
+        if (showSaved && share.known) cell += " (" + FrenchProbability(share.share[index]) + ")";
+        row.cells.push_back(cell);
+      }
+      c.persons.push_back(std::move(row));
+    }
+  }
+
+  FigureOptions options;
+  options.mode = mode;
+  options.source = ProbabilitySource::Exact;
+  options.shares = ExactShares(chosen);
+  options.title = false;
+  options.printProbabilities = false;
+  // Narrow rooms: the labels alone stand under the symbols, and the widest
+  // grids then fit a landscape page with every text still readable.
+  options.cell = 38;
+  options.gap = 8;
+  FigureResult figure = BuildFigure(input.pedigree, options);
+  if (!figure.ok) {
+    message = figure.message;
+    return std::nullopt;
+  }
+  c.figure = std::move(figure.drawing);
+  c.figureCaption = "Figure" + kC + " " + c.name + ", marques selon le mode " + Quoted(c.modeName) +
+                    (chosen.possible ? "" : " (impossible" + kC + " aucune marque de calcul)");
+  for (const char* paragraph : kGridModel) c.model.push_back(Typeset(paragraph));
+  return c;
+}
+
+ReportResult BuildReportPages(const ReportContent& content) { return ReportBuilder(content).Build(); }
+
+ReportResult BuildReport(const ReportInput& input) {
+  ReportResult result;
+  std::optional<ReportContent> content = GridReportContent(input, result.message);
+  if (!content) return result;
+  return BuildReportPages(*content);
+}
+
+std::optional<std::string> RenderReportPages(const ReportResult& report, const std::string& name,
+                                             std::string& message) {
   if (!report.ok) {
     message = report.message;
     return std::nullopt;
   }
-  auto pdf = RenderPdfPages(report.pages, "Rapport : " + Utf8FromCp437(input.pedigree.Name()));
+  auto pdf = RenderPdfPages(report.pages, "Rapport" + kC + " " + name);
   if (!pdf) message = "le rapport n'a pas pu être dessiné";
   return pdf;
+}
+
+std::optional<std::string> RenderReport(const ReportInput& input, std::string& message) {
+  return RenderReportPages(BuildReport(input), NameWithoutPadding(Utf8FromCp437(input.pedigree.Name())), message);
 }
 
 std::string FrenchDate(int day, int month, int year) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "figure/cairo_output.h"
+#include "figure/symbol_marks.h"
 
 namespace sylvane {
 namespace {
@@ -59,10 +60,16 @@ class SvgWriter {
             Number(d.height) + "pt\" viewBox=\"0 0 " + Number(d.width) + " " + Number(d.height) + "\">\n";
     out_ += "<rect x=\"0\" y=\"0\" width=\"" + Number(d.width) + "\" height=\"" + Number(d.height) +
             "\" fill=\"#fff\"/>\n";
+    if (std::any_of(d.symbols.begin(), d.symbols.end(), [](const SymbolItem& s) { return s.presumedAffected; })) {
+      out_ += "<defs><pattern id=\"hatch\" patternUnits=\"userSpaceOnUse\" width=\"" + Number(kHatchStep) +
+              "\" height=\"" + Number(kHatchStep) + "\" patternTransform=\"rotate(-45)\"><rect x=\"0\" y=\"0\" width=\"" +
+              Number(kHatchWidth) + "\" height=\"" + Number(kHatchStep) + "\" fill=\"#000\"/></pattern></defs>\n";
+    }
     out_ += "<g stroke=\"#000\" stroke-linecap=\"square\" fill=\"none\">\n";
     for (const LineItem& l : d.lines) {
-      out_ += "<line x1=\"" + Number(l.x1) + "\" y1=\"" + Number(l.y1) + "\" x2=\"" + Number(l.x2) + "\" y2=\"" +
-              Number(l.y2) + "\" stroke-width=\"" + (l.role == LineRole::Other ? "0.5" : "1") + "\"/>\n";
+      for (const MarkSegment& m : LineStrokes(l)) {
+        Line(m, l.role == LineRole::Other && !l.doubled ? "0.5" : "1");
+      }
     }
     out_ += "</g>\n<g stroke=\"#000\">\n";
     for (const SymbolItem& s : d.symbols) Symbol(s);
@@ -70,16 +77,44 @@ class SvgWriter {
     for (const TextItem& t : d.texts) Text(t);
     for (const SymbolItem& s : d.symbols) {
       if (s.unknownMark) Text(UnknownMark(s));
+      if (s.proband) Text(ProbandArrowOf(s).letter);
     }
     out_ += "</g>\n</svg>\n";
     return std::move(out_);
   }
 
  private:
+  void Line(const MarkSegment& m, const std::string& width) {
+    out_ += "<line x1=\"" + Number(m.x1) + "\" y1=\"" + Number(m.y1) + "\" x2=\"" + Number(m.x2) + "\" y2=\"" +
+            Number(m.y2) + "\" stroke-width=\"" + width + "\"/>\n";
+  }
+
   void Symbol(const SymbolItem& s) {
+    const std::string stroke = Number(std::max(0.6, s.size * 0.06));
+    if (s.presumedAffected && !s.filled) {
+      // White under the hatching, then the outline on top.
+      Outline(s, " fill=\"#fff\" stroke=\"none\"/>\n");
+      Outline(s, " fill=\"url(#hatch)\" stroke-width=\"" + stroke + "\"/>\n");
+    } else {
+      Outline(s, std::string(" fill=\"") + (s.filled ? "#000" : "#fff") + "\" stroke-width=\"" + stroke + "\"/>\n");
+    }
+    if (s.carrierDot) {
+      out_ += "<circle cx=\"" + Number(s.x) + "\" cy=\"" + Number(s.y) + "\" r=\"" + Number(s.size * 0.16) +
+              "\" fill=\"" + (s.filled ? "#fff" : "#000") + "\" stroke=\"none\"/>\n";
+    }
+    const std::string thin = Number(std::max(0.6, s.size * 0.05));
+    if (s.deceased) Line(DeceasedSlashOf(s), thin);
+    if (s.proband) {
+      const ProbandArrow arrow = ProbandArrowOf(s);
+      Line(arrow.shaft, thin);
+      out_ += "<polygon points=\"";
+      for (int i = 0; i < 3; ++i) out_ += Number(arrow.headX[i]) + "," + Number(arrow.headY[i]) + (i < 2 ? " " : "");
+      out_ += "\" fill=\"#000\" stroke=\"none\"/>\n";
+    }
+  }
+
+  void Outline(const SymbolItem& s, const std::string& paint) {
     const double h = s.size / 2;
-    const std::string paint = std::string(" fill=\"") + (s.filled ? "#000" : "#fff") + "\" stroke-width=\"" +
-                              Number(std::max(0.6, s.size * 0.06)) + "\"/>\n";
     switch (s.kind) {
       case SymbolKind::Square:
         out_ += "<rect x=\"" + Number(s.x - h) + "\" y=\"" + Number(s.y - h) + "\" width=\"" + Number(s.size) +
@@ -93,10 +128,6 @@ class SvgWriter {
                 Number(s.y) + " " + Number(s.x) + "," + Number(s.y + h) + " " + Number(s.x - h) + "," +
                 Number(s.y) + "\"" + paint;
         break;
-    }
-    if (s.carrierDot) {
-      out_ += "<circle cx=\"" + Number(s.x) + "\" cy=\"" + Number(s.y) + "\" r=\"" + Number(s.size * 0.16) +
-              "\" fill=\"" + (s.filled ? "#fff" : "#000") + "\" stroke=\"none\"/>\n";
     }
   }
 

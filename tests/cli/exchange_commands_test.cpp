@@ -13,6 +13,7 @@
 #include "exchange/pedigree_json.h"
 #include "figure/file_checks.h"
 #include "figure/font_state.h"
+#include "figure/french_text.h"
 #include "storage/archive_record.h"
 #include "storage/archive_scan.h"
 #include "text/cp437.h"
@@ -49,12 +50,12 @@ TEST_F(ExchangeCommandsTest, ExportsPedAndJsonAsTheExchangeFormsWriteThem) {
 TEST_F(ExchangeCommandsTest, ExportsFigures) {
   ASSERT_EQ(Run({"export", "1", In("du.svg")}).code, kExitDone);
   EXPECT_TRUE(test::WellFormedXml(Slurp(In("du.svg"))));
-  ASSERT_EQ(Run({"export", "1", In("du.pdf"), "--mode", "ad", "--probabilities", "saved"}).code, kExitDone);
+  ASSERT_EQ(Run({"export", "1", In("du.pdf"), "--mode", "ar", "--probabilities", "saved"}).code, kExitDone);
   const std::string text = test::PdfText(Slurp(In("du.pdf")));
   EXPECT_NE(text.find("Famille Du"), std::string::npos) << text;
-  EXPECT_NE(text.find("autosomal dominant"), std::string::npos) << text;
+  EXPECT_NE(text.find("autosomal récessif"), std::string::npos) << text;
   // The founder's saved counters 10, 20, 0 as shares.
-  EXPECT_NE(text.find("A/n 0.6667"), std::string::npos) << text;
+  EXPECT_NE(text.find("a/N 0.6667"), std::string::npos) << text;
   ASSERT_EQ(Run({"export", "1", In("du.png"), "--dpi", "72"}).code, kExitDone);
   const test::PngSize small = test::SizeOfPng(Slurp(In("du.png")));
   ASSERT_EQ(Run({"export", "1", In("du.png")}).code, kExitDone);
@@ -227,12 +228,15 @@ TEST_F(ExchangeCommandsTest, ReportReadsBackWithTheExactCalculation) {
   EXPECT_NE(text.find("Famille Du"), std::string::npos) << text;
   for (int m = 0; m < 4; ++m) {
     EXPECT_NE(text.find(Utf8FromCp437(modeNames[static_cast<std::size_t>(m)])), std::string::npos) << m;
-    EXPECT_NE(text.find(FormatProbability(exact.modes[static_cast<std::size_t>(m)].likelihood)), std::string::npos) << m;
+    EXPECT_NE(text.find(FrenchProbability(exact.modes[static_cast<std::size_t>(m)].likelihood)), std::string::npos) << m;
   }
   const ExactModeResult& chosen = exact.modes[static_cast<std::size_t>(exact.suggested)];
-  EXPECT_NE(text.find(FormatProbability(chosen.At(2, 2).probability[1])), std::string::npos) << text;
-  // The founder's saved shares beside the exact numbers.
-  EXPECT_NE(text.find("(0.6667)"), std::string::npos) << text;
+  EXPECT_NE(text.find(FrenchProbability(chosen.At(2, 2).probability[1])), std::string::npos) << text;
+  // The founder's saved shares are not shown under a mode not named...
+  EXPECT_EQ(text.find("(0,6667)"), std::string::npos) << text;
+  // ...but beside the exact numbers under one named.
+  EXPECT_EQ(Run({"report", "1", In("du.pdf"), "--mode", "ar"}).code, kExitDone);
+  EXPECT_NE(test::PdfText(Slurp(In("du.pdf"))).find("(0,6667)"), std::string::npos);
 
   EXPECT_EQ(Run({"report", "1", In("du.pdf"), "--mode", "xlr"}).code, kExitDone);
   EXPECT_NE(test::PdfText(Slurp(In("du.pdf"))).find("Probabilités des génotypes : lié au sexe récessif"),

@@ -80,7 +80,7 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
   // A file that cannot be written (an export, the archive, standard output) is code 1 too.
   EXPECT_NE(help.out.find("  1  l'archive, une entrée ou un fichier ne peut être lu ou écrit"), std::string::npos)
       << help.out;
-  for (const char* command : {"list", "show", "exact", "simulate"}) {
+  for (const char* command : {"list", "show", "exact", "risk", "simulate"}) {
     const ProgramRun commandHelp = RunProgram(dir_.path(), {command, "--help"});
     EXPECT_EQ(commandHelp.code, 0) << command;
     EXPECT_NE(commandHelp.out.find(std::string("Utilisation: sylvane-cli ") + command), std::string::npos)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/screen_checks.h"
 #include "e2e/session.h"
 #include "editor/person_card.h"
 #include "support/golden.h"
@@ -83,6 +84,11 @@ TEST(CalculationSession, EscapeWithConfirmationStopsTheRunAtTheTreeDrawn) {
   EXPECT_TRUE(result.possible);
   EXPECT_DOUBLE_EQ(result.probabilityIndex, 3.0 / 3.001);
   EXPECT_EQ(CountsOf(s.program.currentPedigree.grid.At(1, 1)), 3);
+  // The table of the stopped run still has its exact column: "Sans nom"
+  // agrees with every tree.
+  EXPECT_TRUE(ScreenShowsResult(s.host, 0, kResultsIndexOffset, " 0.9997"));
+  EXPECT_TRUE(ScreenShowsResult(s.host, -1, kResultsExactOffset, "  exact"));
+  EXPECT_TRUE(ScreenShowsResult(s.host, 0, kResultsExactOffset, " 1.0000"));
 }
 
 TEST(CalculationSession, EscapeWithCancelLetsTheRunGoOn) {

@@ -8,8 +8,10 @@
 
 #include "e2e/session.h"
 #include "editor/person_card.h"
+#include "text/cp437.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen_item.h"
+#include "toolkit/text_output.h"
 
 namespace sylvane::testing {
 
@@ -50,7 +52,7 @@ inline bool ScreenShowsMessage(const HeadlessHost& host, std::string_view cp437)
   return SameInk(host.Screenshot(), referenceHost.canvas(), box);
 }
 
-// True when the screen shows, in the card's two boxes, the card of
+// True when the screen shows, in the card's three boxes, the card of
 // (generation, slot) as `grid` and `simulation` give it.
 inline bool ScreenShowsCard(const HeadlessHost& host, const PedigreeGrid& grid, const SimulationState& simulation,
                             int generation, int slot) {
@@ -60,9 +62,53 @@ inline bool ScreenShowsCard(const HeadlessHost& host, const PedigreeGrid& grid, 
   ShowPersonCard(reference, grid, simulation, generation, slot);
   const ScreenPoint cell = PerMilleToCell(reference, kPersonCardCorner);
   const PixelBox box{cell.x * reference.cellWidth - 2, cell.y * reference.cellHeight - 2,
-                     (cell.x + 2 * kPersonCardColumnWidth) * reference.cellWidth + 2,
+                     (cell.x + kPersonCardBoxes * kPersonCardColumnWidth) * reference.cellWidth + 2,
                      (cell.y + kPersonCardRows) * reference.cellHeight + 2};
   return SameInk(host.Screenshot(), referenceHost.canvas(), box);
+}
+
+// True when the cells from (col, row) on show `cp437` as WriteText draws it
+// there, and nothing else.
+inline bool ScreenShowsTextAt(const HeadlessHost& host, int col, int row, std::string_view cp437) {
+  HeadlessHost referenceHost;
+  Toolkit reference(referenceHost);
+  if (!InitScreenToolkit(reference)) return false;
+  GotoCell(reference, col, row);
+  WriteText(reference, cp437);
+  // The text of the cells at row r lies between the pen heights of rows
+  // r - 1 and r.
+  const PixelBox box{col * reference.cellWidth, (row - 1) * reference.cellHeight,
+                     (col + static_cast<int>(cp437.size())) * reference.cellWidth - 1,
+                     row * reference.cellHeight - 1};
+  return SameInk(host.Screenshot(), referenceHost.canvas(), box);
+}
+
+// Where the results table has its corner, and the columns of its texts
+// counted from there.
+inline constexpr ScreenPoint kResultsPoint{100, 700};
+inline constexpr int kResultsPossibleOffset = 16;
+inline constexpr int kResultsIndexOffset = 32;
+inline constexpr int kResultsExactOffset = 48;
+
+// True when the results table shows `utf8` at the column `offset` cells
+// into its box, on the line of the k-th listed mode (k = 0, 1, ...; -1 for
+// the header).
+inline bool ScreenShowsResult(const HeadlessHost& host, int k, int offset, const char* utf8) {
+  HeadlessHost referenceHost;
+  Toolkit reference(referenceHost);
+  if (!InitScreenToolkit(reference)) return false;
+  const ScreenPoint corner = PerMilleToCell(reference, kResultsPoint);
+  return ScreenShowsTextAt(host, corner.x + offset, corner.y + 2 + k, Cp437(utf8));
+}
+
+// True when the person card's exact box shows `utf8` on the card's row
+// `line` (1 for the first).
+inline bool ScreenShowsCardExact(const HeadlessHost& host, int line, const char* utf8) {
+  HeadlessHost referenceHost;
+  Toolkit reference(referenceHost);
+  if (!InitScreenToolkit(reference)) return false;
+  const ScreenPoint corner = PerMilleToCell(reference, kPersonCardCorner);
+  return ScreenShowsTextAt(host, corner.x + 2 * kPersonCardColumnWidth, corner.y + line, Cp437(utf8));
 }
 
 // True when the screen shows the main menu's box as at start-up, with its

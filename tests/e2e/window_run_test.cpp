@@ -93,6 +93,13 @@ constexpr Area kGauge{726, 453, 192, 273};
 constexpr Area kLamp{763, 599, 6, 6};
 // The question "On arrête" with its two answers.
 constexpr Area kQuestion{38, 449, 523, 57};
+// The results table's fourth panel, right of the third one's border:
+// "  exact" and the exact likelihood of each mode listed.
+constexpr Area kExactPanel{730, 525, 180, 100};
+// The first row of the person card's third box, "exact": right of the
+// second box's border and above the main menu's frame, which the card
+// covers in part.
+constexpr Area kCardExactHeader{383, 108, 125, 20};
 
 // One capture of the window, kept in a file so that several areas are read
 // from the same moment.
@@ -136,8 +143,9 @@ bool GrabUntil(const std::filesystem::path& file, std::chrono::seconds limit,
 // A run of a great many trees never waits: it polls the keyboard once per
 // tree. While it goes on, the window shows the calculation's screen and not
 // the main menu that started it, and the lamp is seen changing between red
-// and yellow. Escape then asks "On arrête", and the program is left by its
-// menus.
+// and yellow. Escape then asks "On arrête"; the stopped run's table has its
+// exact column, and in the editor a click on the founder shows her card with
+// its exact box. The program is then left by its menus.
 TEST(SdlWindowXvfb, ARunOfManyTreesIsSeenWhileItGoesOn) {
   if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
   if (!HaveXdoTool()) GTEST_SKIP() << "xdotool is missing";
@@ -189,6 +197,27 @@ TEST(SdlWindowXvfb, ARunOfManyTreesIsSeenWhileItGoesOn) {
   EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) {
     return g.Value("maxima", kMenuFrame) > 0.9 && g.Value("maxima", kQuestion) < 0.1;
   })) << "the main menu did not come back";
+  EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) {
+    return g.Value("maxima", kExactPanel) > 0.9;
+  })) << "the results table has no exact column";
+
+  // "Accède à l arbre", one item above the calculation the menu reopens on.
+  const Point founder = TreePixel(1, 1);
+  const Area founderSymbol{founder.x - 3, founder.y - 3, 6, 6};
+  ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
+  ASSERT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [&founderSymbol](const Grab& g) {
+    return g.Value("maxima", founderSymbol) > 0.9;
+  })) << "the editor's tree was never shown";
+  EXPECT_LT(Grab(capture).Value("maxima", kCardExactHeader), 0.1) << "a card before any click";
+  ASSERT_TRUE(XdoTool("mousemove --window %1 " + std::to_string(founder.x) + " " + std::to_string(founder.y) +
+                      " click 1"));
+  EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) {
+    return g.Value("maxima", kCardExactHeader) > 0.9;
+  })) << "the card's exact box was never shown";
+  // Escape leaves the editor for the main menu.
+  ASSERT_TRUE(XdoTool("key Escape"));
+  EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) { return g.ShowsTheMainMenu(); }))
+      << "the main menu did not come back after the editor";
   ASSERT_TRUE(XdoTool("key --delay 50 Escape"));
   ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
   const std::optional<int> code = program.ExitCode(std::chrono::seconds(30));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../simulation/test_pedigrees.h"
 #include "editor_fixture.h"
 #include "pedigree/grid_notation.h"
 #include "support/golden.h"
@@ -92,6 +93,48 @@ TEST(PersonCardLinesTest, AnImpossibleModeShowsNonSensForEveryGenotype) {
     const std::vector<CardLine> lines = PersonCardLines(grid, state, 2, 3);
     ASSERT_EQ(lines.size(), 7u);
     for (std::size_t i = 4; i < 7; ++i) EXPECT_EQ(lines[i].value, "non sens"_cp) << mode;
+  }
+}
+
+// Normal grandparents with the population's carrier risk of 1 in 25, an
+// affected daughter at (2, 1), a son at (2, 2) married to a woman of the same
+// risk at (2, 3), and their expected child at (3, 1). The son carries with
+// 2/3; the child is a/a with 2/3 x 1/25 x 1/4 = 1/150 and a/N with 51/150.
+PedigreeGrid RecessiveFamily() {
+  testing::PedigreeBuilder b(testing::External(1, 0, 4), testing::External(0, 0, 4));
+  b.AddChild(0, testing::Member(1, 1));
+  const int son = b.AddChild(0, testing::Member(0, 0));
+  b.Marry(son, testing::External(1, 0, 4));
+  b.AddChild(son, testing::Member(2, 2));
+  return b.pedigree().grid;
+}
+
+TEST(ExactGenotypeTextsTest, ExactPercentOrNonSens) {
+  PedigreeGrid grid = RecessiveFamily();
+  // Present, but under a child who has no children: the family walk never
+  // reaches this slot.
+  grid.At(4, 1) = testing::Member(0, 0);
+  using Texts = std::array<std::string, 3>;
+  const Texts nonSens{"non sens"_cp, "non sens"_cp, "non sens"_cp};
+  const struct {
+    const char* name;
+    int mode, generation, slot;
+    Texts texts;
+  } cases[] = {
+      {"the expected child", AutosomalRecessive, 3, 1, {"65.33", "34.00", " 0.67"}},
+      {"the son", AutosomalRecessive, 2, 2, {"33.33", "66.67", " 0.00"}},
+      {"the affected daughter", AutosomalRecessive, 2, 1, {" 0.00", " 0.00", "100.00"}},
+      {"a mode the family rules out", AutosomalDominant, 3, 1, nonSens},
+      {"suggère", Suggest, 3, 1, nonSens},
+      {"a value past the modes", 9, 3, 1, nonSens},
+      {"a person the walk does not reach", AutosomalRecessive, 4, 1, nonSens},
+      {"an empty slot", AutosomalRecessive, 3, 2, nonSens},
+      {"outside the grid", AutosomalRecessive, 0, 0, nonSens},
+      {"past slot 10", AutosomalRecessive, 2, 11, nonSens},
+      {"past generation 5", AutosomalRecessive, 6, 1, nonSens},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExactGenotypeTexts(grid, c.mode, c.generation, c.slot), c.texts) << c.name;
   }
 }
 

@@ -228,6 +228,10 @@ TEST(PedReader, RefusesWhatTheGridCannotHoldNamingTheLine) {
       {"unknown mother", "f 1 0 0 2 1\nf 2 0 0 1 1\nf 3 2 9 1 1\n", 3, "mère inconnue"},
       {"father a woman", "f 1 0 0 2 1\nf 2 0 0 2 1\nf 3 2 1 1 1\n", 3, "est une femme"},
       {"mother a man", "f 1 0 0 1 1\nf 2 0 0 1 1\nf 3 2 1 1 1\n", 3, "est un homme"},
+      // Sex 0 is an unknown sex, not a grid's embryo: the parent's line.
+      {"father of unknown sex", "f 1 0 0 2 1\nf 2 0 0 0 1\nf 3 2 1 1 1\n", 2,
+       "« 2 », le père de « 3 » (ligne 3), est de sexe inconnu (0)"},
+      {"mother of unknown sex", "f 1 0 0 0 1\nf 2 0 0 1 1\nf 3 2 1 1 1\n", 1, "la mère de « 3 »"},
       {"own parent", "f 1 0 0 2 1\nf 2 0 0 1 1\nf 3 3 1 1 1\n", 3, "propre parent"},
       {"two founder couples",
        "f 1 0 0 2 1\nf 2 0 0 1 1\nf 3 2 1 1 1\nf 4 0 0 2 1\nf 5 0 0 1 1\nf 6 5 4 1 1\n", 6,
@@ -295,20 +299,16 @@ TEST(PedRoundTrip, ExportImportExportGivesTheSameLines) {
   }
 }
 
-// Found by the fuzzer: a founder couple of two persons of unknown sex. The
-// writer must name as mother the partner the reader puts at slot 1, or the
-// founders change places on every round trip.
-TEST(PedRoundTrip, FounderCoupleOfUnknownSexKeepsItsOrder) {
-  const std::string text = "f 1 0 0 0 0 2 1\nf 2 0 0 0 1\nf \xcd 2 1 1 1\n";
-  PedReadResult read = ReadPedText(text);
-  ASSERT_TRUE(read.ok) << read.message;
-  EXPECT_EQ(read.pedigree.grid.At(1, 1).phenotype, 2);  // "1", the mother
-  PedWriteResult first = WritePedText(read.pedigree);
-  ASSERT_TRUE(first.ok);
-  EXPECT_EQ(first.text, "f 1.1 0 0 0 0\nf 1.2 0 0 0 1\nf 2.1 1.2 1.1 1 1\n");
-  PedReadResult again = ReadPedText(first.text);
-  ASSERT_TRUE(again.ok) << again.message;
-  EXPECT_EQ(WritePedText(again.pedigree).text, first.text);
+// Once read a founder couple of two persons of unknown sex with a child
+// (found by the fuzzer) swapped places on every round trip; sex 0 is now no
+// parent's, and a grid whose couple has an embryo is not written either.
+TEST(PedRoundTrip, ParentsOfUnknownSexAreNeitherReadNorWritten) {
+  EXPECT_FALSE(ReadPedText("f 1 0 0 0 0 2 1\nf 2 0 0 0 1\nf \xcd 2 1 1 1\n").ok);
+  Pedigree pedigree = SmallFamily();
+  pedigree.grid.At(1, 2).sex = 2;
+  const PedWriteResult written = WritePedText(pedigree);
+  EXPECT_FALSE(written.ok);
+  EXPECT_NE(written.message.find("il faut un homme et une femme"), std::string::npos) << written.message;
 }
 
 // Identifiers are quoted in messages with nothing a terminal would act on.

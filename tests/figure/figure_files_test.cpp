@@ -52,8 +52,8 @@ TEST(FigureFiles, SvgTextsAreText) {
   const Drawing drawing = ExampleDrawing();
   auto svg = RenderFigure(drawing, FigureFormat::Svg);
   ASSERT_TRUE(svg.has_value());
-  for (const char* expected : {">Famille Lefèvre</text>", ">Mode : autosomal récessif — probabilités exactes</text>",
-                               ">II-3</text>", ">III-5</text>", ">N/N 0.0602</text>", ">Légende :</text>", ">?</text>"}) {
+  for (const char* expected : {">Famille Lefèvre</text>", ">Mode\u00a0: autosomal récessif — probabilités exactes</text>",
+                               ">II-3</text>", ">III-5</text>", ">N/N 0.0602</text>", ">Légende\u00a0:</text>", ">?</text>"}) {
     EXPECT_NE(svg->find(expected), std::string::npos) << expected;
   }
   std::size_t texts = 0;
@@ -136,6 +136,8 @@ namespace {
 // decodes). Empty rows when the file is not sound.
 struct RawPng {
   int width = 0, height = 0;
+  std::uint32_t perMetreX = 0, perMetreY = 0;
+  int unit = -1;  // of pHYs: 1 the metre; -1 without the chunk
   std::vector<unsigned char> rows;  // each led by its filter byte
 };
 
@@ -159,6 +161,10 @@ RawPng ReadRawPng(const std::string& png) {
     if (type == "IHDR") {
       raw.width = static_cast<int>(word(at + 8));
       raw.height = static_cast<int>(word(at + 12));
+    } else if (type == "pHYs" && length == 9) {
+      raw.perMetreX = word(at + 8);
+      raw.perMetreY = word(at + 12);
+      raw.unit = static_cast<unsigned char>(png[at + 16]);
     } else if (type == "IDAT") {
       compressed += png.substr(at + 8, length);
     }
@@ -225,6 +231,46 @@ TEST(FigurePng, WiderThanOneCairoImage) {
   EXPECT_EQ(raw.rows[centre], 0);
   // White where nothing is drawn.
   EXPECT_EQ(raw.rows[10 * stride + 1 + 3 * 20000], 255);
+}
+
+}  // namespace
+}  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// A page whose width ends inside a pixel at every resolution: the last
+// pixel column and row are white, not grey, and the pHYs chunk gives the
+// resolution back (300 dpi reads as 300 dpi).
+TEST(FigurePng, EdgesWhiteAndResolutionRecorded) {
+  Drawing drawing;
+  drawing.width = 558.74;
+  drawing.height = 100.3;
+  drawing.symbols.push_back(SymbolItem{SymbolKind::Square, 279, 50, 20, true, false, false, 1, 1});
+  for (int dpi : {10, 72, 96, 150, 300, 600, 1200}) {
+    auto png = RenderPng(drawing, dpi, dpi == 150 ? 100 : kPngTile);
+    ASSERT_TRUE(png.has_value()) << dpi;
+    const RawPng raw = ReadRawPng(*png);
+    ASSERT_FALSE(raw.rows.empty()) << dpi;
+    EXPECT_EQ(raw.unit, 1) << dpi;
+    EXPECT_EQ(raw.perMetreX, raw.perMetreY) << dpi;
+    EXPECT_EQ(std::lround(raw.perMetreX * 0.0254), dpi) << dpi;
+    const std::size_t stride = 1 + 3 * static_cast<std::size_t>(raw.width);
+    int darkest = 255;
+    for (int y = 0; y < raw.height; ++y) {
+      for (int x : {0, raw.width - 1}) {
+        for (int c = 0; c < 3; ++c) darkest = std::min<int>(darkest, raw.rows[y * stride + 1 + 3 * x + c]);
+      }
+    }
+    for (int x = 0; x < raw.width; ++x) {
+      for (int y : {0, raw.height - 1}) {
+        for (int c = 0; c < 3; ++c) darkest = std::min<int>(darkest, raw.rows[y * stride + 1 + 3 * x + c]);
+      }
+    }
+    EXPECT_EQ(darkest, 255) << dpi << " dpi: an edge pixel is not white";
+    // The square in the middle is black: the check reads the pixels it should.
+    EXPECT_EQ(raw.rows[(raw.height / 2) * stride + 1 + 3 * static_cast<std::size_t>(raw.width / 2)], 0) << dpi;
+  }
 }
 
 }  // namespace

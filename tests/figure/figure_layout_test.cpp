@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <array>
 #include <string>
 
 #include "figure/figure_checks.h"
@@ -110,26 +111,129 @@ TEST(FigureDrawing, NotationsThatReadAlikeAreAddedTogether) {
   EXPECT_TRUE(ProbabilityLines(0, 0, PersonShares{}).empty());
 }
 
-TEST(FigureDrawing, CarrierDot) {
+// The mark over mode x sex x phenotype x posterior: the carrier dot only
+// for an unaffected person who certainly carries one recessive allele,
+// hatching for a person of unknown phenotype whose genotype certainly makes
+// them affected, nothing otherwise; "certainly" is 1 within rounding.
+TEST(FigureDrawing, MarkTable) {
+  using M = PersonMark;
+  constexpr int kMale = 0, kFemale = 1, kEmbryo = 2;
+  constexpr int kNormal = 0, kAffected = 1, kUnknown = 2;
+  const std::array<double, 3> het{0.0, 1.0, 0.0}, nearHet{0.0099, 0.9901, 0.0}, roundedHet{1e-12, 1.0 - 1e-12, 0.0},
+      hom{0.0, 0.0, 1.0}, none{1.0, 0.0, 0.0}, half{0.5, 0.5, 0.0};
   struct Case {
-    int phenotype;
-    int carrierRisk;
-    PersonShares shares;
-    bool dot;
+    int mode, sex, phenotype;
+    std::array<double, 3> p;
+    M mark;
   };
   const Case cases[] = {
-      {0, 0, {true, {0.0, 0.99, 0.01}}, true},   {0, 0, {true, {0.011, 0.989, 0.0}}, false},
-      {2, 0, {true, {0.0, 1.0, 0.0}}, true},     {1, 100, {true, {0.0, 1.0, 0.0}}, false},
-      {0, 100, {}, true},                        {0, 99, {}, false},
-      {0, 100, {true, {1.0, 0.0, 0.0}}, false},
+      // Autosomal recessive: a certain heterozygote is a carrier whatever its sex.
+      {0, kMale, kNormal, het, M::CarrierDot},
+      {0, kFemale, kUnknown, het, M::CarrierDot},
+      {0, kEmbryo, kNormal, roundedHet, M::CarrierDot},
+      {0, kFemale, kNormal, nearHet, M::None},
+      {0, kMale, kNormal, half, M::None},
+      {0, kMale, kAffected, het, M::None},
+      {0, kMale, kUnknown, hom, M::PresumedAffected},
+      {0, kFemale, kNormal, none, M::None},
+      // Autosomal dominant: one copy makes the person affected, never a dot.
+      {1, kFemale, kUnknown, het, M::PresumedAffected},
+      {1, kMale, kUnknown, {0.0, 0.5, 0.5}, M::PresumedAffected},
+      {1, kMale, kUnknown, nearHet, M::None},
+      {1, kFemale, kNormal, het, M::None},
+      {1, kFemale, kAffected, het, M::None},
+      // X-linked recessive: a woman with one copy is a carrier, a man with
+      // it (a/Y) is affected; an embryo's a/? is either.
+      {2, kFemale, kNormal, het, M::CarrierDot},
+      {2, kFemale, kUnknown, het, M::CarrierDot},
+      {2, kFemale, kUnknown, hom, M::PresumedAffected},
+      {2, kMale, kUnknown, het, M::PresumedAffected},
+      {2, kMale, kNormal, none, M::None},
+      {2, kEmbryo, kUnknown, het, M::PresumedAffected},
+      {2, kFemale, kNormal, nearHet, M::None},
+      // X-linked dominant: the unknown-phenotype daughter of an affected man
+      // (A/n 1.0000) is presumed affected, not a carrier.
+      {3, kFemale, kUnknown, het, M::PresumedAffected},
+      {3, kFemale, kNormal, het, M::None},
+      {3, kMale, kUnknown, het, M::PresumedAffected},
+      {3, kMale, kUnknown, half, M::None},
   };
   for (const Case& c : cases) {
     Person p = EmptyPerson;
     p.present = true;
+    p.sex = static_cast<std::uint8_t>(c.sex);
     p.phenotype = static_cast<std::uint8_t>(c.phenotype);
-    p.carrierRisk = static_cast<std::int16_t>(c.carrierRisk);
-    EXPECT_EQ(ShowsCarrierDot(p, c.shares), c.dot) << c.phenotype << " " << c.carrierRisk;
+    EXPECT_EQ(GridMark(c.mode, p, PersonShares{true, c.p}), c.mark)
+        << "mode " << c.mode << " sex " << c.sex << " phenotype " << c.phenotype << " p1 " << c.p[1];
   }
+}
+
+// Without probabilities only a founder's or in-law's "Proba hétéro" of 100
+// says anything, and only where the rules draw the genotype from it.
+TEST(FigureDrawing, MarkWithoutProbabilities) {
+  struct Case {
+    int mode, sex, phenotype, risk;
+    bool external;
+    PersonMark mark;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 100, true, PersonMark::CarrierDot},  {0, 0, 0, 99, true, PersonMark::None},
+      {0, 1, 0, 100, false, PersonMark::None},       {2, 1, 0, 100, true, PersonMark::CarrierDot},
+      {2, 0, 0, 100, true, PersonMark::None},        {1, 1, 0, 100, true, PersonMark::None},
+      {1, 1, 2, 100, true, PersonMark::PresumedAffected}, {0, 1, 1, 100, true, PersonMark::None},
+  };
+  for (const Case& c : cases) {
+    Person p = EmptyPerson;
+    p.present = true;
+    p.sex = static_cast<std::uint8_t>(c.sex);
+    p.phenotype = static_cast<std::uint8_t>(c.phenotype);
+    p.carrierRisk = static_cast<std::int16_t>(c.risk);
+    p.external = c.external;
+    EXPECT_EQ(GridMark(c.mode, p, PersonShares{}), c.mark) << c.mode << " " << c.sex << " " << c.phenotype;
+  }
+}
+
+// The figure draws each person's mark and the legend lists just the marks
+// drawn: under X-linked dominant a grandson of unknown phenotype who
+// certainly carries the allele (A/Y) is hatched, and no carrier dot is listed.
+TEST(FigureDrawing, LegendListsTheMarksDrawn) {
+  Pedigree pedigree = ExamplePedigree();
+  FigureOptions options;
+  options.mode = 3;
+  options.source = ProbabilitySource::Exact;
+  ExactModeResult exact;
+  exact.possible = true;
+  for (std::size_t i = 0; i < exact.persons.size(); ++i) {
+    if (pedigree.grid.persons[i].present) exact.persons[i] = {true, {1.0, 0.0, 0.0}};
+  }
+  exact.persons[ShareIndex(3, 3)] = {true, {0.0, 1.0, 0.0}};  // III-3, unknown phenotype
+  options.shares = ExactShares(exact);
+  FigureResult figure = BuildFigure(pedigree, options);
+  ASSERT_TRUE(figure.ok);
+  const SymbolItem* daughter = test::SymbolOf(figure.drawing, 3, 3);
+  ASSERT_NE(daughter, nullptr);
+  EXPECT_TRUE(daughter->presumedAffected);
+  EXPECT_FALSE(daughter->carrierDot);
+  auto legend = [](const Drawing& d, const std::string& piece) {
+    for (const TextItem& t : d.texts) {
+      if (t.generation == 0 && t.text.find(piece) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(legend(figure.drawing, "atteint présumé"));
+  EXPECT_FALSE(legend(figure.drawing, "porteur certain"));
+  EXPECT_TRUE(legend(figure.drawing, "embryon"));
+  EXPECT_TRUE(legend(figure.drawing, "A/Y"));  // how to read the X-linked notation
+  // Under AR the same shares make III-3 a certain carrier.
+  options.mode = 0;
+  FigureResult recessive = BuildFigure(pedigree, options);
+  ASSERT_TRUE(recessive.ok);
+  EXPECT_TRUE(test::SymbolOf(recessive.drawing, 3, 3)->carrierDot);
+  EXPECT_TRUE(legend(recessive.drawing, "porteur certain"));
+  EXPECT_FALSE(legend(recessive.drawing, "atteint présumé"));
+  // Without probabilities there is no notation to read.
+  FigureResult plain = BuildFigure(pedigree, {});
+  EXPECT_FALSE(legend(plain.drawing, "Génotypes"));
 }
 
 TEST(FigureShares, SavedCountersAsShares) {

@@ -1,0 +1,59 @@
+// The exact calculation on generated families: loop-free ones of 100 to
+// 100,000 persons, and families of 1,000 persons with 1, 10 and 50 cousin
+// marriages. Each iteration computes all four modes, the likelihoods and
+// every person's posterior. The counters give the time per person and the
+// largest table the loops needed.
+
+#include <benchmark/benchmark.h>
+
+#include "family/calculation.h"
+#include "support/family_generator.h"
+
+namespace sylvane {
+namespace {
+
+constexpr int kAllModes[] = {0, 1, 2, 3};
+
+family::Model BenchModel() {
+  family::Model model;
+  model.alleleFrequency = 0.02;
+  model.penetrance[0][1] = {{0.01, 0.01, 0.95}, {}};
+  model.penetrance[1][1] = {{0.01, 0.9, 0.95}, {}};
+  model.penetrance[2][1] = {{0.01, 0.05, 0.9}, {0.01, 0.9}};
+  model.penetrance[3][1] = {{0.01, 0.8, 0.9}, {0.01, 0.9}};
+  return model;
+}
+
+void Run(benchmark::State& state, const family::Family& family) {
+  const family::Model model = BenchModel();
+  std::size_t largest = 0;
+  for (auto _ : state) {
+    const family::FamilyCalculation calculation = family::CalculateFamily(family, model, kAllModes);
+    if (!calculation.ok()) {
+      state.SkipWithError(calculation.error.c_str());
+      return;
+    }
+    largest = calculation.largestTable;
+    benchmark::DoNotOptimize(calculation.modes.back().probabilities.back());
+  }
+  state.counters["persons"] = static_cast<double>(family.size());
+  state.counters["largestTable"] = static_cast<double>(largest);
+  state.counters["perPerson"] =
+      benchmark::Counter(static_cast<double>(family.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+
+// Loop-free families of state.range(0) persons.
+void BM_Family(benchmark::State& state) {
+  Run(state, test::LoopFreeFamily(static_cast<int>(state.range(0)), 11));
+}
+BENCHMARK(BM_Family)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 1,000 persons with state.range(0) cousin marriages.
+void BM_FamilyCousinMarriages(benchmark::State& state) {
+  Run(state, test::CousinMarriageFamily(1000, static_cast<int>(state.range(0)), 11));
+}
+BENCHMARK(BM_FamilyCousinMarriages)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sylvane

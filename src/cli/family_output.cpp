@@ -1,0 +1,197 @@
+#include "cli/family_output.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cli/output.h"
+#include "family/family_json.h"
+#include "family/model_check.h"
+#include "text/probability_text.h"
+
+namespace sylvane {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using family::FamilyCalculation;
+using family::FamilyModeResult;
+using family::FamilyPerson;
+
+int GridSex(family::Sex sex) { return sex == family::Sex::Male ? 0 : sex == family::Sex::Female ? 1 : 2; }
+
+std::string SexWord(family::Sex sex) {
+  return sex == family::Sex::Male ? "Masculin" : sex == family::Sex::Female ? "Féminin" : "Inconnu";
+}
+
+std::string PhenotypeWord(family::Phenotype p) {
+  return p == family::Phenotype::Normal ? "Normal" : p == family::Phenotype::Affected ? "Atteint" : "Inconnu";
+}
+
+// The shortest text of a number for people ("0.8", "1e-05").
+std::string Short(double value) { return FullPrecision(value); }
+
+std::string Log10Text(double log10) {
+  if (std::fabs(log10) < 0.00005) log10 = 0.0;  // no "-0.0000" for a likelihood of 1 to rounding
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.4f", log10);
+  return buffer;
+}
+
+// A likelihood for people: as a probability, or, when it underflows a
+// double, as a power of ten.
+std::string LikelihoodText(const FamilyModeResult& result) {
+  if (!result.possible) return FormatProbability(0.0);
+  if (result.likelihood > 0.0) return FormatProbability(result.likelihood);
+  return "10^" + Log10Text(result.log10Likelihood);
+}
+
+const family::GenotypeWeights& ProbabilitiesOf(const FamilyModeResult& result, std::size_t i) {
+  static const family::GenotypeWeights kNone{0.0, 0.0, 0.0};
+  return result.possible && i < result.probabilities.size() ? result.probabilities[i] : kNone;
+}
+
+std::string PenetranceText(int mode, const family::Penetrance& p) {
+  std::string text = Short(p.female[0]) + ", " + Short(p.female[1]) + ", " + Short(p.female[2]);
+  if (mode >= 2) text = "femmes " + text + ", hommes " + Short(p.male[0]) + ", " + Short(p.male[1]);
+  return text;
+}
+
+}  // namespace
+
+const char* FamilySexKey(family::Sex sex) {
+  return sex == family::Sex::Male ? "male" : sex == family::Sex::Female ? "female" : "unknown";
+}
+
+const char* FamilyPhenotypeKey(family::Phenotype phenotype) {
+  return phenotype == family::Phenotype::Normal     ? "normal"
+         : phenotype == family::Phenotype::Affected ? "affected"
+                                                    : "unknown";
+}
+
+std::string FamilyNotation(int mode, family::Sex sex, int copies) { return NotationText(mode, GridSex(sex), copies); }
+
+Json FamilyResultJson(const family::Family& family, const family::Model& model, const FamilyCalculation& calculation) {
+  Json json;
+  json["family"] = family.name;
+  json["model"] = family::ModelToJson(model);
+  Json modes = Json::array();
+  for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
+    const FamilyModeResult& result = calculation.modes[k];
+    Json persons = Json::array();
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const FamilyPerson& p = family.persons[i];
+      Json person{{"id", p.id},
+                  {"sex", FamilySexKey(p.sex)},
+                  {"phenotype", FamilyPhenotypeKey(p.phenotype)},
+                  {"probabilities", ProbabilitiesOf(result, i)}};
+      // The risk of being or becoming affected, for those whose phenotype
+      // is not observed (a future child among them); 0 as the
+      // probabilities are when the mode is not possible.
+      if (p.phenotype == family::Phenotype::Unknown) {
+        person["affectedRisk"] = result.possible && i < result.affectedRisk.size() ? result.affectedRisk[i] : 0.0;
+      }
+      if (p.hypothetical) person["hypothetical"] = true;
+      persons.push_back(std::move(person));
+    }
+    modes.push_back(Json{{"mode", result.mode},
+                         {"name", family::ModeName(result.mode)},
+                         {"possible", result.possible},
+                         {"likelihood", result.possible ? result.likelihood : 0.0},
+                         {"log10Likelihood", result.possible ? Json(result.log10Likelihood) : Json(nullptr)},
+                         {"posterior", k < calculation.posterior.size() ? calculation.posterior[k] : 0.0},
+                         {"persons", std::move(persons)}});
+  }
+  json["modes"] = std::move(modes);
+  json["suggested"] = calculation.suggested >= 0 ? Json(calculation.suggested) : Json(nullptr);
+  return json;
+}
+
+std::string ModelLine(const family::Model& model, std::span<const int> modes) {
+  std::string line = "Modèle : fréquence de l'allèle " + Short(model.alleleFrequency);
+  for (const int m : modes) {
+    for (const auto& [k, p] : model.penetrance[static_cast<std::size_t>(m)]) {
+      line += " ; pénétrance " + family::ModeName(m) + (k == 1 ? "" : " (classe " + std::to_string(k) + ")") + " " +
+              PenetranceText(m, p);
+    }
+  }
+  return line + "\n";
+}
+
+std::string FamilyResultText(const std::string& title, const family::Family& family, const family::Model& model,
+                             const FamilyCalculation& calculation) {
+  std::vector<int> modes;
+  for (const FamilyModeResult& result : calculation.modes) modes.push_back(result.mode);
+  std::string text = title + "\n" + ModelLine(model, modes) + "\n";
+  const bool anyPossible = calculation.suggested >= 0;
+  TextTable table({"Mode", "Possible", "Vraisemblance", "log10", "Probabilité a posteriori"});
+  for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
+    const FamilyModeResult& result = calculation.modes[k];
+    table.Add({family::ModeName(result.mode), YesNo(result.possible), LikelihoodText(result),
+               result.possible ? Log10Text(result.log10Likelihood) : "-",
+               anyPossible ? FormatProbability(calculation.posterior[k]) : "-"});
+  }
+  text += table.Render();
+  text += "« suggère » choisirait : " +
+          (anyPossible ? family::ModeName(calculation.suggested) : std::string("aucun mode compatible")) + "\n";
+  for (const FamilyModeResult& result : calculation.modes) {
+    text += "\n" + family::ModeName(result.mode) + " :\n";
+    if (!result.possible) {
+      text += "non possible : aucune combinaison de génotypes ne concorde avec les phénotypes\n";
+      continue;
+    }
+    TextTable persons({"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"});
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const FamilyPerson& p = family.persons[i];
+      std::vector<std::string> row{TerminalText(p.id), SexWord(p.sex), PhenotypeWord(p.phenotype)};
+      const auto& probabilities = ProbabilitiesOf(result, i);
+      for (int g = 0; g < 3; ++g) {
+        row.push_back(FamilyNotation(result.mode, p.sex, g) + " " +
+                      FormatProbability(probabilities[static_cast<std::size_t>(g)]));
+      }
+      persons.Add(std::move(row));
+    }
+    text += persons.Render();
+  }
+  return text;
+}
+
+std::string FamilyCsvHeader() {
+  return CsvLine({"family", "allele_frequency", "mode", "mode_name", "id", "sex", "phenotype", "possible",
+                  "likelihood", "log10_likelihood", "posterior", "p0", "p1", "p2", "notation0", "notation1",
+                  "notation2"});
+}
+
+std::string FamilyResultCsv(const family::Family& family, const family::Model& model,
+                            const FamilyCalculation& calculation) {
+  std::string text;
+  for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
+    const FamilyModeResult& result = calculation.modes[k];
+    const std::string head = CsvField(family.name) + "," + FullPrecision(model.alleleFrequency) + "," +
+                             std::to_string(result.mode) + "," + CsvField(family::ModeName(result.mode)) + ",";
+    const std::string modeFields = std::string(result.possible ? "true" : "false") + "," +
+                                   FullPrecision(result.possible ? result.likelihood : 0.0) + "," +
+                                   (result.possible ? FullPrecision(result.log10Likelihood) : "") + "," +
+                                   FullPrecision(k < calculation.posterior.size() ? calculation.posterior[k] : 0.0);
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const FamilyPerson& p = family.persons[i];
+      const auto& probabilities = ProbabilitiesOf(result, i);
+      std::string line = head + CsvField(p.id) + "," + FamilySexKey(p.sex) + "," + FamilyPhenotypeKey(p.phenotype) +
+                         "," + modeFields;
+      for (int g = 0; g < 3; ++g) {
+        line += "," + (result.possible ? FullPrecision(probabilities[static_cast<std::size_t>(g)]) : std::string());
+      }
+      for (int g = 0; g < 3; ++g) line += "," + CsvField(FamilyNotation(result.mode, p.sex, g));
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+std::string TerminalText(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
+}  // namespace sylvane

@@ -1,0 +1,37 @@
+#pragma once
+// The model of a family calculation from the command line, for files and
+// archive entries alike:
+//   --allele-frequency Q          0 < Q < 1 (0.01 unless given or in the file)
+//   --penetrance MODE=F0,F1,F2     ar, ad: P(affected | 0, 1, 2 copies)
+//   --penetrance MODE=F0,F1,F2/M0,M1   xlr, xld: women, then men (N/Y, a/Y)
+//   --penetrance MODE:K=...       the same for liability class K (1 when not
+//                                 given); repeatable
+// Class 1 of every mode has the complete penetrance of the mode unless set;
+// a later value for the same mode and class replaces an earlier one.
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "family/model.h"
+
+namespace sylvane {
+
+struct ModelOptions {
+  std::optional<std::string> alleleFrequency;
+  std::vector<std::string> penetrance;
+
+  bool Given() const { return alleleFrequency.has_value() || !penetrance.empty(); }
+};
+
+// Adds --allele-frequency and --penetrance to `command`.
+void AddModelOptions(CLI::App& command, ModelOptions& options);
+
+// Sets in `model` what the options give, over what it holds (the defaults,
+// or a family file's own model). Nothing when every value is sound;
+// otherwise the usage error in French, naming the option and its value.
+std::optional<std::string> ApplyModelOptions(const ModelOptions& options, family::Model& model);
+
+}  // namespace sylvane

@@ -1,0 +1,161 @@
+#include "cli/risk_answers.h"
+
+#include <set>
+#include <unordered_map>
+
+#include "cli/evidence_options.h"
+#include "cli/output.h"
+#include "family/grid_family.h"
+#include "family/person_text.h"
+#include "text/risk_text.h"
+
+namespace sylvane {
+
+namespace {
+
+using family::Phenotype;
+
+std::string Weights(std::span<const double> weights) {
+  std::string text;
+  for (std::size_t i = 0; i < weights.size(); ++i) text += (i > 0 ? " / " : "") + FrenchSignificant(weights[i]);
+  return text;
+}
+
+std::string PenetranceText(int mode, const family::Penetrance& penetrance) {
+  if (mode == 2 || mode == 3) {
+    return "femmes " + Weights(penetrance.female) + ", hommes (N/Y, a/Y) " + Weights(penetrance.male);
+  }
+  return Weights(penetrance.female);
+}
+
+}  // namespace
+
+std::vector<std::size_t> AskedPersons(const family::Family& family, std::span<const std::string> ids,
+                                      std::string& unknownId) {
+  std::vector<std::size_t> persons;
+  if (ids.empty()) {
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const family::FamilyPerson& person = family.persons[i];
+      if (person.hypothetical || person.phenotype == Phenotype::Unknown) persons.push_back(i);
+    }
+    return persons;
+  }
+  std::unordered_map<std::string_view, std::size_t> index;
+  index.reserve(family.size());
+  for (std::size_t i = 0; i < family.size(); ++i) index.emplace(family.persons[i].id, i);
+  for (const std::string& id : ids) {
+    const auto found = index.find(id);
+    if (found == index.end()) {
+      unknownId = id;
+      return {};
+    }
+    persons.push_back(found->second);
+  }
+  return persons;
+}
+
+RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model,
+                        const family::FamilyModeResult& result, std::span<const std::size_t> persons) {
+  RiskAnswers answers;
+  answers.mode = result.mode;
+  answers.modelLine = AnswerModelLine(result.mode, model, family);
+  for (const std::size_t i : persons) {
+    const family::FamilyPerson& person = family.persons[i];
+    RiskAnswer answer;
+    answer.id = person.id;
+    answer.hypothetical = person.hypothetical;
+    answer.phenotype = person.phenotype;
+    if (person.phenotype == Phenotype::Unknown) answer.affectedRisk = result.affectedRisk[i];
+    answer.carrierProbability = result.probabilities[i][1] + result.probabilities[i][2];
+    answers.answers.push_back(std::move(answer));
+  }
+  return answers;
+}
+
+std::string AffectedText(const RiskAnswer& answer) {
+  if (answer.affectedRisk) return RiskText(*answer.affectedRisk);
+  return answer.phenotype == Phenotype::Affected ? "atteint (observé)" : "non atteint (observé)";
+}
+
+std::string CarrierText(const RiskAnswer& answer) { return RiskText(answer.carrierProbability); }
+
+std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset) {
+  static const std::string kNbsp = "\u00a0";
+  // In print: no line break inside a risk, nor before ":" and ";".
+  const auto kept = [&](std::string text) {
+    if (!typeset) return text;
+    std::string out;
+    for (const char c : text) out += c == ' ' ? kNbsp : std::string(1, c);
+    return out;
+  };
+  const auto punctuated = [&](const std::string& text) {
+    if (!typeset) return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, " :") == 0 || text.compare(i, 2, " ;") == 0) {
+        out += kNbsp;
+        continue;
+      }
+      // The penetrance "0 / 0,8 / 0,8" as one piece.
+      if (text.compare(i, 3, " / ") == 0) {
+        out += kNbsp + "/" + kNbsp;
+        i += 2;
+        continue;
+      }
+      out += text[i];
+    }
+    return out;
+  };
+  std::vector<std::string> lines;
+  for (const RiskAnswer& answer : answers.answers) {
+    std::string line = family::QuotedId(answer.id) + (answer.hypothetical ? " (enfant à venir)" : "") + " :";
+    line += answer.affectedRisk ? " risque d'être atteint : " + kept(AffectedText(answer)) : " " + AffectedText(answer);
+    line += " ; risque de porter l'allèle : " + kept(CarrierText(answer));
+    lines.push_back(punctuated(line));
+  }
+  lines.push_back(punctuated(answers.modelLine));
+  return lines;
+}
+
+nlohmann::ordered_json AnswersJson(const RiskAnswers& answers) {
+  nlohmann::ordered_json json{{"mode", answers.mode}, {"answers", nlohmann::ordered_json::array()}};
+  for (const RiskAnswer& answer : answers.answers) {
+    nlohmann::ordered_json item{{"id", answer.id}};
+    item["affectedRisk"] = answer.affectedRisk ? nlohmann::ordered_json(*answer.affectedRisk) : nullptr;
+    item["carrierProbability"] = answer.carrierProbability;
+    item["affectedText"] = AffectedText(answer);
+    item["carrierText"] = CarrierText(answer);
+    if (answer.hypothetical) item["hypothetical"] = true;
+    json["answers"].push_back(std::move(item));
+  }
+  return json;
+}
+
+std::string AnswerModelLine(int mode, const family::Model& model, const family::Family& family) {
+  // The classes the family's persons are in; a grid's own classes for its
+  // embryos follow class 1 and are not the user's to read about.
+  std::set<int> used;
+  bool allFoundersOwnPrior = true;
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const family::FamilyPerson& person = family.persons[i];
+    if (person.liabilityClass < family::kGridEmbryoAffectedClass) used.insert(person.liabilityClass);
+    if (family.IsFounder(i) && !person.prior) allFoundersOwnPrior = false;
+  }
+  used.insert(1);
+  std::string line = "Modèle : " + ModeNameText(mode) + " ; ";
+  line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
+                              : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency);
+  line += " ; pénétrance (0, 1, 2 copies) ";
+  bool first = true;
+  for (const int liabilityClass : used) {
+    const family::Penetrance* penetrance = model.Find(mode, liabilityClass);
+    if (penetrance == nullptr) continue;
+    if (!first) line += ", ";
+    if (used.size() > 1) line += "classe " + std::to_string(liabilityClass) + " : ";
+    line += PenetranceText(mode, *penetrance);
+    first = false;
+  }
+  return line + " ; prise en compte : " + EvidenceSummary(family);
+}
+
+}  // namespace sylvane

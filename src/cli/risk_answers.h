@@ -1,0 +1,73 @@
+#pragma once
+// The answers to counselling questions on a family, computed once and
+// written in words for people (the risk command, the report's "Réponse")
+// and as numbers for programs: for each person asked about, the risk of
+// being or becoming affected and the probability of carrying at least one
+// copy of the disease allele, under one mode; then the model they rest on.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "family/calculation.h"
+#include "family/family.h"
+#include "family/model.h"
+
+namespace sylvane {
+
+struct RiskAnswer {
+  std::string id;
+  bool hypothetical = false;
+  family::Phenotype phenotype = family::Phenotype::Unknown;
+  // For a person of unknown phenotype: the probability of being or becoming
+  // affected. Nothing for a person whose phenotype is observed.
+  std::optional<double> affectedRisk;
+  double carrierProbability = 0.0;  // at least one copy
+};
+
+struct RiskAnswers {
+  int mode = 0;
+  std::vector<RiskAnswer> answers;
+  std::string modelLine;  // "Modèle : ..." (see AnswerModelLine)
+};
+
+// The persons asked about: those `ids` names, in that order (the first id
+// that names nobody is returned in `unknownId`), or, when `ids` is empty,
+// every future child and every person of unknown phenotype, in the family's
+// order.
+std::vector<std::size_t> AskedPersons(const family::Family& family, std::span<const std::string> ids,
+                                      std::string& unknownId);
+
+// The answers for `persons` under the mode `result` holds, which must be
+// possible.
+RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model,
+                        const family::FamilyModeResult& result, std::span<const std::size_t> persons);
+
+// "1 sur 1 446 (0,069 %)" for an unknown phenotype, "atteint (observé)" or
+// "non atteint (observé)" otherwise.
+std::string AffectedText(const RiskAnswer& answer);
+std::string CarrierText(const RiskAnswer& answer);
+
+// One line per person, then the model line:
+//   "« A+B » (enfant à venir) : risque d'être atteint : 1 sur 1 446
+//    (0,069 %) ; risque de porter l'allèle : 1 sur 3 (35 %)"
+// For print (`typeset`), French typography: non-breaking spaces inside the
+// risks, so that "1 sur 1 446 (0,069 %)" is never cut, and before ":" and
+// ";".
+std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset = false);
+
+// {"mode": m, "answers": [{"id", "affectedRisk", "carrierProbability",
+// "affectedText", "carrierText"}]}; affectedRisk is null for an observed
+// phenotype, and a future child also has "hypothetical": true.
+nlohmann::ordered_json AnswersJson(const RiskAnswers& answers);
+
+// "Modèle : autosomal dominant ; fréquence de l'allèle 0,01 ; pénétrance
+// (0, 1, 2 copies) 0 / 0,8 / 0,8 ; prise en compte : ..." with every
+// liability class given for the mode, women and men apart under the
+// X-linked modes, and the evidence besides the phenotypes.
+std::string AnswerModelLine(int mode, const family::Model& model, const family::Family& family);
+
+}  // namespace sylvane

@@ -1,0 +1,129 @@
+#include "cli/risk_question.h"
+
+#include "cli/mode_choice.h"
+#include "cli/family_output.h"
+#include "cli/output.h"
+#include "family/calculation.h"
+#include "family/check.h"
+#include "family/model_check.h"
+#include "family/person_text.h"
+
+namespace sylvane {
+
+void AddQuestionOptions(CLI::App& command, QuestionOptions& options) {
+  command
+      .add_option("--person", options.persons,
+                  "La personne dont on demande les risques ; répétable (par défaut : chaque enfant à venir et "
+                  "chaque personne de phénotype inconnu)")
+      ->type_name("ID")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  AddEvidenceOptions(command, options.evidence);
+  AddModelOptions(command, options.model);
+}
+
+std::optional<std::vector<int>> QuestionModes(const std::string& mode) {
+  const std::optional<ModeChoice> choice = ParseModeChoice(mode, true);
+  if (!choice || (!choice->suggest && choice->modes.size() != 1)) return std::nullopt;
+  return choice->modes;
+}
+
+std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, const CLI::App& command,
+                                                 const std::string& argument,
+                                                 const std::optional<std::string>& familyId,
+                                                 const QuestionOptions& options, int& exitCode) {
+  // A wrong model option is a usage error before any file is read.
+  family::Model defaults;
+  if (const std::optional<std::string> error = ApplyModelOptions(options.model, defaults)) {
+    exitCode = context.UsageError(command, *error);
+    return std::nullopt;
+  }
+  std::optional<FamilySource> source = ReadFamilySource(context, argument, familyId, exitCode);
+  if (!source) return std::nullopt;
+  if (const std::optional<std::string> error = ApplyModelOptions(options.model, *source)) {
+    exitCode = context.UsageError(command, *error);
+    return std::nullopt;
+  }
+  if (source->families.empty()) {
+    exitCode = context.Fail(TerminalText(source->file + " : aucune famille"));
+    return std::nullopt;
+  }
+  if (source->families.size() > 1) {
+    exitCode = context.UsageError(command, source->file + " contient " + std::to_string(source->families.size()) +
+                                               " familles : --family ID pour choisir celle de la question");
+    return std::nullopt;
+  }
+  QuestionFamily question;
+  question.family = std::move(source->families.front());
+  source->families.clear();
+  question.source = std::move(*source);
+  question.place = FamilyPlace(question.source, question.family);
+  if (!question.family.ok()) {
+    exitCode = context.Fail(TerminalText(question.place + question.family.error));
+    return std::nullopt;
+  }
+  return question;
+}
+
+std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const CLI::App& command,
+                                              const QuestionOptions& options, std::span<const int> modes,
+                                              int chosen, QuestionFamily& question, int& exitCode) {
+  family::Family& family = question.family.family;
+  const family::Model& model = question.family.model;
+  const auto usage = [&](const std::string& message) {
+    exitCode = context.UsageError(command, message);
+    return std::nullopt;
+  };
+  const auto refuse = [&](const std::string& message) {
+    exitCode = context.Fail(TerminalText(question.place + message));
+    return std::nullopt;
+  };
+  if (const std::optional<std::string> error = ApplyEvidence(options.evidence, modes, family)) return usage(*error);
+  QuestionResult result;
+  std::string unknownId;
+  result.persons = AskedPersons(family, options.persons, unknownId);
+  if (!unknownId.empty()) {
+    return usage("--person " + family::QuotedId(unknownId) + " : pas de personne " + family::QuotedId(unknownId) +
+                 " dans la famille " + family::QuotedId(family.name));
+  }
+  // Evidence the file itself carries is refused as the file's fault.
+  for (const family::FamilyPerson& person : family.persons) {
+    if (const std::optional<std::string> problem = EvidenceProblem(person, modes)) return refuse(*problem);
+  }
+  if (const std::optional<std::string> problem = family::CheckFamily(family)) return refuse(*problem);
+  if (const std::optional<std::string> problem = family::CheckLiabilityClasses(family, model, modes)) {
+    return refuse(*problem);
+  }
+  result.calculation = family::CalculateFamily(family, model, modes);
+  if (!result.calculation.ok()) return refuse(result.calculation.error);
+  result.mode = chosen >= 0 ? chosen : result.calculation.suggested;
+  for (const family::FamilyModeResult& mode : result.calculation.modes) {
+    if (mode.mode == result.mode && mode.possible) {
+      result.answers = AnswerRisks(family, model, mode, result.persons);
+    }
+  }
+  return result;
+}
+
+std::optional<RiskAnswers> AnswerQuestion(const CliContext& context, const CLI::App& command,
+                                          const QuestionOptions& options, const std::string& mode,
+                                          QuestionFamily& question, int& exitCode) {
+  const std::optional<std::vector<int>> modes = QuestionModes(mode);
+  if (!modes) {
+    exitCode = context.UsageError(command, "mode inconnu : « " + mode + " » (ar, ad, xlr, xld, 0 à 3, ou suggest)");
+    return std::nullopt;
+  }
+  std::optional<QuestionResult> result =
+      ComputeQuestion(context, command, options, *modes, modes->size() == 1 ? modes->front() : -1, question, exitCode);
+  if (!result) return std::nullopt;
+  if (!result->answers) {
+    exitCode = context.Fail(TerminalText(
+        question.place + (result->mode < 0 ? std::string("aucun mode n'est possible avec ce qui est observé")
+                                           : "le mode " + ModeNameText(result->mode) +
+                                                 " n'est pas possible avec ce qui est observé")));
+    return std::nullopt;
+  }
+  return std::move(result->answers);
+}
+
+}  // namespace sylvane

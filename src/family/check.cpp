@@ -1,0 +1,175 @@
+#include "family/check.h"
+
+#include <cstddef>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "family/person_text.h"
+
+namespace sylvane::family {
+
+namespace {
+
+using Index = std::int32_t;
+
+bool IsPerson(const Family& family, Index i) { return i >= 0 && static_cast<std::size_t>(i) < family.size(); }
+
+std::optional<std::string> DuplicateIdentifier(const Family& family) {
+  std::unordered_map<std::string_view, std::size_t> seen;
+  seen.reserve(family.size());
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const FamilyPerson& p = family.persons[i];
+    const auto [at, added] = seen.emplace(p.id, i);
+    if (added) continue;
+    const FamilyPerson& first = family.persons[at->second];
+    return LinePrefix(p) + "l'identifiant " + QuotedId(p.id) + " est déjà celui " +
+           (first.line > 0 ? "de la ligne " + std::to_string(first.line) : std::string("d'une autre personne"));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> BadParentLinks(const Family& family) {
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const FamilyPerson& p = family.persons[i];
+    const bool noFather = p.father == kNoParent;
+    const bool noMother = p.mother == kNoParent;
+    if (noFather && noMother) continue;
+    if (noFather || noMother) {
+      return LinePrefix(p) + "il manque " + (noFather ? "le père" : "la mère") + " de " + QuotedId(p.id) +
+             " : il faut les deux parents ou aucun";
+    }
+    if (!IsPerson(family, p.father)) return LinePrefix(p) + "le père de " + QuotedId(p.id) + " n'est pas dans la famille";
+    if (!IsPerson(family, p.mother)) return LinePrefix(p) + "la mère de " + QuotedId(p.id) + " n'est pas dans la famille";
+    if (p.father == p.mother) {
+      return LinePrefix(p) + "le père et la mère de " + QuotedId(p.id) + " sont la même personne";
+    }
+  }
+  return std::nullopt;
+}
+
+// A father must be a man and a mother a woman: transmission on the X
+// depends on it, and a person of unknown sex has no children. The message
+// names the parent's line, where its sex is written.
+std::optional<std::string> ParentsOfWrongSex(const Family& family) {
+  for (const FamilyPerson& child : family.persons) {
+    if (child.father == kNoParent) continue;
+    const FamilyPerson& father = family.persons[static_cast<std::size_t>(child.father)];
+    const FamilyPerson& mother = family.persons[static_cast<std::size_t>(child.mother)];
+    const std::string childText = " de " + PersonWithLine(child);
+    if (father.sex != Sex::Male) {
+      return LinePrefix(father) + QuotedId(father.id) + ", père" + childText + ", " +
+             (father.sex == Sex::Female ? "est une femme"
+                                        : "est de sexe inconnu : une personne de sexe inconnu n'a pas d'enfants");
+    }
+    if (mother.sex != Sex::Female) {
+      return LinePrefix(mother) + QuotedId(mother.id) + ", mère" + childText + ", " +
+             (mother.sex == Sex::Male ? "est un homme"
+                                      : "est de sexe inconnu : une personne de sexe inconnu n'a pas d'enfants");
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> BadPartners(const Family& family) {
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const FamilyPerson& p = family.persons[i];
+    if (p.partner == kNoParent) continue;
+    if (!IsPerson(family, p.partner)) return LinePrefix(p) + "le conjoint de " + QuotedId(p.id) + " n'est pas dans la famille";
+    if (static_cast<std::size_t>(p.partner) == i) return LinePrefix(p) + QuotedId(p.id) + " est son propre conjoint";
+  }
+  return std::nullopt;
+}
+
+// Descent in a circle, found by a topological order (each person once its
+// two parents are placed). Whoever is left has a parent left, so walking up
+// through parents that are left must come back to a person already seen:
+// that person is its own ancestor.
+std::optional<std::string> OwnAncestor(const Family& family) {
+  const std::size_t n = family.size();
+  std::vector<std::uint8_t> waiting(n, 0);  // parents not placed yet
+  std::vector<std::vector<Index>> children(n);
+  std::vector<Index> ready;
+  for (std::size_t i = 0; i < n; ++i) {
+    const FamilyPerson& p = family.persons[i];
+    if (p.father == kNoParent) {
+      ready.push_back(static_cast<Index>(i));
+      continue;
+    }
+    waiting[i] = 2;
+    children[static_cast<std::size_t>(p.father)].push_back(static_cast<Index>(i));
+    children[static_cast<std::size_t>(p.mother)].push_back(static_cast<Index>(i));
+  }
+  std::size_t placed = 0;
+  while (!ready.empty()) {
+    const Index i = ready.back();
+    ready.pop_back();
+    ++placed;
+    for (const Index c : children[static_cast<std::size_t>(i)]) {
+      if (--waiting[static_cast<std::size_t>(c)] == 0) ready.push_back(c);
+    }
+  }
+  if (placed == n) return std::nullopt;
+  std::size_t start = 0;
+  while (waiting[start] == 0) ++start;
+  std::vector<bool> seen(n, false);
+  std::size_t at = start;
+  while (!seen[at]) {
+    seen[at] = true;
+    const FamilyPerson& p = family.persons[at];
+    at = static_cast<std::size_t>(waiting[static_cast<std::size_t>(p.father)] != 0 ? p.father : p.mother);
+  }
+  const FamilyPerson& p = family.persons[at];
+  return LinePrefix(p) + QuotedId(p.id) + " est son propre ancêtre (sa descendance revient à lui)";
+}
+
+class Components {
+ public:
+  explicit Components(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
+  std::size_t Find(std::size_t i) {
+    while (parent_[i] != i) {
+      parent_[i] = parent_[parent_[i]];
+      i = parent_[i];
+    }
+    return i;
+  }
+  void Join(std::size_t a, std::size_t b) { parent_[Find(a)] = Find(b); }
+
+ private:
+  std::vector<std::size_t> parent_;
+};
+
+std::optional<std::string> SeparateParts(const Family& family) {
+  Components parts(family.size());
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const FamilyPerson& p = family.persons[i];
+    if (p.father != kNoParent) {
+      parts.Join(i, static_cast<std::size_t>(p.father));
+      parts.Join(i, static_cast<std::size_t>(p.mother));
+    }
+    if (p.partner != kNoParent) parts.Join(i, static_cast<std::size_t>(p.partner));
+  }
+  const std::size_t first = parts.Find(0);
+  for (std::size_t i = 1; i < family.size(); ++i) {
+    if (parts.Find(i) == first) continue;
+    const FamilyPerson& p = family.persons[i];
+    return LinePrefix(p) + "la famille est en deux parties séparées : " + QuotedId(p.id) +
+           " n'a aucun lien de parenté ni d'alliance avec " + PersonWithLine(family.persons[0]);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckFamily(const Family& family) {
+  if (family.persons.empty()) return "la famille ne compte aucune personne";
+  if (auto fault = DuplicateIdentifier(family)) return fault;
+  if (auto fault = BadParentLinks(family)) return fault;
+  if (auto fault = ParentsOfWrongSex(family)) return fault;
+  if (auto fault = BadPartners(family)) return fault;
+  if (auto fault = OwnAncestor(family)) return fault;
+  return SeparateParts(family);
+}
+
+}  // namespace sylvane::family

@@ -1,0 +1,90 @@
+#include "text/risk_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sylvane {
+
+namespace {
+
+// One in a million: below it (or that close to certainty) the fraction and
+// the percentage say "moins de" / "plus de" instead of a number.
+constexpr double kSmallestRisk = 1e-6;
+
+std::string WithComma(std::string text) {
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+// x with `decimals` decimals, halves rounded away from zero as people
+// round (12.5 % is "13 %"), not to even as printf does.
+std::string Fixed(double x, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::round(x * scale) / scale);
+  return buffer;
+}
+
+// The decimals that show x > 0 with two significant digits once rounded, so
+// that 9.96 counts as 10 and keeps no decimal.
+int TwoDigitDecimals(double x) {
+  int exponent = static_cast<int>(std::floor(std::log10(x)));
+  if (x < std::pow(10.0, exponent)) --exponent;
+  if (x >= std::pow(10.0, exponent + 1)) ++exponent;
+  int decimals = std::max(0, 1 - exponent);
+  if (decimals > 0 && std::round(x * std::pow(10.0, decimals)) >= 100.0) --decimals;
+  return decimals;
+}
+
+bool Certain(double p) { return p >= 1.0 - kCertainTolerance; }
+
+}  // namespace
+
+std::string GroupedWhole(std::uint64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ' ';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string RiskFraction(double p) {
+  if (std::isnan(p)) return "indéterminé";
+  if (p <= 0.0) return "nul";
+  if (Certain(p)) return "certain";
+  if (p < kSmallestRisk) return "moins de 1 sur " + GroupedWhole(1000000);
+  if (p <= 0.5) return "1 sur " + GroupedWhole(static_cast<std::uint64_t>(std::llround(1.0 / p)));
+  const double against = 1.0 - p;  // exact for p above one half
+  if (against < kSmallestRisk) return "plus de " + GroupedWhole(999999) + " sur " + GroupedWhole(1000000);
+  const auto n = static_cast<std::uint64_t>(std::llround(1.0 / against));
+  return GroupedWhole(n - 1) + " sur " + GroupedWhole(n);
+}
+
+std::string RiskPercent(double p) {
+  if (std::isnan(p)) return "indéterminé";
+  if (p <= 0.0) return "0 %";
+  if (Certain(p)) return "100 %";
+  if (p < kSmallestRisk) return "moins de 0,0001 %";
+  if (1.0 - p < kSmallestRisk) return "plus de 99,9999 %";
+  const double percent = 100.0 * p;
+  int decimals = TwoDigitDecimals(percent);
+  std::string text = Fixed(percent, decimals);
+  // Short of certainty, more decimals rather than "100": 1 - p is at least
+  // one in a million here, so four decimals always fall below 100.
+  while (std::strtod(text.c_str(), nullptr) >= 100.0 && decimals < 4) text = Fixed(percent, ++decimals);
+  return WithComma(text) + " %";
+}
+
+std::string RiskText(double p) { return RiskFraction(p) + " (" + RiskPercent(p) + ")"; }
+
+std::string FrenchSignificant(double x, int significant) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g", std::max(1, significant), x);
+  return WithComma(buffer);
+}
+
+}  // namespace sylvane

@@ -1,0 +1,45 @@
+#pragma once
+// A risk as a counsellor writes it for a family, in French: a fraction and
+// a percentage, "1 sur 241 (0,41 %)".
+//
+// The fraction: "1 sur N" with N = 1/p rounded to a whole number, written
+// with a blank every three digits ("1 sur 1 446"); "moins de 1 sur
+// 1 000 000" below one in a million. Above one half the fraction counts the
+// other way, "N - 1 sur N" with N = 1/(1 - p) rounded ("2 sur 3", "9 sur
+// 10"): 1/p rounds to 1 or 2 there, and "1 sur 1" for 90 % would say
+// something false. "plus de 999 999 sur 1 000 000" within one in a million
+// of certainty. A risk of exactly 0 is "nul", a certain one "certain".
+//
+// The percentage: two significant digits with a decimal comma ("0,41 %",
+// "6,7 %", "67 %"); "moins de 0,0001 %" below one in a million, and a risk
+// short of certainty is never written "100 %": it keeps as many decimals as
+// it needs ("99,6 %"), down to "plus de 99,9999 %".
+//
+// A value within kCertainTolerance of 1 counts as certain: that is how a
+// double's rounding leaves a probability that is 1 (an obligate carrier).
+// Exact zeros stay zeros in the calculation, so only 0 itself is "nul".
+
+#include <cstdint>
+#include <string>
+
+namespace sylvane {
+
+inline constexpr double kCertainTolerance = 1e-12;
+
+// "1 sur 241", "2 sur 3", "moins de 1 sur 1 000 000", "nul", "certain".
+std::string RiskFraction(double p);
+
+// "0,41 %", "67 %", "moins de 0,0001 %", "0 %", "100 %".
+std::string RiskPercent(double p);
+
+// The two together: "1 sur 241 (0,41 %)", "nul (0 %)", "certain (100 %)".
+std::string RiskText(double p);
+
+// A whole number with a blank every three digits: "1 000 000".
+std::string GroupedWhole(std::uint64_t n);
+
+// A number for a French sentence: at most `significant` significant digits,
+// a decimal comma, no trailing zeros ("0,0204082", "0,8", "1").
+std::string FrenchSignificant(double x, int significant = 6);
+
+}  // namespace sylvane

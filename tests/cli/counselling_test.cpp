@@ -1,0 +1,528 @@
+// The counselling questions through the companion: test results, known
+// genotypes and future children on a family file, the answers of `risk`
+// and `exact` in JSON against textbook values computed here exactly, and
+// the usage errors of the evidence options.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_fixture.h"
+#include "exact/exact.h"
+#include "figure/file_checks.h"
+#include "storage/temp_dir.h"
+#include "text/probability_text.h"
+#include "text/risk_text.h"
+
+namespace sylvane {
+namespace {
+
+using Json = nlohmann::json;
+using testing::CliTest;
+
+// A small autosomal family summed over every assignment of genotypes:
+// Hardy-Weinberg founders, Mendelian children, penetrance and tests as
+// evidence. The textbook answers are computed with it rather than typed in
+// as rounded fractions.
+struct Enumerated {
+  struct Person {
+    int father = -1;  // indices of earlier persons, or -1 for a founder
+    int mother = -1;
+    // P(evidence | 0, 1, 2 copies): phenotype and tests together.
+    std::array<double, 3> evidence{1, 1, 1};
+  };
+  double q = 0.01;
+  std::vector<Person> persons;
+
+  // P(person `who` satisfies `event` | all evidence), `event` on its copies;
+  // `weight` instead gives the expectation of a number per genotype.
+  double Expect(int who, const std::function<double(int)>& weight) const {
+    const std::array<double, 3> hw{(1 - q) * (1 - q), 2 * q * (1 - q), q * q};
+    const int n = static_cast<int>(persons.size());
+    std::vector<int> g(static_cast<std::size_t>(n), 0);
+    double total = 0;
+    double wanted = 0;
+    for (int code = 0; code < static_cast<int>(std::pow(3, n)); ++code) {
+      int rest = code;
+      double p = 1;
+      for (int i = 0; i < n; ++i) {
+        g[static_cast<std::size_t>(i)] = rest % 3;
+        rest /= 3;
+        const Person& person = persons[static_cast<std::size_t>(i)];
+        const int gi = g[static_cast<std::size_t>(i)];
+        if (person.father < 0) {
+          p *= hw[static_cast<std::size_t>(gi)];
+        } else {
+          const double a = g[static_cast<std::size_t>(person.father)] / 2.0;
+          const double b = g[static_cast<std::size_t>(person.mother)] / 2.0;
+          const std::array<double, 3> child{(1 - a) * (1 - b), a * (1 - b) + b * (1 - a), a * b};
+          p *= child[static_cast<std::size_t>(gi)];
+        }
+        p *= person.evidence[static_cast<std::size_t>(gi)];
+      }
+      total += p;
+      wanted += p * weight(g[static_cast<std::size_t>(who)]);
+    }
+    return wanted / total;
+  }
+  double Carrier(int who) const {
+    return Expect(who, [](int g) { return g > 0 ? 1.0 : 0.0; });
+  }
+};
+
+constexpr std::array<double, 3> kNormalRecessive{1, 1, 0};
+constexpr std::array<double, 3> kAffectedRecessive{0, 0, 1};
+
+// q with 2q(1 - q) = 1/25.
+const double kCarrierOneIn25 = (1 - std::sqrt(1 - 2.0 / 25.0)) / 2;
+
+class CounsellingTest : public ::testing::Test {
+ protected:
+  std::string WriteFamily(const std::string& text, const std::string& name = "famille.ped") const {
+    const std::string path = (dir_.path() / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  static Json Answers(const testing::CliResult& run) {
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run.code == 0 ? Json::parse(run.out) : Json::object();
+  }
+
+  static const Json* Answer(const Json& json, const std::string& id) {
+    for (const Json& answer : json["answers"]) {
+      if (answer["id"] == id) return &answer;
+    }
+    return nullptr;
+  }
+
+  testing::TempDir dir_;
+};
+
+// Affected child's family: parents P1 and P2, the affected child A, the
+// healthy sib S, the sib's partner W from outside.
+constexpr const char* kRecessiveSib =
+    "# family person father mother sex affection\n"
+    "F P1 0 0 1 1\n"
+    "F P2 0 0 2 1\n"
+    "F A P1 P2 1 2\n"
+    "F S P1 P2 1 1\n"
+    "F W 0 0 2 1\n";
+
+struct Expected {
+  std::string id;
+  std::optional<double> affected;  // nothing: the phenotype is observed
+  double carrier;
+  const char* affectedText = nullptr;  // checked when given
+  const char* carrierText = nullptr;
+};
+
+struct TextbookCase {
+  const char* name;
+  const char* family;
+  std::vector<std::string> options;
+  int mode;
+  std::vector<Expected> expected;
+};
+
+std::vector<TextbookCase> TextbookCases() {
+  std::vector<TextbookCase> cases;
+  {
+    // Recessive, carrier frequency 1/25: the healthy sib of an affected
+    // child and his partner, whose carrier screen (90 % detection) came
+    // back negative; their future child.
+    Enumerated family{kCarrierOneIn25, {}};
+    family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, kAffectedRecessive},
+                      {0, 1, kNormalRecessive},   {-1, -1, {1, 0.1, 0}},      {3, 4, {1, 1, 1}}};
+    const double child = family.Expect(5, [](int g) { return g == 2 ? 1.0 : 0.0; });
+    cases.push_back({"residual risk after a negative screen",
+                     kRecessiveSib,
+                     {"--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--test", "W=negative:0.9",
+                      "--child-of", "S,W", "--person", "W", "--person", "S", "--person", "S+W"},
+                     0,
+                     {{"W", std::nullopt, family.Carrier(4), "non atteint (observé)", "1 sur 241 (0,42 %)"},
+                      {"S", std::nullopt, family.Carrier(3), nullptr, "2 sur 3 (67 %)"},
+                      {"S+W", child, family.Carrier(5), "1 sur 1 445 (0,069 %)", nullptr}}});
+    // About 1/4 x 2/3 x 1/241: the partner's residual risk is close to
+    // 1/241 but not equal to it, since her being healthy counts too.
+    EXPECT_NEAR(child, 0.25 * 2.0 / 3.0 / 241.0, 2e-6);
+  }
+  {
+    // The same family without the screen: her risk is the population's,
+    // given that she is healthy, and a known genotype of the sib settles his.
+    Enumerated family{kCarrierOneIn25, {}};
+    family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, kAffectedRecessive},
+                      {0, 1, {0, 1, 0}},          {-1, -1, kNormalRecessive}, {3, 4, {1, 1, 1}}};
+    cases.push_back({"a known carrier father",
+                     kRecessiveSib,
+                     {"--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--genotype", "S=1",
+                      "--child-of", "S,W"},
+                     0,
+                     {{"S+W", family.Expect(5, [](int g) { return g == 2 ? 1.0 : 0.0; }), family.Carrier(5)}}});
+  }
+  {
+    Enumerated family{kCarrierOneIn25, {}};
+    family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, kAffectedRecessive},
+                      {0, 1, {1, 0, 0}},          {-1, -1, kNormalRecessive}, {3, 4, {1, 1, 1}}};
+    cases.push_back({"a father known to carry no copy",
+                     kRecessiveSib,
+                     {"--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--genotype", "S=0", "--child-of", "W,S",
+                      "--person", "W+S", "--person", "S"},
+                     0,
+                     {{"W+S", 0.0, family.Carrier(5), "nul (0 %)", nullptr},
+                      {"S", std::nullopt, 0.0, nullptr, "nul (0 %)"}}});
+  }
+  {
+    // Dominant, penetrance 0.8: the healthy son of an affected father
+    // carries it with about 1/6, and his future child is affected with
+    // about 1/6 x 1/2 x 0.8 = 1/15; exactly, with q = 0.01 and a partner
+    // who may carry it too.
+    Enumerated family{0.01, {}};
+    const std::array<double, 3> affected{0, 0.8, 0.8};
+    const std::array<double, 3> normal{1, 0.2, 0.2};
+    family.persons = {{-1, -1, affected}, {-1, -1, normal}, {0, 1, normal}, {-1, -1, normal}, {2, 3, {1, 1, 1}}};
+    const double child = family.Expect(4, [](int g) { return g > 0 ? 0.8 : 0.0; });
+    cases.push_back({"dominant with penetrance 0.8",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1\nF wife 0 0 2 1\n",
+                     {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--child-of", "son,wife", "--person", "son",
+                      "--person", "son+wife"},
+                     1,
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "1 sur 6 (17 %)"},
+                      {"son+wife", child, family.Carrier(4)}}});
+    EXPECT_NEAR(family.Carrier(2), 1.0 / 6.0, 0.002);
+    EXPECT_NEAR(child, 1.0 / 15.0, 0.003);
+  }
+  {
+    // Age as a liability class: the son of an affected father, 40 and no
+    // signs, in class 2 whose penetrance (by 40) is 0.3; the father is in
+    // class 1 (lifetime penetrance 0.8).
+    Enumerated family{0.01, {}};
+    family.persons = {{-1, -1, {0, 0.8, 0.8}}, {-1, -1, {1, 0.2, 0.2}}, {0, 1, {1, 0.7, 0.7}}};
+    cases.push_back({"no signs at 40",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n",
+                     {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--penetrance", "ad:2=0,0.3,0.3", "--person",
+                      "son"},
+                     1,
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "1 sur 2 (42 %)"}}});
+  }
+  {
+    // First cousins, nothing observed: their child is homozygous with
+    // q^2 + q(1 - q)/16.
+    const double q = 0.01;
+    cases.push_back({"the child of first cousins",
+                     "F g1 0 0 1 0\nF g2 0 0 2 0\nF a g1 g2 1 0\nF b g1 g2 2 0\nF wa 0 0 2 0\nF hb 0 0 1 0\n"
+                     "F c1 a wa 1 0\nF c2 hb b 2 0\n",
+                     {"--mode", "ar", "--child-of", "c1,c2", "--person", "c1+c2"},
+                     0,
+                     {{"c1+c2", q * q + q * (1 - q) / 16, 1 - std::pow(1 - q, 2) - q * (1 - q) / 16}}});
+  }
+  {
+    // X-linked recessive: a carrier mother (her son is affected); her
+    // healthy daughter's future child, sex unknown, is affected with 1/8,
+    // whatever q.
+    cases.push_back({"a daughter of a carrier mother",
+                     "F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 1\n"
+                     "F husband 0 0 1 1\n",
+                     {"--mode", "xlr", "--child-of", "husband,daughter", "--person", "husband+daughter", "--person",
+                      "mother", "--person", "daughter"},
+                     2,
+                     {{"husband+daughter", 0.125, 0.25, "1 sur 8 (13 %)", "1 sur 4 (25 %)"},
+                      {"mother", std::nullopt, 1.0, nullptr, "certain (100 %)"},
+                      {"daughter", std::nullopt, 0.5, nullptr, "1 sur 2 (50 %)"}}});
+  }
+  return cases;
+}
+
+TEST_F(CounsellingTest, TextbookAnswersThroughTheCompanionsJson) {
+  for (const TextbookCase& c : TextbookCases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"risk", WriteFamily(c.family)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"--format", "json"});
+    const Json json = Answers(testing::RunCliWith(args));
+    if (!json.contains("answers")) continue;
+    EXPECT_EQ(json["mode"], c.mode);
+    EXPECT_EQ(json["answers"].size(), c.expected.size());
+    for (const Expected& e : c.expected) {
+      SCOPED_TRACE(e.id);
+      const Json* answer = Answer(json, e.id);
+      ASSERT_NE(answer, nullptr) << json.dump();
+      if (e.affected) {
+        ASSERT_TRUE((*answer)["affectedRisk"].is_number());
+        EXPECT_NEAR((*answer)["affectedRisk"].get<double>(), *e.affected, 1e-12);
+        EXPECT_EQ((*answer)["affectedText"], RiskText((*answer)["affectedRisk"].get<double>()));
+      } else {
+        EXPECT_TRUE((*answer)["affectedRisk"].is_null());
+      }
+      EXPECT_NEAR((*answer)["carrierProbability"].get<double>(), e.carrier, 1e-12);
+      if (e.affectedText != nullptr) {
+        EXPECT_EQ((*answer)["affectedText"], e.affectedText);
+      }
+      if (e.carrierText != nullptr) {
+        EXPECT_EQ((*answer)["carrierText"], e.carrierText);
+      }
+    }
+  }
+}
+
+TEST_F(CounsellingTest, EvidenceThatDoesNotFitTheFamilyIsAUsageErrorNamingIt) {
+  const std::string file = WriteFamily(kRecessiveSib);
+  const struct {
+    std::vector<std::string> options;
+    const char* message;
+  } cases[] = {
+      {{"--test", "X=negative"}, "--test « X=negative » : pas de personne « X » dans la famille « F »"},
+      {{"--test", "W=maybe"}, "--test « W=maybe » : le résultat est positive ou negative"},
+      {{"--test", "W=negative:1.5"}, "--test « W=negative:1.5 » : le résultat est positive ou negative, la sensibilité"},
+      {{"--test", "W=positive:0.9:-0.1"}, "--test « W=positive:0.9:-0.1 » :"},
+      {{"--test", "W=negative:0.9:"}, "--test « W=negative:0.9: » :"},
+      {{"--test", "Wnegative"}, "--test « Wnegative » : « ID=positive"},
+      {{"--genotype", "W=3"}, "--genotype « W=3 » : le génotype est le nombre de copies, 0, 1 ou 2"},
+      {{"--genotype", "W=one"}, "--genotype « W=one » : le génotype est le nombre de copies"},
+      {{"--genotype", "Z=1"}, "--genotype « Z=1 » : pas de personne « Z » dans la famille « F »"},
+      {{"--mode", "xlr", "--genotype", "S=2"}, "--genotype « S=2 » : un homme porte 0 ou 1 copie"},
+      // The default mode computes the four, the X-linked ones among them.
+      {{"--genotype", "S=2"}, "--genotype « S=2 » : un homme porte 0 ou 1 copie"},
+      {{"--genotype", "S=1", "--genotype", "S=0"}, "--genotype « S=0 » : la personne « S » a déjà le génotype 1"},
+      {{"--child-of", "P1,S"}, "--child-of « P1,S » : les parents doivent être un homme et une femme"},
+      {{"--child-of", "P1"}, "--child-of « P1 » : deux identifiants attendus"},
+      {{"--child-of", "P1,Z"}, "--child-of « P1,Z » : pas de personne « Z » dans la famille « F »"},
+      {{"--child-of", "Z,W,female"}, "--child-of « Z,W,female » : pas de personne « Z » dans la famille « F »"},
+      {{"--child-of", "S,W,girl"}, "--child-of « S,W,girl » : « girl » n'est pas un sexe"},
+      {{"--child-of", "S,W", "--child-of", "S,W"}, "--child-of « S,W » : l'identifiant « S+W » est déjà pris"},
+      // A future child of unknown sex cannot be a parent.
+      {{"--child-of", "S,W", "--child-of", "S+W,P2"}, "--child-of « S+W,P2 » : les parents doivent être"},
+      {{"--person", "Z"}, "--person « Z » : pas de personne « Z » dans la famille « F »"},
+      {{"--mode", "all"}, "mode inconnu : « all »"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"risk", file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const testing::CliResult run = testing::RunCliWith(args);
+    EXPECT_EQ(run.code, 2) << c.message << "\n" << run.err;
+    EXPECT_NE(run.err.find(std::string("sylvane-cli : ") + c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Utilisation: sylvane-cli risk"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(CounsellingTest, TheAnswerInWordsThenTheModel) {
+  const testing::CliResult run = testing::RunCliWith(
+      {"risk", WriteFamily(kRecessiveSib), "--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25),
+       "--test", "W=negative:0.9", "--child-of", "S,W", "--person", "W", "--person", "S+W"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)\n"
+            "« S+W » (enfant à venir) : risque d'être atteint : 1 sur 1 445 (0,069 %) ; risque de porter "
+            "l'allèle : 1 sur 3 (33 %)\n"
+            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
+            "prise en compte : test négatif (sensibilité 0,9, spécificité 1) de W ; enfant à venir S+W\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CounsellingTest, ByDefaultTheModeSuggereNamesAndEveryoneUnknown) {
+  // A healthy couple with an affected son and a daughter of unknown
+  // phenotype: the X-linked recessive mode is the likelier; the daughter and
+  // the future child of the daughter are answered without --person.
+  const std::string file = WriteFamily(
+      "F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 0\n"
+      "F husband 0 0 1 1\n");
+  const Json json = Answers(testing::RunCliWith(
+      {"risk", file, "--child-of", "daughter,husband,male", "--format", "json"}));
+  ASSERT_TRUE(json.contains("answers"));
+  EXPECT_EQ(json["mode"], 2);
+  ASSERT_EQ(json["answers"].size(), 2u);
+  EXPECT_EQ(json["answers"][0]["id"], "daughter");
+  EXPECT_FALSE(json["answers"][0].contains("hypothetical"));
+  EXPECT_EQ(json["answers"][1]["id"], "daughter+husband");
+  EXPECT_EQ(json["answers"][1]["hypothetical"], true);
+  // The daughter carries with 1/2; her son is affected with 1/4.
+  EXPECT_NEAR(json["answers"][0]["carrierProbability"].get<double>(), 0.5, 1e-12);
+  EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(), 0.0, 1e-12);
+  EXPECT_NEAR(json["answers"][1]["affectedRisk"].get<double>(), 0.25, 1e-12);
+  // The same answers as when the mode is named.
+  const Json named = Answers(testing::RunCliWith(
+      {"risk", file, "--child-of", "daughter,husband,male", "--format", "json", "--mode", "xlr"}));
+  EXPECT_EQ(named, json);
+}
+
+TEST_F(CounsellingTest, RefusedQuestions) {
+  const std::string sib = WriteFamily(kRecessiveSib);
+  const std::string two = WriteFamily("F P1 0 0 1 1\nG x 0 0 1 1\n", "deux.ped");
+  // A man with two copies, written in the file's own evidence.
+  const std::string json = WriteFamily(
+      R"({"format": "sylvane-family", "version": 1, "family": "J", "persons": [)"
+      R"({"id": "m", "sex": "male", "genotype": 2}]})",
+      "famille.json");
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {{"risk", sib, "--mode", "ad"}, 1, sib + " : famille « F » : le mode autosomal dominant n'est pas possible"},
+      {{"risk", sib, "--genotype", "P1=0", "--mode", "ar"}, 1,
+       sib + " : famille « F » : le mode autosomal récessif n'est pas possible"},
+      {{"risk", two}, 2, two + " contient 2 familles : --family ID"},
+      {{"risk", two, "--family", "H"}, 1, two + " : pas de famille « H »"},
+      {{"risk", json, "--mode", "xlr"}, 1,
+       json + " : famille « J » : la personne « m », un homme, ne peut porter 2 copies"},
+      {{"risk", sib, "--allele-frequency", "1"}, 2, "--allele-frequency « 1 »"},
+      {{"risk", sib, "--format", "csv"}, 2, "format inconnu : « csv » (text ou json)"},
+  };
+  for (const auto& c : cases) {
+    const testing::CliResult run = testing::RunCliWith(c.args);
+    EXPECT_EQ(run.code, c.code) << c.message << "\n" << run.err;
+    EXPECT_NE(run.err.find("sylvane-cli : " + c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  // The file's own evidence is sound under the autosomal modes.
+  const Json answers = Answers(testing::RunCliWith({"risk", json, "--mode", "ar", "--format", "json"}));
+  ASSERT_TRUE(answers.contains("answers"));
+  EXPECT_EQ(answers["answers"][0]["affectedText"], "certain (100 %)");
+}
+
+TEST_F(CounsellingTest, ExactTakesTheEvidenceAndGivesTheRiskOfTheUnobserved) {
+  const std::string file = WriteFamily(kRecessiveSib);
+  const std::vector<std::string> evidence{"--mode", "ar", "--test", "W=negative:0.9", "--child-of", "S,W"};
+  std::vector<std::string> exactArgs{"exact", file, "--format", "json"};
+  exactArgs.insert(exactArgs.end(), evidence.begin(), evidence.end());
+  const testing::CliResult exact = testing::RunCliWith(exactArgs);
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  const Json persons = Json::parse(exact.out)["families"][0]["modes"][0]["persons"];
+  ASSERT_EQ(persons.size(), 6u);
+  for (const Json& person : persons) {
+    const bool child = person["id"] == "S+W";
+    EXPECT_EQ(person.contains("affectedRisk"), child) << person.dump();
+    EXPECT_EQ(person.contains("hypothetical"), child) << person.dump();
+  }
+  const Json& child = persons[5];
+  EXPECT_EQ(child["hypothetical"], true);
+  EXPECT_EQ(child["phenotype"], "unknown");
+  EXPECT_EQ(child["sex"], "unknown");
+  // Complete penetrance: affected is homozygous.
+  EXPECT_EQ(child["affectedRisk"].get<double>(), child["probabilities"][2].get<double>());
+  std::vector<std::string> riskArgs{"risk", file, "--format", "json"};
+  riskArgs.insert(riskArgs.end(), evidence.begin(), evidence.end());
+  const Json risk = Answers(testing::RunCliWith(riskArgs));
+  ASSERT_TRUE(risk.contains("answers"));
+  EXPECT_EQ(risk["answers"][0]["affectedRisk"], child["affectedRisk"]);
+  // The evidence names persons of one family.
+  const std::string two = WriteFamily("F P1 0 0 1 1\nG x 0 0 1 1\n", "deux.ped");
+  const testing::CliResult several = testing::RunCliWith({"exact", two, "--genotype", "x=0"});
+  EXPECT_EQ(several.code, 2);
+  EXPECT_NE(several.err.find("contient 2 familles : --family ID"), std::string::npos) << several.err;
+  EXPECT_EQ(testing::RunCliWith({"exact", two, "--family", "G", "--genotype", "x=0"}).code, 0);
+}
+
+// The report answers the same question, before its tables, for a family
+// file as for an entry.
+TEST_F(CounsellingTest, TheReportAnswersBeforeItsTables) {
+  const std::string family = WriteFamily(kRecessiveSib);
+  const std::string pdf = (dir_.path() / "rapport.pdf").string();
+  const testing::CliResult run = testing::RunCliWith(
+      {"report", family, pdf, "--mode", "ar", "--allele-frequency", FullPrecision(kCarrierOneIn25), "--test",
+       "W=negative:0.9", "--child-of", "S,W", "--person", "W", "--person", "S+W"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "F : rapport de la famille écrit dans " + pdf + "\n");
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string text = test::PdfText(std::string(std::istreambuf_iterator<char>(in), {}));
+  const std::size_t answer = text.find("Réponse");
+  ASSERT_NE(answer, std::string::npos) << text;
+  // pdftotext reads the non-breaking spaces that keep a risk on one line
+  // as spaces.
+  for (const char* piece : {"« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)",
+                            "1 sur 1 445 (0,069 %)", "Famille de 6 personnes", "S+W (à venir)",
+                            "Probabilités des génotypes : autosomal récessif"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+  }
+  EXPECT_LT(answer, text.find("Probabilités des génotypes")) << text;
+  // In a mode that is not possible the section says so.
+  ASSERT_EQ(testing::RunCliWith({"report", family, pdf, "--mode", "ad", "--child-of", "S,W"}).code, 0);
+  std::ifstream again(pdf, std::ios::binary);
+  EXPECT_NE(test::PdfText(std::string(std::istreambuf_iterator<char>(again), {}))
+                .find("Le mode autosomal dominant n'est pas possible avec ce qui est observé : pas de réponse."),
+            std::string::npos);
+  // Usage errors of the report's own.
+  const std::string two = WriteFamily("F P1 0 0 1 1\nG x 0 0 1 1\n", "deux.ped");
+  EXPECT_EQ(testing::RunCliWith({"report", two, pdf}).code, 2);
+  EXPECT_EQ(testing::RunCliWith({"report", two, pdf, "--family", "G"}).code, 0);
+  EXPECT_EQ(testing::RunCliWith({"report", family, pdf, "--test", "Z=positive"}).code, 2);
+}
+
+TEST_F(CliTest, TheReportOfAnEntryAnswersWhenAsked) {
+  const std::string pdf = (dir_.path() / "du.pdf").string();
+  const auto read = [&] {
+    std::ifstream in(pdf, std::ios::binary);
+    return test::PdfText(std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  // Famille Du's embryo is of unknown phenotype: answered by default.
+  ASSERT_EQ(Run({"report", "1", pdf, "--mode", "ar"}).code, 0);
+  std::string text = read();
+  EXPECT_NE(text.find("Réponse"), std::string::npos) << text;
+  EXPECT_NE(text.find("« 3.1 » : risque d'être atteint"), std::string::npos) << text;
+  EXPECT_EQ(text.find("l'arbre seul"), std::string::npos) << text;
+  // With evidence, the tables that follow are the tree's alone.
+  ASSERT_EQ(Run({"report", "1", pdf, "--mode", "ar", "--child-of", "2.2,2.3", "--person", "2.2+2.3"}).code, 0);
+  text = read();
+  EXPECT_NE(text.find("« 2.2+2.3 » (enfant à venir) : risque d'être atteint"), std::string::npos) << text;
+  EXPECT_NE(text.find("Les tableaux et la figure qui suivent sont ceux de l'arbre seul"), std::string::npos) << text;
+  // The founder couple alone: nobody to answer about, no section.
+  ASSERT_EQ(Run({"report", "2", pdf}).code, 0);
+  EXPECT_EQ(read().find("Réponse"), std::string::npos);
+  EXPECT_EQ(Run({"report", "1", pdf, "--family", "F"}).code, 2);
+}
+
+// An archive entry takes the evidence through the family its grid makes.
+TEST_F(CliTest, ExactAndRiskOnAnEntryWithAFutureChild) {
+  const testing::CliResult exact =
+      Run({"exact", "Famille Du", "--mode", "ar", "--child-of", "2.2,2.3", "--format", "json"});
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  const Json persons = Json::parse(exact.out)["families"][0]["modes"][0]["persons"];
+  const Json& child = persons.back();
+  EXPECT_EQ(child["id"], "2.2+2.3");
+  EXPECT_EQ(child["hypothetical"], true);
+  const testing::CliResult risk =
+      Run({"risk", "Famille Du", "--mode", "ar", "--child-of", "2.2,2.3", "--person", "2.2+2.3", "--format", "json"});
+  ASSERT_EQ(risk.code, 0) << risk.err;
+  const Json answer = Json::parse(risk.out)["answers"][0];
+  EXPECT_EQ(answer["affectedRisk"], child["affectedRisk"]);
+  EXPECT_NEAR(answer["carrierProbability"].get<double>(),
+              child["probabilities"][1].get<double>() + child["probabilities"][2].get<double>(), 1e-15);
+  // Another child of the daughter (whose brother is affected and whose
+  // parents have a carrier risk of 50 %) and of her husband (10 %).
+  EXPECT_GT(answer["affectedRisk"].get<double>(), 0.0);
+}
+
+// An archive entry is asked as the family its grid makes: the embryo of
+// Famille Du, under each mode, carries as the grid's exact calculation says.
+TEST_F(CliTest, RiskOnAnEntryAgreesWithTheGridsExactCalculation) {
+  const ExactComparison exact = CompareModesExactly(Entry(1).grid);
+  for (int m = 0; m < 4; ++m) {
+    const ExactModeResult& result = exact.modes[static_cast<std::size_t>(m)];
+    const testing::CliResult run = Run({"risk", "1", "--mode", std::to_string(m), "--format", "json"});
+    if (!result.possible) {
+      EXPECT_EQ(run.code, 1) << m;
+      continue;
+    }
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    ASSERT_EQ(json["answers"].size(), 1u) << json.dump();
+    EXPECT_EQ(json["answers"][0]["id"], "3.1");
+    const auto& p = result.At(3, 1).probability;
+    EXPECT_NEAR(json["answers"][0]["carrierProbability"].get<double>(), p[1] + p[2], 1e-12) << m;
+    if (m == 0) {
+      EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(), p[2], 1e-12);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sylvane

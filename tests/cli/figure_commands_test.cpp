@@ -1,0 +1,157 @@
+// export and report on the figure side: saved shares only under a mode the
+// user names, a figure with no compatible mode, the reasons a write fails,
+// and outputs reached through symbolic links.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cli/cli_fixture.h"
+#include "cli/figure_choice.h"
+#include "figure/file_checks.h"
+#include "figure/font_state.h"
+
+namespace sylvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FigureCommandsTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    // Entry 3: the counters of a run under AR, 10 trees: the founder's
+    // husband, a normal man, heterozygous in half of them, which no run
+    // under an X-linked mode can give (a/Y would make him affected).
+    Pedigree saved = FamilyDu();
+    saved.SetName("Sauvée");
+    saved.grid.At(1, 1).genotypeCount = {4, 6, 0};
+    saved.grid.At(1, 2).genotypeCount = {5, 5, 0};
+    ASSERT_EQ(WriteEntry(dir_.path(), 3, saved).outcome, WriteOutcome::Written);
+    // Entry 4: an affected daughter of two normal founders who carry
+    // nothing: no mode fits.
+    PedigreeBuilder builder(External(1, 0, 0), External(0, 0, 0));
+    builder.AddChild(0, Member(1, 1));
+    Pedigree none = builder.pedigree();
+    none.SetName("Aucun");
+    ASSERT_EQ(WriteEntry(dir_.path(), 4, none).outcome, WriteOutcome::Written);
+  }
+  std::string In(const std::string& name) const { return (dir_.path() / name).string(); }
+};
+
+TEST_F(FigureCommandsTest, SavedSharesOnlyUnderANamedModeTheyFit) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string inErr;
+  };
+  const std::vector<Case> cases = {
+      {{"export", "3", In("s.svg"), "--probabilities", "saved"}, kExitUsage, "--mode"},
+      {{"export", "3", In("s.svg"), "--probabilities", "saved", "--mode", "suggest"}, kExitUsage, "--mode"},
+      {{"export", "3", In("s.svg"), "--probabilities", "saved", "--mode", "xlr"}, kExitBadFile, "I-2 : a/Y 0,5000"},
+      {{"export", "3", In("s.svg"), "--probabilities", "saved", "--mode", "xld"}, kExitBadFile, "lié au sexe dominant"},
+      {{"export", "2", In("s.svg"), "--probabilities", "saved", "--mode", "ar"}, kExitBadFile,
+       "pas de compteurs enregistrés"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.code, c.code) << c.args[1] << " " << c.args.back() << ": " << result.err;
+    EXPECT_NE(result.err.find(c.inErr), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(In("s.svg")));
+  }
+  const CliResult ok = Run({"export", "3", In("s.svg"), "--probabilities", "saved", "--mode", "ar"});
+  ASSERT_EQ(ok.code, kExitDone) << ok.err;
+  const std::string svg = Slurp(In("s.svg"));
+  EXPECT_NE(svg.find("parts de la simulation enregistrée, 10 arbres"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">a/N 0.6000<"), std::string::npos);
+}
+
+TEST_F(FigureCommandsTest, NoCompatibleModeNamesNone) {
+  ASSERT_EQ(Run({"export", "4", In("a.svg")}).code, kExitDone);
+  const std::string svg = Slurp(In("a.svg"));
+  EXPECT_NE(svg.find("aucun mode compatible"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("autosomal récessif"), std::string::npos);
+  // A mode asked for by name is named, impossible as it is.
+  ASSERT_EQ(Run({"export", "4", In("a.svg"), "--mode", "ad"}).code, kExitDone);
+  EXPECT_NE(Slurp(In("a.svg")).find("autosomal dominant"), std::string::npos);
+}
+
+TEST_F(FigureCommandsTest, WriteFailuresSayWhy) {
+  fs::create_directory(In("folder"));
+  std::ofstream(In("locked.svg")) << "old";
+  fs::permissions(In("locked.svg"), fs::perms::owner_read);
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {{"export", "1", In("no/such/du.svg")}, "n'existe pas"},
+      {{"report", "1", In("no/such/du.pdf")}, "n'existe pas"},
+      {{"export", "1", In("locked.svg")}, "protégé en écriture"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.code, kExitBadFile) << c.args[2];
+    EXPECT_NE(result.err.find("impossible d'écrire le fichier : "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(Slurp(In("locked.svg")), "old");
+  fs::create_directory(In("folder.svg"));
+  const CliResult folder = Run({"export", "1", In("folder.svg")});
+  EXPECT_EQ(folder.code, kExitBadFile);
+  EXPECT_NE(folder.err.find("c'est un dossier"), std::string::npos) << folder.err;
+  // Nothing left behind by a failed write.
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().string().find(".XXXX"), std::string::npos);
+    EXPECT_EQ(entry.path().filename().string().rfind("locked.svg.", 0), std::string::npos) << entry.path();
+  }
+}
+
+TEST(WriteFailureReason, FromTheSystemsError) {
+  const std::pair<int, const char*> cases[] = {
+      {ENOSPC, "le disque est plein"},
+      {EDQUOT, "le disque est plein"},
+      {EROFS, "le disque est en lecture seule"},
+      {EACCES, "accès refusé : le dossier ou le fichier est protégé en écriture"},
+      {EISDIR, "c'est un dossier"},
+      {ENOENT, "le dossier n'existe pas"},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(WriteFailureReason(error), text) << error;
+}
+
+// A symbolic link as the output is written through: the file it leads to
+// gets the figure and the link stays a link, also for a link to a file not
+// yet there and for a link to a link.
+TEST_F(FigureCommandsTest, SymbolicLinksAreWrittenThrough) {
+  fs::create_directory(In("shared"));
+  std::ofstream(In("shared/du.svg")) << "old";
+  fs::create_symlink("shared/du.svg", In("link.svg"));
+  fs::create_symlink("link.svg", In("link2.svg"));
+  fs::create_symlink("shared/new.pdf", In("dangling.pdf"));
+  ASSERT_EQ(Run({"export", "1", In("link2.svg")}).code, kExitDone);
+  EXPECT_TRUE(fs::is_symlink(In("link.svg")));
+  EXPECT_TRUE(fs::is_symlink(In("link2.svg")));
+  EXPECT_TRUE(test::WellFormedXml(Slurp(In("shared/du.svg"))));
+  ASSERT_EQ(Run({"report", "1", In("dangling.pdf")}).code, kExitDone);
+  EXPECT_TRUE(fs::is_symlink(In("dangling.pdf")));
+  EXPECT_EQ(Slurp(In("shared/new.pdf")).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(FigureCommandsTest, HelpGivesTheRangeOfDpi) {
+  const CliResult help = RunCliWith({"export", "--help"});
+  EXPECT_EQ(help.code, kExitDone);
+  EXPECT_NE(help.out.find("de 10 à 1200"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace sylvane::testing

@@ -1,0 +1,165 @@
+// The JSON form of a family: written and read back exactly, and refused
+// with the line when it is not the form.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "family/family_json.h"
+
+namespace sylvane::family {
+namespace {
+
+bool SamePerson(const FamilyPerson& a, const FamilyPerson& b) {
+  return a.id == b.id && a.sex == b.sex && a.father == b.father && a.mother == b.mother && a.partner == b.partner &&
+         a.phenotype == b.phenotype && a.liabilityClass == b.liabilityClass && a.prior == b.prior &&
+         a.tests == b.tests && a.knownGenotype == b.knownGenotype && a.proband == b.proband &&
+         a.deceased == b.deceased && a.hypothetical == b.hypothetical;
+}
+
+double Random01(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
+
+// A random family of every field: generations of couples, some founders
+// with their own prior, tests, known genotypes, marks, classes, a
+// childless partner; a model with random q and penetrances.
+std::pair<Family, Model> RandomFamily(std::mt19937& random) {
+  Family f;
+  f.name = "famille « n° " + std::to_string(random() % 1000) + " » é\t";
+  const auto add = [&](Sex sex, std::int32_t father, std::int32_t mother) {
+    FamilyPerson p;
+    p.id = "p " + std::to_string(f.size()) + (random() % 3 == 0 ? "\"é\\" : "");
+    p.sex = sex;
+    p.father = father;
+    p.mother = mother;
+    p.phenotype = static_cast<Phenotype>(random() % 3);
+    p.liabilityClass = 1 + static_cast<int>(random() % 3);
+    if (father == kNoParent && random() % 2 == 0) {
+      std::array<GenotypeWeights, kFamilyModes> prior{};
+      for (std::size_t m = 0; m < prior.size(); ++m) {
+        const double a = Random01(random) / 2;
+        const double b = sex == Sex::Male && m >= 2 ? 1.0 - a : Random01(random) / 2;
+        prior[m] = {a, b, 1.0 - a - b};
+      }
+      p.prior = prior;
+    }
+    for (int t = static_cast<int>(random() % 3); t > 0; --t) {
+      p.tests.push_back(TestResult{random() % 2 == 0, Random01(random), Random01(random)});
+    }
+    if (random() % 4 == 0) p.knownGenotype = static_cast<int>(random() % 3);
+    p.proband = random() % 5 == 0;
+    p.deceased = random() % 5 == 0;
+    p.hypothetical = random() % 7 == 0;
+    f.persons.push_back(p);
+    return static_cast<std::int32_t>(f.size() - 1);
+  };
+  std::int32_t father = add(Sex::Male, kNoParent, kNoParent);
+  std::int32_t mother = add(Sex::Female, kNoParent, kNoParent);
+  for (int g = 0; g < 4; ++g) {
+    const std::int32_t son = add(Sex::Male, father, mother);
+    add(static_cast<Sex>(random() % 3), father, mother);
+    const std::int32_t wife = add(Sex::Female, kNoParent, kNoParent);
+    father = son;
+    mother = wife;
+  }
+  const std::int32_t last = add(Sex::Female, father, mother);
+  const std::int32_t husband = add(Sex::Male, kNoParent, kNoParent);
+  f.persons[static_cast<std::size_t>(last)].partner = husband;
+  f.persons[static_cast<std::size_t>(husband)].partner = last;
+  Model model;
+  model.alleleFrequency = Random01(random) * 0.5 + 1e-9;
+  for (int m = 0; m < kFamilyModes; ++m) {
+    for (int k = 1; k <= 3; ++k) {
+      model.penetrance[static_cast<std::size_t>(m)][k] =
+          Penetrance{{Random01(random), Random01(random), Random01(random)},
+                     m >= 2 ? std::array<double, 2>{Random01(random), Random01(random)} : std::array<double, 2>{}};
+    }
+  }
+  return {f, model};
+}
+
+TEST(FamilyJson, RoundTripIsExact) {
+  std::mt19937 random(1717);
+  for (int trial = 0; trial < 200; ++trial) {
+    const auto [family, model] = RandomFamily(random);
+    const std::string text = FamilyJsonText(family, model);
+    const FamilyFileRead read = ReadFamilyJson(text);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.families.size(), 1u);
+    const FamilyRead& back = read.families[0];
+    ASSERT_TRUE(back.ok()) << back.error << "\n" << text;
+    EXPECT_EQ(back.family.name, family.name);
+    ASSERT_EQ(back.family.size(), family.size());
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      EXPECT_TRUE(SamePerson(back.family.persons[i], family.persons[i])) << trial << " person " << i;
+      EXPECT_GT(back.family.persons[i].line, 0);
+    }
+    ASSERT_TRUE(back.model.has_value());
+    EXPECT_EQ(back.model->alleleFrequency, model.alleleFrequency);
+    EXPECT_EQ(back.model->penetrance, model.penetrance);
+    EXPECT_EQ(FamilyJsonText(back.family, *back.model), text);
+  }
+}
+
+TEST(FamilyJson, HandWrittenFormTakesDefaults) {
+  const FamilyFileRead read = ReadFamilyJson(R"({"format": "sylvane-family", "version": 1,
+    "persons": [{"id": "pa", "sex": "male"}, {"id": "ma", "sex": "female"},
+                {"id": "e", "sex": "unknown", "father": "pa", "mother": "ma", "phenotype": "affected"}]})");
+  ASSERT_TRUE(read.ok()) << read.error;
+  const FamilyRead& f = read.families[0];
+  ASSERT_TRUE(f.ok()) << f.error;
+  EXPECT_EQ(f.family.persons[0].phenotype, Phenotype::Unknown);
+  EXPECT_EQ(f.family.persons[2].father, 0);
+  EXPECT_EQ(f.family.persons[2].line, 3);
+  EXPECT_EQ(f.model->alleleFrequency, Model().alleleFrequency);
+  EXPECT_EQ(f.model->penetrance, Model().penetrance);
+  EXPECT_EQ(JsonFormatOf(R"({"version": 1, "format": "sylvane-family", "persons": [)"), "sylvane-family");
+  EXPECT_EQ(JsonFormatOf(R"({"a": {"format": "x"}, "format": "sylvane-pedigree"})"), "sylvane-pedigree");
+  EXPECT_EQ(JsonFormatOf("[1, 2]"), "");
+}
+
+TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
+  const std::string head = "{\"format\": \"sylvane-family\", \"version\": 1,\n \"persons\": [\n";
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"{\"format\": \"sylvane-family\",\n \"version\": 1,\n \"persons\": [}", "ligne 3 : JSON mal formé"},
+      {"[1]", "un objet JSON est attendu"},
+      {"{\"format\": \"other\", \"version\": 1, \"persons\": []}", "ce n'est pas une famille de Sylvane"},
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": []}", "version du format inconnue"},
+      {"{\"format\": \"sylvane-family\", \"version\": 1}", "« persons » manque"},
+      {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"x\": 1}", "clé inconnue « x »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"model\": {\"alleleFrequency\": 1}}",
+       "strictement entre 0 et 1"},
+      {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"model\": {\"penetrance\": {\"xlr\": "
+       "{\"1\": [0, 0, 1]}}}}",
+       "pénétrance xlr, classe « 1 »"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\"},\n{\"id\": \"b\", \"sex\": \"woman\"}]}",
+       "ligne 4 : personne n° 2 (« b ») : « sex » doit être"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\", \"liabilityClass\": 0}]}", "ligne 3 : personne n° 1"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\", \"tests\": [{\"result\": \"maybe\"}]}]}", "chaque test"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\", \"genotype\": 3}]}", "« genotype » doit être 0, 1 ou 2"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\", \"colour\": 3}]}", "clé inconnue « colour »"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\", \"prior\": {\"ar\": [1, 0, 0]}}]}", "« prior »"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\", \"prior\": {\"ar\": [1, 0, 0], \"ad\": [1, 0, 0], "
+              "\"xlr\": [0.5, 0, 0.5], \"xld\": [1, 0, 0]}}]}",
+       "un homme n'a pas deux copies en xlr"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\"},\n{\"id\": \"b\", \"sex\": \"male\", \"father\": \"a\", \"mother\": \"z\"}]}",
+       "ligne 4 : la mère de « b », « z », n'est pas dans la famille"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\"},\n{\"id\": \"b\", \"sex\": \"female\"},\n"
+              "{\"id\": \"c\", \"sex\": \"male\", \"father\": \"a\", \"mother\": \"b\", \"prior\": "
+              "{\"ar\": [1, 0, 0], \"ad\": [1, 0, 0], \"xlr\": [1, 0, 0], \"xld\": [1, 0, 0]}}]}",
+       "ligne 5 : « c » a des parents : seul un fondateur"},
+      {std::string(20, '[') + std::string(20, ']'), "imbrique plus de 8 niveaux"},
+  };
+  for (const Case& c : cases) {
+    const FamilyFileRead read = ReadFamilyJson(c.text);
+    const std::string error = read.ok() ? (read.families.empty() ? "" : read.families[0].error) : read.error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << "\n→ " << error;
+  }
+}
+
+}  // namespace
+}  // namespace sylvane::family

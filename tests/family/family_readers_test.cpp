@@ -1,0 +1,181 @@
+// The PED and tab-separated forms of families: what they read and what
+// they refuse, with the line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "family/family_file.h"
+
+namespace sylvane::family {
+namespace {
+
+const FamilyPerson& Named(const Family& f, const std::string& id) {
+  for (const FamilyPerson& p : f.persons) {
+    if (p.id == id) return p;
+  }
+  ADD_FAILURE() << "no " << id;
+  return f.persons.front();
+}
+
+std::string IdOf(const Family& f, std::int32_t i) { return i == kNoParent ? "-" : f.persons[static_cast<std::size_t>(i)].id; }
+
+TEST(PedFamilies, ReadsSeveralFamiliesWithCommentsClassesAndLoops) {
+  const std::string text =
+      "\xEF\xBB\xBF# two families, lines of the first apart\n"
+      "cousins  gp  0 0 1 1\n"
+      "cousins\tgm\t0\t0\t2\t0\n"
+      "\n"
+      "dom I-1 0 0 1 2 2\n"
+      "cousins  a  gp gm 1 1\n"
+      "cousins  b  gp gm 2 -9\n"
+      "cousins  wa 0  0  2 1\n"
+      "cousins  hb 0  0  1 1\n"
+      "cousins  ca a  wa 1 1\n"
+      "cousins  cb hb b  2 1\n"
+      "cousins  x  ca cb 0 2\r\n"
+      "dom I-2 0 0 2 1 1\n"
+      "dom II-1 I-1 I-2 1 1 2\n";
+  const FamilyFileRead read = ReadPedFamilies(text);
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_EQ(read.families.size(), 2u);
+  const Family& cousins = read.families[0].family;
+  ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
+  EXPECT_EQ(cousins.name, "cousins");
+  ASSERT_EQ(cousins.size(), 9u);
+  const FamilyPerson& x = Named(cousins, "x");
+  EXPECT_EQ(IdOf(cousins, x.father), "ca");
+  EXPECT_EQ(IdOf(cousins, x.mother), "cb");
+  EXPECT_EQ(x.sex, Sex::Unknown);
+  EXPECT_EQ(x.phenotype, Phenotype::Affected);
+  EXPECT_EQ(x.line, 12);
+  EXPECT_EQ(Named(cousins, "gm").phenotype, Phenotype::Unknown);
+  EXPECT_EQ(Named(cousins, "b").phenotype, Phenotype::Unknown);
+
+  const Family& dom = read.families[1].family;
+  ASSERT_TRUE(read.families[1].ok()) << read.families[1].error;
+  ASSERT_EQ(dom.size(), 3u);
+  EXPECT_EQ(Named(dom, "I-1").liabilityClass, 2);
+  EXPECT_EQ(Named(dom, "I-2").liabilityClass, 1);
+  EXPECT_EQ(Named(dom, "II-1").liabilityClass, 2);
+}
+
+// Marker genotypes come in pairs of alleles: an even number of columns has
+// no liability class, an odd one has it in the seventh.
+TEST(PedFamilies, TellsTheLiabilityClassFromMarkerColumns) {
+  const FamilyFileRead read = ReadPedFamilies(
+      "f 1 0 0 1 1 3 1 2\n"   // class 3, one marker
+      "f 2 0 0 2 1 1 2\n"     // a marker, no class
+      "f 3 1 2 1 2 4\n");     // class 4
+  ASSERT_TRUE(read.ok());
+  ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
+  const Family& f = read.families[0].family;
+  EXPECT_EQ(Named(f, "1").liabilityClass, 3);
+  EXPECT_EQ(Named(f, "2").liabilityClass, 1);
+  EXPECT_EQ(Named(f, "3").liabilityClass, 4);
+}
+
+// The pedigree export writes a childless couple's spouse on the line after
+// its partner, with no link; it is that person's partner.
+TEST(PedFamilies, ASpouseWithoutChildrenFollowsItsPartner) {
+  const FamilyFileRead read = ReadPedFamilies(
+      "f 1.1 0 0 2 1\nf 1.2 0 0 1 1\nf 2.1 1.2 1.1 2 1\nf 2.2 0 0 1 0\nf 2.3 1.2 1.1 1 1\n");
+  ASSERT_TRUE(read.ok());
+  ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
+  const Family& f = read.families[0].family;
+  EXPECT_EQ(IdOf(f, Named(f, "2.2").partner), "2.1");
+  EXPECT_EQ(IdOf(f, Named(f, "2.1").partner), "2.2");
+  // Not after a person of the family, it belongs to nobody.
+  const FamilyFileRead alone = ReadPedFamilies("f 1.1 0 0 2 1\nf 1.2 0 0 1 1\nf 2.1 1.2 1.1 2 1\nf 1.3 0 0 1 0\nf 9 0 0 1 0\n");
+  ASSERT_TRUE(alone.ok());
+  EXPECT_NE(alone.families[0].error.find("ligne 5 : la famille est en deux parties séparées : « 9 »"),
+            std::string::npos)
+      << alone.families[0].error;
+}
+
+TEST(PedFamilies, RefusesAFamilyNamingTheLineAndReadsTheOthers) {
+  struct Case {
+    const char* name;
+    std::string lines;  // of family "f", after a sound family "ok" on lines 1-3
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"five columns", "f 1 0 0 1\n", "ligne 4 : ligne mal formée : six colonnes attendues"},
+      {"sex", "f 1 0 0 3 1\n", "ligne 4 : sexe « 3 »"},
+      {"affection", "f 1 0 0 1 x\n", "ligne 4 : atteinte « x »"},
+      {"class", "f 1 0 0 1 1 0\n", "ligne 4 : classe de risque « 0 »"},
+      {"person 0", "f 0 0 0 1 1\n", "ligne 4 : une personne ne peut pas s'appeler 0"},
+      {"unknown father", "f m 0 0 2 1\nf c p m 1 1\n", "ligne 5 : le père de « c », « p », n'est pas dans la famille"},
+      {"one parent", "f m 0 0 2 1\nf c 0 m 1 1\n", "ligne 5 : il manque le père de « c »"},
+      {"father of unknown sex", "f p 0 0 0 1\nf m 0 0 2 1\nf c p m 1 1\n",
+       "ligne 4 : « p », père de « c » (ligne 6), est de sexe inconnu"},
+      {"mother a man", "f p 0 0 1 1\nf m 0 0 1 1\nf c p m 1 1\n", "ligne 5 : « m », mère de « c » (ligne 6), est un homme"},
+      {"duplicate", "f p 0 0 1 1\nf m 0 0 2 1\nf p 0 0 1 1\n", "ligne 6 : l'identifiant « p » est déjà celui de la ligne 4"},
+      {"own ancestor", "f p c m 1 1\nf m 0 0 2 1\nf c p m 1 1\n", "propre ancêtre"},
+  };
+  const std::string sound = "ok a 0 0 1 1\nok b 0 0 2 1\nok c a b 1 2\n";
+  for (const Case& c : cases) {
+    const FamilyFileRead read = ReadPedFamilies(sound + c.lines);
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.error;
+    ASSERT_EQ(read.families.size(), 2u) << c.name;
+    EXPECT_TRUE(read.families[0].ok()) << c.name << ": " << read.families[0].error;
+    EXPECT_NE(read.families[1].error.find(c.expected), std::string::npos) << c.name << ": " << read.families[1].error;
+  }
+}
+
+TEST(PedFamilies, RefusesWhatNoFileHolds) {
+  EXPECT_EQ(ReadPedFamilies("# nothing\n\n").error, "le fichier ne décrit aucune personne");
+  const std::string longId(kLongestIdentifier + 1, 'x');
+  EXPECT_EQ(ReadPedFamilies("f a 0 0 1 1\nf " + longId + " 0 0 1 1\n").error,
+            "ligne 2 : champ de plus de 256 octets");
+}
+
+TEST(TsvFamily, ReadsTheHeaderFormWithNaQuotesAndBlanks) {
+  const std::string text =
+      "\"id\"\t\"fid\"\t\"mid\"\t\"sex\"\t\"aff\"\t\"note\"\n"
+      "Jean Dupont\tNA\tNA\t1\t1\tgrand-père\n"
+      "Marie\t\t0\t2\tNA\t\n"
+      "\"Paul Dupont\"\tJean Dupont\tMarie\t1\t2\tx\r\n";
+  ASSERT_TRUE(HasTsvHeader(text));
+  const FamilyFileRead read = ReadTsvFamily(text, "dupont");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_EQ(read.families.size(), 1u);
+  ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
+  const Family& f = read.families[0].family;
+  EXPECT_EQ(f.name, "dupont");
+  const FamilyPerson& paul = Named(f, "Paul Dupont");
+  EXPECT_EQ(IdOf(f, paul.father), "Jean Dupont");
+  EXPECT_EQ(IdOf(f, paul.mother), "Marie");
+  EXPECT_EQ(paul.phenotype, Phenotype::Affected);
+  EXPECT_EQ(paul.line, 4);
+  EXPECT_EQ(Named(f, "Marie").phenotype, Phenotype::Unknown);
+}
+
+TEST(TsvFamily, TakesColumnsInAnyOrderAndRowNames) {
+  // R's row names: one field more on each row than the header names.
+  const std::string text = "sex\tmomid\tdadid\tid\n1\t1\t0\t0\tp\n2\t2\t0\t0\tm\n3\t0\tm\tp\tc\n";
+  ASSERT_TRUE(HasTsvHeader(text));
+  const FamilyFileRead read = ReadTsvFamily(text, "r");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
+  const Family& f = read.families[0].family;
+  EXPECT_EQ(IdOf(f, Named(f, "c").father), "p");
+  EXPECT_EQ(Named(f, "c").phenotype, Phenotype::Unknown);  // no aff column
+}
+
+TEST(TsvFamily, HeaderDecidesTheForm) {
+  EXPECT_FALSE(HasTsvHeader("f 1 0 0 1 1\n"));
+  EXPECT_FALSE(HasTsvHeader("id fid mid sex\n"));  // blanks, not tabs
+  EXPECT_TRUE(HasTsvHeader("# comment\n\nID\tFID\tMID\tSEX\n"));
+  const FamilyFileRead bad = ReadTsvFamily("id\tfid\tmid\tsex\np\t0\t0\t1\nc\tp\tm\t7\n", "t");
+  ASSERT_TRUE(bad.ok());
+  EXPECT_EQ(bad.families[0].error, "ligne 3 : sexe « 7 » : 1 (homme), 2 (femme) ou 0 (inconnu) attendu");
+  const FamilyFileRead missing = ReadTsvFamily("id\tfid\tmid\tsex\np\t0\t0\t1\nc\tp\tm\t1\n", "t");
+  EXPECT_EQ(missing.families[0].error, "ligne 3 : la mère de « c », « m », n'est pas dans la famille");
+  EXPECT_EQ(ReadTsvFamily("id\tsex\n", "t").error, "ligne 1 : en-tête attendu : id, fid, mid, sex et aff séparés par "
+                                                    "des tabulations");
+}
+
+}  // namespace
+}  // namespace sylvane::family
