@@ -1,9 +1,13 @@
 # Sylvane: `make` builds, `make test` runs every test headless, `make run`
 # starts the program in the current directory. SANITIZE=1 builds with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
-# `make install` installs the programs, the desktop entry, the icon and the
+# `make install` installs the programs, the desktop entry, the icons and the
 # manual pages under PREFIX (default /usr/local), honouring DESTDIR;
-# `make package` builds a Debian package in build/package/.
+# `make package` builds the Debian package in build-package/.
+#
+# Each target installs what it needs and no more (scripts/install-deps):
+# `make run`, `make install` and `make package` what building and running
+# need; `make test`, `make bench` and `make fuzz` add what the tests need.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -15,40 +19,53 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all deps configure build test run bench install package fuzz clean
+# A build folder that `make run` or `make install` makes holds the programs
+# alone; `make test` and `make bench` add the tests and the benchmarks, which
+# it then keeps.
+PROGRAMS_ONLY = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DSYLVANE_TESTS=OFF)
+
+.PHONY: all deps test-deps package-deps configure build test run bench install package fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+test-deps:
+	@scripts/install-deps --test
+
+package-deps:
+	@scripts/install-deps --package
+
 configure:
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
+# TARGET=NAME builds that target alone.
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) $(if $(TARGET),--target $(TARGET))
 
-test: deps
-	@$(MAKE) --no-print-directory build
+test: test-deps
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS='$(CMAKE_FLAGS) -DSYLVANE_TESTS=ON'
 	@cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 run: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build TARGET=sylvane CMAKE_FLAGS='$(CMAKE_FLAGS) $(PROGRAMS_ONLY)'
 	@$(BUILD_DIR)/sylvane
 
-bench: deps
-	@$(MAKE) --no-print-directory build
+bench: test-deps
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS='$(CMAKE_FLAGS) -DSYLVANE_TESTS=ON'
 	@$(BUILD_DIR)/sylvane-bench
 
 install: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS='$(CMAKE_FLAGS) $(PROGRAMS_ONLY)'
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 
-package: deps
-	@$(MAKE) --no-print-directory build
-	@cd $(BUILD_DIR) && cpack -G DEB
+# Built apart, in build-package/, with Debian's compiler flags and the times
+# of the last commit (scripts/build-package).
+package: package-deps
+	@scripts/build-package build-package
 
 # The readers of outside text under libFuzzer, each for FUZZ_TIME seconds,
 # built with clang in build-fuzz/. Each harness starts from its corpus in
@@ -57,8 +74,8 @@ package: deps
 FUZZ_TIME ?= 60
 FUZZERS ?= ped_reader pedigree_json ped_family tsv_family family_json
 
-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSYLVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fuzz: test-deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSYLVANE_FUZZ=ON -DSYLVANE_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
 	@mkdir -p build-fuzz/artifacts
 	@set -e; for f in $(FUZZERS); do \
@@ -70,4 +87,4 @@ fuzz: deps
 	done
 
 clean:
-	@rm -rf build build-sanitize build-fuzz
+	@rm -rf build build-sanitize build-fuzz build-package build-package-again

@@ -1,6 +1,8 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -69,6 +71,40 @@ bool Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int fi
 
 bool Upload(SDL_Texture* texture, const std::uint8_t* indices, int width, int height) {
   return Upload(texture, indices, width, 0, height - 1);
+}
+
+// While the window library looks for a display or a sound device, the
+// libraries under it write their own complaints to standard error (the
+// Wayland client without XDG_RUNTIME_DIR, an X server that refuses the
+// connection, the sound library on a machine without a sound card). The
+// program says in its own words when no display could be opened, and goes on
+// silently without sound, so for those moments standard error goes nowhere;
+// it is put back as it was afterwards.
+class StandardErrorMuted {
+ public:
+  StandardErrorMuted() {
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  ~StandardErrorMuted() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  StandardErrorMuted(const StandardErrorMuted&) = delete;
+  StandardErrorMuted& operator=(const StandardErrorMuted&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool StartVideo() {
+  const StandardErrorMuted muted;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
 }  // namespace
@@ -380,7 +416,7 @@ int SdlHost::StartGraphics() {
   State& s = *state_;
   if (s.HasWindow()) return kGraphicsOk;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return kGraphicsNotDetected;
+  if (!StartVideo()) return kGraphicsNotDetected;
   s.videoInitialised = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   s.pollingDriver = driver != nullptr && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
@@ -407,7 +443,10 @@ int SdlHost::StartGraphics() {
   SDL_SetWindowMinimumSize(s.window, 320, 240);
   SDL_StartTextInput();
   SDL_ShowCursor(SDL_DISABLE);
-  s.speaker.Open();
+  {
+    const StandardErrorMuted muted;
+    s.speaker.Open();
+  }
   s.started = true;
   s.windowNeedsFrame = true;
   s.PresentNow();

@@ -1,19 +1,66 @@
 // The program's entry: Sylvane in a window, keeping its files in the
-// directory it is started from.
+// directory it is started from. `--help` and `--version` print and end
+// without opening a window; any other argument is left unread.
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "app/shell.h"
 #include "platform/sdl_host.h"
-#include "text/cp437.h"
-#include "toolkit/screen_frame.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "Sylvane : conseil génétique, les probabilités des génotypes d'une famille selon le mode de transmission.\n"
+    "Utilisation: sylvane [--help | --version]\n"
+    "\n"
+    "Sans option, ouvre la fenêtre du programme. Il garde ses fichiers (sylvane.cfg, Fcourbes.doc)\n"
+    "dans le dossier d'où il est lancé ; sylvane-cli les lit depuis un terminal.\n"
+    "\n"
+    "Options:\n"
+    "  -h,--help             Affiche cette aide et s'arrête\n"
+    "  --version             Affiche la version et s'arrête\n"
+    "\n"
+    "Codes de sortie :\n"
+    "  0  sortie confirmée\n"
+    "  1  aucun affichage n'a pu être ouvert\n";
+
+// The display variables as they stand, for the line that says no display
+// could be opened: the user sees at once whether there was one to open.
+std::string DisplayVariables() {
+  const auto value = [](const char* name) -> std::string {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::string(name) + "=" + v : std::string(name) + " non défini";
+  };
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    return "ni DISPLAY ni WAYLAND_DISPLAY n'est défini";
+  }
+  return value("DISPLAY") + ", " + value("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kHelp;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "sylvane " << SYLVANE_VERSION << '\n';
+      return 0;
+    }
+  }
   sylvane::SdlHost host;
   const int code = sylvane::RunSylvane(host, std::filesystem::path("."));
   if (code == sylvane::kExitNoGraphics) {
-    std::cerr << "Sylvane: " << sylvane::Utf8FromCp437(sylvane::kGraphicsNotInitialised) << '\n';
+    std::cerr << "Sylvane : aucun affichage n'a pu être ouvert (" << DisplayVariables() << ")\n";
   }
   return code;
 }
