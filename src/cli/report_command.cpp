@@ -9,10 +9,15 @@
 #include <memory>
 
 #include "cli/archive_access.h"
+#include "cli/family_source.h"
+#include "cli/mode_choice.h"
+#include "cli/model_options.h"
 #include "cli/commands.h"
 #include "cli/figure_choice.h"
 #include "cli/output.h"
 #include "exact/exact.h"
+#include "figure/family_report.h"
+#include "figure/french_text.h"
 #include "figure/report.h"
 #include "text/cp437.h"
 
@@ -24,6 +29,8 @@ struct ReportOptions {
   std::string entry;
   std::string file;
   std::optional<std::string> mode;
+  std::optional<std::string> family;
+  ModelOptions model;
 };
 
 std::string Today() {
@@ -40,7 +47,33 @@ int RunReport(const CliContext& context, const CLI::App& command, const ReportOp
   if (options.mode && !IsFigureModeWord(*options.mode)) {
     return context.UsageError(command, "mode inconnu : « " + *options.mode + " » (" + kFigureModeWords + ")");
   }
+  {
+    family::Model scratch;
+    if (auto error = ApplyModelOptions(options.model, scratch)) return context.UsageError(command, *error);
+  }
   int exitCode = kExitDone;
+  if (IsFamilyFile(options.entry)) {
+    std::optional<FigureFamily> computed =
+        ComputeFigureFamily(context, command, options.entry, options.family, options.model, exitCode);
+    if (!computed) return exitCode;
+    FamilyReportInput input;
+    input.family = std::move(computed->family);
+    input.model = std::move(computed->model);
+    input.calculation = std::move(computed->calculation);
+    input.date = Today();
+    if (options.mode && NamesOneMode(*options.mode)) input.mode = ParseModeChoice(*options.mode, true)->modes.front();
+    std::string message;
+    const std::optional<std::string> pdf =
+        RenderReportPages(BuildFamilyReport(input), input.family.name, message);
+    if (!pdf) return context.Fail(computed->place + "pas de rapport : " + message);
+    if (!WriteWholeFile(context, options.file, *pdf, exitCode)) return exitCode;
+    context.out << computed->place << "rapport écrit dans " << options.file << "\n";
+    return kExitDone;
+  }
+  if (options.family || options.model.Given()) {
+    return context.UsageError(command, "--family, --allele-frequency et --penetrance ne valent que pour un fichier "
+                                       "de familles (.ped, .json, .tsv, .txt)");
+  }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
   ReportInput input;
@@ -62,14 +95,20 @@ int RunReport(const CliContext& context, const CLI::App& command, const ReportOp
 }  // namespace
 
 void AddReportCommand(CLI::App& app, CliContext& context) {
-  CLI::App* command =
-      app.add_subcommand("report", "Écrit le rapport de conseil d'une entrée (PDF, A4, en français)");
+  CLI::App* command = app.add_subcommand(
+      "report", "Écrit le rapport de conseil d'une entrée ou d'une famille d'un fichier (PDF, A4, en français)");
   auto options = std::make_shared<ReportOptions>();
-  command->add_option("ENTRY", options->entry, "Le numéro de l'entrée (1 = la première) ou son nom")->required();
+  command->add_option("ENTRY", options->entry,
+                      "Le numéro de l'entrée (1 = la première) ou son nom ; ou un fichier de familles existant (.ped, "
+                      ".json, .tsv ou .txt)")
+      ->required();
   command->add_option("FILE", options->file, "Le fichier .pdf à écrire")->required();
   command->add_option("--mode", options->mode,
                       std::string("Le mode détaillé : ") + kFigureModeWords)
       ->type_name("MODE");
+  command->add_option("--family", options->family, "Fichier de familles : la famille du rapport (s'il en a plusieurs)")
+      ->type_name("ID");
+  AddModelOptions(*command, options->model);
   command->callback([&context, command, options] {
     context.Select([&context, command, options] { return RunReport(context, *command, *options); });
   });
