@@ -55,7 +55,7 @@ package: deps
 # tests/fuzz/corpus/NAME and keeps what it finds in build-fuzz/corpus/NAME;
 # a crash is left in build-fuzz/artifacts/ and fails the target.
 FUZZ_TIME ?= 60
-FUZZERS ?= ped_reader pedigree_json
+FUZZERS ?= ped_reader pedigree_json ped_family tsv_family family_json
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSYLVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -31,6 +31,7 @@ std::string PhenotypeWord(family::Phenotype p) {
 std::string Short(double value) { return FullPrecision(value); }
 
 std::string Log10Text(double log10) {
+  if (std::fabs(log10) < 0.00005) log10 = 0.0;  // no "-0.0000" for a likelihood of 1 to rounding
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.4f", log10);
   return buffer;

@@ -73,6 +73,10 @@ std::optional<std::string> ReadFile(const std::string& path, std::vector<Sourced
     family::FamilyFileRead read = family::ReadFamilyJson(text);
     if (!read.ok()) return read.error;
     families = FromFileRead(std::move(read));
+    // A family form without "family" is named after its file.
+    for (SourcedFamily& f : families) {
+      if (f.family.name.empty()) f.family.name = std::filesystem::path(path).stem().string();
+    }
     return std::nullopt;
   }
   family::FamilyFileRead read = family::HasTsvHeader(text)

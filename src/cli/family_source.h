@@ -5,7 +5,8 @@
 // An argument that names an existing file ending in .ped, .json, .tsv or
 // .txt is a family file: a PED file, or the tab-separated form when its
 // first line is that form's header (whatever the extension of the three);
-// a .json file holds the family form or, when it is the pedigree form of
+// a .json file holds the family form (named after the file when it gives
+// no "family") or, when it is the pedigree form of
 // the export, a grid, which is then read as a family the way an entry is.
 // Any other argument is an ENTRY of the archive (see archive_access.h),
 // whose grid is converted to a family (family/grid_family.h).

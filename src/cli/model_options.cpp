@@ -81,7 +81,8 @@ void AddModelOptions(CLI::App& command, ModelOptions& options) {
                   "xlr=F0,F1,F2/M0,M1 ou xld=... (femmes, puis hommes) ; MODE:K=... pour la classe de risque K ; "
                   "répétable")
       ->type_name("MODE[:K]=P")
-      ->expected(1);
+      ->expected(1)
+      ->take_all();
 }
 
 std::optional<std::string> ApplyModelOptions(const ModelOptions& options, family::Model& model) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <span>
 #include <string>
 
 #include "family/elimination_plan.h"
@@ -69,32 +71,6 @@ StateWeights PenetranceByState(Kind kind, const Penetrance& penetrance) {
   return p;
 }
 
-// The law of a founder's state: Hardy-Weinberg at q, or its own prior.
-StateWeights FounderLaw(const FamilyPerson& person, Kind kind, int mode, double q) {
-  GenotypeWeights woman{(1.0 - q) * (1.0 - q), 2.0 * q * (1.0 - q), q * q};
-  std::array<double, 2> man{1.0 - q, q};
-  if (person.prior) {
-    woman = (*person.prior)[static_cast<std::size_t>(mode)];
-    man = {woman[0], woman[1]};
-  }
-  StateWeights law{};
-  switch (kind) {
-    case Kind::ThreeCopies:
-      for (std::size_t s = 0; s < 3; ++s) law[s] = woman[s];
-      break;
-    case Kind::Man:
-      law[0] = man[0];
-      law[1] = man[1];
-      break;
-    case Kind::UnknownSex:
-      law[0] = 0.5 * man[0];
-      law[1] = 0.5 * man[1];
-      for (std::size_t s = 0; s < 3; ++s) law[2 + s] = 0.5 * woman[s];
-      break;
-  }
-  return law;
-}
-
 // P(child state | father state, mother state) for the child's kind: a
 // parent with g copies passes the allele with g/2, except an X-linked
 // father, who passes his one X to a daughter and nothing to a son.
@@ -151,8 +127,9 @@ struct Scale {
   }
 };
 
-// Entries below this after a product are rescaled so that a clique with
-// many incoming messages cannot underflow as a whole.
+// A table whose largest entry falls below this after a product is brought
+// back to 1, so that a clique with many incoming messages cannot underflow
+// as a whole.
 constexpr double kRescaleBelow = 0x1p-300;
 
 // For each entry e of a table with dimensions dims[0..k) (the first varying
@@ -166,7 +143,8 @@ inline void ForEachEntry(const std::uint8_t* dims, std::size_t k, const std::siz
   }
   const std::size_t d0 = dims[0];
   const std::size_t s0 = strides[0];
-  std::array<std::uint8_t, 64> digit{};
+  std::array<std::uint8_t, 64> digit;  // only the first k are used
+  std::fill_n(digit.begin(), k, std::uint8_t{0});
   std::size_t j = 0;
   for (std::size_t e = 0; e < size; e += d0) {
     for (std::size_t s = 0; s < d0; ++s) f(e + s, j + s * s0);
@@ -179,17 +157,46 @@ inline void ForEachEntry(const std::uint8_t* dims, std::size_t k, const std::siz
   }
 }
 
+// What the calculation needs of each person, read once from the family and
+// kept by position in the elimination order.
+struct Member {
+  std::int32_t father = -1;  // positions, -1 for a founder
+  std::int32_t mother = -1;
+  Sex sex = Sex::Unknown;
+  Phenotype phenotype = Phenotype::Unknown;
+  std::uint32_t classIndex = 0;  // into the family's distinct liability classes
+  GenotypeWeights evidence{};    // tests and known genotype
+  const std::array<GenotypeWeights, kFamilyModes>* prior = nullptr;
+};
+
 class Calculator {
  public:
-  Calculator(const Family& family, const Model& model, const EliminationPlan& plan)
-      : family_(family), model_(model), plan_(plan), n_(family.size()) {}
+  Calculator(const Family& family, const Model& model, const EliminationPlan& plan,
+             std::span<const std::uint32_t> classIndex, std::span<const int> classes)
+      : model_(model), plan_(plan), classes_(classes), n_(family.size()) {
+    members_.resize(n_);
+    for (std::size_t i = 0; i < n_; ++i) {
+      const FamilyPerson& person = family.persons[i];
+      Member& m = members_[static_cast<std::size_t>(plan.position[i])];
+      if (person.father != kNoParent) {
+        m.father = plan.position[static_cast<std::size_t>(person.father)];
+        m.mother = plan.position[static_cast<std::size_t>(person.mother)];
+      }
+      m.sex = person.sex;
+      m.phenotype = person.phenotype;
+      m.classIndex = classIndex[i];
+      m.evidence = EvidenceWeights(person);
+      m.prior = person.prior ? &*person.prior : nullptr;
+    }
+  }
 
-  // The entries one mode needs: every clique's table and every message.
+  // The entries one mode needs: the tables kept from the upward pass to the
+  // downward one, every message and one scratch table.
   void Sizes(int mode, std::size_t& largest, std::size_t& total) {
     PrepareStates(mode);
     PrepareOffsets();
     largest = largest_;
-    total = tableOffset_[n_] + messageOffset_[n_];
+    total = tableOffset_[n_] + messageOffset_[n_] + largest_;
   }
 
   void Reserve(std::size_t entries) { buffer_.reserve(entries); }
@@ -203,110 +210,180 @@ class Calculator {
     PrepareStates(mode);
     PrepareOffsets();
     PrepareEvidence(mode);
-    buffer_.assign(tableOffset_[n_] + messageOffset_[n_], 0.0);
+    buffer_.resize(tableOffset_[n_] + messageOffset_[n_]);
     tables_ = buffer_.data();
     messages_ = buffer_.data() + tableOffset_[n_];
+    scratch_.resize(largest_);
 
     Scale scale;
     if (!CollectUp(mode, scale)) return result;
     result.possible = true;
     result.likelihood = scale.Value();
     result.log10Likelihood = scale.Log10();
-    DistributeDown(result);
+    DistributeDown(mode, result);
     return result;
   }
 
  private:
+  using Dims = std::array<std::uint8_t, 64>;
+  using Strides = std::array<std::size_t, 64>;
+
   void PrepareStates(int mode) {
     kind_.resize(n_);
     states_.resize(n_);
-    for (std::size_t i = 0; i < n_; ++i) {
-      kind_[i] = KindOf(family_.persons[i].sex, mode);
-      states_[i] = StateCount(kind_[i]);
+    for (std::size_t k = 0; k < n_; ++k) {
+      kind_[k] = KindOf(members_[k].sex, mode);
+      states_[k] = StateCount(kind_[k]);
     }
   }
 
+  // Only the cliques with children keep their table from the upward pass to
+  // the downward one (their children read it there); a clique without
+  // children, most of a family's, rebuilds its table from its own factors,
+  // which costs less than keeping it in memory.
   void PrepareOffsets() {
-    tableOffset_.assign(n_ + 1, 0);
-    messageOffset_.assign(n_ + 1, 0);
+    tableSize_.resize(n_);
+    tableOffset_.resize(n_ + 1);
+    messageOffset_.resize(n_ + 1);
+    tableOffset_[0] = 0;
+    messageOffset_[0] = 0;
     largest_ = 0;
     for (std::size_t k = 0; k < n_; ++k) {
       std::size_t size = 1;
-      for (const std::int32_t person : plan_.Clique(k)) size *= states_[static_cast<std::size_t>(person)];
+      for (const std::int32_t member : plan_.Clique(k)) size *= states_[static_cast<std::size_t>(member)];
       largest_ = std::max(largest_, size);
-      tableOffset_[k + 1] = tableOffset_[k] + size;
-      messageOffset_[k + 1] = messageOffset_[k] + size / states_[static_cast<std::size_t>(plan_.order[k])];
+      tableSize_[k] = size;
+      tableOffset_[k + 1] = tableOffset_[k] + (Kept(k) ? size : 0);
+      messageOffset_[k + 1] = messageOffset_[k] + size / states_[k];
     }
   }
 
+  bool Kept(std::size_t k) const { return plan_.childStart[k + 1] > plan_.childStart[k]; }
+
+  // Clique k's table: kept, or rebuilt in the scratch table.
+  double* TableOf(std::size_t k) { return Kept(k) ? tables_ + tableOffset_[k] : scratch_.data(); }
+
   // Each person's evidence per state (its phenotype under its penetrance,
-  // its tests and known genotype) and its penetrance per state.
+  // its tests and known genotype) and its penetrance per state; the
+  // transmission tables of the mode, one per kind of child.
   void PrepareEvidence(int mode) {
+    penetranceOfClass_.clear();
+    for (const int c : classes_) penetranceOfClass_.push_back(model_.Find(mode, c));
     evidence_.resize(n_);
     penetrance_.resize(n_);
-    for (std::size_t i = 0; i < n_; ++i) {
-      const FamilyPerson& person = family_.persons[i];
-      const Penetrance& pen = *model_.Find(mode, person.liabilityClass);
-      const Kind kind = kind_[i];
-      penetrance_[i] = PenetranceByState(kind, pen);
-      const GenotypeWeights weights = EvidenceWeights(person);
+    for (std::size_t k = 0; k < n_; ++k) {
+      const Member& member = members_[k];
+      const Kind kind = kind_[k];
+      penetrance_[k] = PenetranceByState(kind, *penetranceOfClass_[member.classIndex]);
       StateWeights e{};
-      for (int s = 0; s < states_[i]; ++s) {
-        const double p = penetrance_[i][static_cast<std::size_t>(s)];
-        const double phenotype = person.phenotype == Phenotype::Affected ? p
-                                 : person.phenotype == Phenotype::Normal ? 1.0 - p
+      for (int s = 0; s < states_[k]; ++s) {
+        const double p = penetrance_[k][static_cast<std::size_t>(s)];
+        const double phenotype = member.phenotype == Phenotype::Affected ? p
+                                 : member.phenotype == Phenotype::Normal ? 1.0 - p
                                                                          : 1.0;
-        e[static_cast<std::size_t>(s)] = phenotype * weights[static_cast<std::size_t>(CopiesOf(kind, s))];
+        e[static_cast<std::size_t>(s)] = phenotype * member.evidence[static_cast<std::size_t>(CopiesOf(kind, s))];
       }
-      evidence_[i] = e;
+      evidence_[k] = e;
+    }
+    const Kind parentKind = mode < 2 ? Kind::ThreeCopies : Kind::Man;
+    const std::uint8_t fatherStates = StateCount(parentKind);
+    for (const Kind child : {Kind::ThreeCopies, Kind::Man, Kind::UnknownSex}) {
+      if (mode < 2 && child != Kind::ThreeCopies) continue;
+      TransmissionTable(child, mode, fatherStates, 3, transmission_[static_cast<std::size_t>(child)], StateCount(child));
     }
   }
 
   // The dimensions of clique k's table.
-  std::size_t Dimensions(std::size_t k, std::array<std::uint8_t, 64>& dims) const {
+  std::size_t Dimensions(std::size_t k, Dims& dims) const {
     const auto clique = plan_.Clique(k);
     for (std::size_t q = 0; q < clique.size(); ++q) dims[q] = states_[static_cast<std::size_t>(clique[q])];
     return clique.size();
   }
 
-  // Multiplies person i's own factor into clique k's table.
-  double MultiplyFactor(int mode, std::size_t k, std::int32_t i, const std::array<std::uint8_t, 64>& dims,
-                        std::size_t size, double* table) {
+  // Multiplies (or, for the first, writes) the own factor of the person at
+  // position i into clique k's table; returns the table's largest entry.
+  template <bool Write>
+  double ApplyFactor(int mode, std::size_t k, std::int32_t i, const Dims& dims, std::size_t size, double* table) {
     const auto ii = static_cast<std::size_t>(i);
-    const FamilyPerson& person = family_.persons[ii];
+    const Member& member = members_[ii];
     const StateWeights& evidence = evidence_[ii];
     const std::uint8_t ds = states_[ii];
-    std::array<double, 5 * 3 * 3> factor{};
+    std::array<double, 5 * 3 * 3> factor;
     const auto clique = plan_.Clique(k);
-    std::array<std::size_t, 64> strides{};
-    if (person.father == kNoParent) {
-      const StateWeights law = FounderLaw(person, kind_[ii], mode, model_.alleleFrequency);
+    Strides strides;  // only the first clique.size() are used
+    if (member.father < 0) {
+      const StateWeights law = FounderLaw(member, kind_[ii], mode, model_.alleleFrequency);
       for (std::size_t s = 0; s < ds; ++s) factor[s] = law[s] * evidence[s];
       for (std::size_t q = 0; q < clique.size(); ++q) strides[q] = clique[q] == i ? 1 : 0;
     } else {
-      const auto f = static_cast<std::size_t>(person.father);
-      const auto m = static_cast<std::size_t>(person.mother);
-      TransmissionTable(kind_[ii], mode, states_[f], states_[m], factor, ds);
+      const auto f = static_cast<std::size_t>(member.father);
+      const auto m = static_cast<std::size_t>(member.mother);
+      const auto& transmission = transmission_[static_cast<std::size_t>(kind_[ii])];
+      if (clique.size() == 3 && clique[0] == i) {
+        // The usual clique: the child, then its parents in either order.
+        const bool fatherFirst = static_cast<std::size_t>(clique[1]) == f;
+        const std::size_t d1 = dims[1];
+        const std::size_t d2 = dims[2];
+        double largest = 0.0;
+        std::size_t e = 0;
+        for (std::size_t b = 0; b < d2; ++b) {
+          for (std::size_t a = 0; a < d1; ++a) {
+            const double* t = transmission.data() + ds * (fatherFirst ? a + d1 * b : b + d2 * a);
+            for (std::size_t st = 0; st < ds; ++st, ++e) {
+              const double value = (Write ? 1.0 : table[e]) * t[st] * evidence[st];
+              table[e] = value;
+              largest = std::max(largest, value);
+            }
+          }
+        }
+        return largest;
+      }
       const std::size_t blocks = static_cast<std::size_t>(states_[f]) * states_[m];
       for (std::size_t b = 0; b < blocks; ++b) {
-        for (std::size_t s = 0; s < ds; ++s) factor[b * ds + s] *= evidence[s];
+        for (std::size_t s = 0; s < ds; ++s) factor[b * ds + s] = transmission[b * ds + s] * evidence[s];
       }
       for (std::size_t q = 0; q < clique.size(); ++q) {
-        const auto person_q = static_cast<std::size_t>(clique[q]);
-        strides[q] = person_q == ii ? 1 : person_q == f ? ds : person_q == m ? std::size_t{ds} * states_[f] : 0;
+        const auto at = static_cast<std::size_t>(clique[q]);
+        strides[q] = at == ii ? 1 : at == f ? ds : at == m ? std::size_t{ds} * states_[f] : 0;
       }
     }
     double largest = 0.0;
     ForEachEntry(dims.data(), clique.size(), strides.data(), size, [&](std::size_t e, std::size_t j) {
-      table[e] *= factor[j];
-      largest = std::max(largest, table[e]);
+      const double value = Write ? factor[j] : table[e] * factor[j];
+      table[e] = value;
+      largest = std::max(largest, value);
     });
     return largest;
   }
 
-  // The strides, in clique c's message, of the persons of its parent clique
-  // p (0 for those not in the message).
-  void MessageStrides(std::size_t c, std::size_t p, std::array<std::size_t, 64>& strides) const {
+  static StateWeights FounderLaw(const Member& member, Kind kind, int mode, double q) {
+    GenotypeWeights woman{(1.0 - q) * (1.0 - q), 2.0 * q * (1.0 - q), q * q};
+    std::array<double, 2> man{1.0 - q, q};
+    if (member.prior) {
+      woman = (*member.prior)[static_cast<std::size_t>(mode)];
+      man = {woman[0], woman[1]};
+    }
+    StateWeights law{};
+    switch (kind) {
+      case Kind::ThreeCopies:
+        for (std::size_t s = 0; s < 3; ++s) law[s] = woman[s];
+        break;
+      case Kind::Man:
+        law[0] = man[0];
+        law[1] = man[1];
+        break;
+      case Kind::UnknownSex:
+        law[0] = 0.5 * man[0];
+        law[1] = 0.5 * man[1];
+        for (std::size_t s = 0; s < 3; ++s) law[2 + s] = 0.5 * woman[s];
+        break;
+    }
+    return law;
+  }
+
+  // The strides, in clique c's message, of the members of its parent
+  // clique p (0 for those not in the message).
+  void MessageStrides(std::size_t c, std::size_t p, Strides& strides) const {
     const auto separator = plan_.Clique(c).subspan(1);
     const auto clique = plan_.Clique(p);
     std::size_t j = 0;
@@ -322,27 +399,44 @@ class Calculator {
     }
   }
 
+  // Brings a table whose largest entry fell very low back to 1, the factor
+  // kept in `scale`; returns the new largest entry (0 stays 0).
+  static double Rescale(double largest, double* table, std::size_t size, Scale& scale) {
+    if (largest >= kRescaleBelow || largest == 0.0) return largest;
+    const double inverse = 1.0 / largest;
+    for (std::size_t e = 0; e < size; ++e) table[e] *= inverse;
+    scale.Multiply(largest);
+    return 1.0;
+  }
+
+  // Writes into clique k's table the product of the factors it holds (all 1
+  // when it holds none); false when the product is 0 everywhere.
+  bool ApplyFactors(int mode, std::size_t k, const Dims& dims, double* table, Scale& scale) {
+    const std::size_t size = tableSize_[k];
+    const auto factors = plan_.FactorsOf(k);
+    if (factors.empty()) {
+      std::fill(table, table + size, 1.0);
+      return true;
+    }
+    if (Rescale(ApplyFactor<true>(mode, k, factors[0], dims, size, table), table, size, scale) == 0.0) return false;
+    for (std::size_t f = 1; f < factors.size(); ++f) {
+      if (Rescale(ApplyFactor<false>(mode, k, factors[f], dims, size, table), table, size, scale) == 0.0) return false;
+    }
+    return true;
+  }
+
   // The upward pass: each clique's table is the product of its factors and
-  // of its children's messages; its own message sums its first person out
+  // of its children's messages; its own message sums its first member out
   // and is normalized to a largest entry of 1, the scale kept in `scale`.
   // False when the family is impossible under the mode.
   bool CollectUp(int mode, Scale& scale) {
-    std::array<std::uint8_t, 64> dims{};
-    std::array<std::size_t, 64> strides{};
+    Dims dims;  // the first entries only, as many as the clique has members
+    Strides strides;
     for (std::size_t k = 0; k < n_; ++k) {
       const std::size_t K = Dimensions(k, dims);
-      double* table = tables_ + tableOffset_[k];
-      const std::size_t size = tableOffset_[k + 1] - tableOffset_[k];
-      std::fill(table, table + size, 1.0);
-      auto keep = [&](double largest) {
-        if (largest >= kRescaleBelow || largest == 0.0) return largest;
-        for (std::size_t e = 0; e < size; ++e) table[e] /= largest;
-        scale.Multiply(largest);
-        return 1.0;
-      };
-      for (const std::int32_t i : plan_.FactorsOf(k)) {
-        if (keep(MultiplyFactor(mode, k, i, dims, size, table)) == 0.0) return false;
-      }
+      double* table = TableOf(k);
+      const std::size_t size = tableSize_[k];
+      if (!ApplyFactors(mode, k, dims, table, scale)) return false;
       for (const std::int32_t child : plan_.ChildrenOf(k)) {
         const auto c = static_cast<std::size_t>(child);
         const double* message = messages_ + messageOffset_[c];
@@ -359,9 +453,9 @@ class Calculator {
             largest = std::max(largest, table[e]);
           });
         }
-        if (keep(largest) == 0.0) return false;
+        if (Rescale(largest, table, size, scale) == 0.0) return false;
       }
-      // Sum the first person out.
+      // Sum the first member out.
       double* message = messages_ + messageOffset_[k];
       const std::size_t d0 = dims[0];
       const std::size_t messageSize = size / d0;
@@ -380,137 +474,195 @@ class Calculator {
     return true;
   }
 
-  // The downward pass: from the roots on, each clique's table becomes the
-  // joint posterior of its persons: its parent's posterior summed onto the
-  // separator, divided by the message it sent up, times its own table. A
-  // separator state whose message was 0 has a posterior of 0 as well.
-  void DistributeDown(FamilyModeResult& result) {
-    std::array<std::uint8_t, 64> dims{};
-    std::array<std::size_t, 64> strides{};
+  // The downward pass: from the roots on, each clique's table becomes its
+  // members' joint posterior (up to the factor total_[k]): its parent's
+  // posterior summed onto the separator, divided by the message it sent up,
+  // times its own table. A separator state whose message was 0 has a
+  // posterior of 0 as well.
+  void DistributeDown(int mode, FamilyModeResult& result) {
+    Dims parentDims;  // the first entries only, as many as the clique has members
+    Strides strides;
+    inverseTotal_.resize(n_);
+    Dims dims;
     for (std::size_t k = n_; k-- > 0;) {
-      Dimensions(k, dims);
-      double* table = tables_ + tableOffset_[k];
-      const std::size_t size = tableOffset_[k + 1] - tableOffset_[k];
-      const std::size_t d0 = dims[0];
+      double* table = TableOf(k);
+      const std::size_t size = tableSize_[k];
+      if (!Kept(k)) {
+        // Rebuilt as in the upward pass, up to a constant that the
+        // normalization below takes out.
+        Dimensions(k, dims);
+        Scale ignored;
+        ApplyFactors(mode, k, dims, table, ignored);
+      }
+      const std::size_t d0 = states_[k];
       const std::size_t messageSize = size / d0;
       double* message = messages_ + messageOffset_[k];
+      StateWeights posterior{};
       const std::int32_t parent = plan_.parent[k];
       if (parent >= 0) {
         const auto p = static_cast<std::size_t>(parent);
-        const double* parentTable = tables_ + tableOffset_[p];
-        const std::size_t parentSize = tableOffset_[p + 1] - tableOffset_[p];
+        const double* parentTable = tables_ + tableOffset_[p];  // a parent is always kept
+        const double parentInverse = inverseTotal_[p];
         if (plan_.separatorIsParent[k]) {
           for (std::size_t r = 0; r < messageSize; ++r) {
-            message[r] = message[r] > 0.0 ? parentTable[r] / message[r] : 0.0;
+            message[r] = message[r] > 0.0 ? parentTable[r] * parentInverse / message[r] : 0.0;
           }
         } else {
-          std::array<std::uint8_t, 64> parentDims{};
+          const std::size_t parentSize = tableSize_[p];
           const std::size_t parentK = Dimensions(p, parentDims);
           MessageStrides(k, p, strides);
           marginal_.assign(messageSize, 0.0);
           ForEachEntry(parentDims.data(), parentK, strides.data(), parentSize,
                        [&](std::size_t e, std::size_t j) { marginal_[j] += parentTable[e]; });
           for (std::size_t r = 0; r < messageSize; ++r) {
-            message[r] = message[r] > 0.0 ? marginal_[r] / message[r] : 0.0;
+            message[r] = message[r] > 0.0 ? marginal_[r] * parentInverse / message[r] : 0.0;
           }
         }
         for (std::size_t r = 0; r < messageSize; ++r) {
-          for (std::size_t s = 0; s < d0; ++s) table[r * d0 + s] *= message[r];
+          for (std::size_t s = 0; s < d0; ++s) {
+            const double value = table[r * d0 + s] * message[r];
+            table[r * d0 + s] = value;
+            posterior[s] += value;
+          }
         }
-      }
-      StateWeights posterior{};
-      for (std::size_t r = 0; r < messageSize; ++r) {
-        for (std::size_t s = 0; s < d0; ++s) posterior[s] += table[r * d0 + s];
+      } else {
+        for (std::size_t r = 0; r < messageSize; ++r) {
+          for (std::size_t s = 0; s < d0; ++s) posterior[s] += table[r * d0 + s];
+        }
       }
       double total = 0.0;
       for (std::size_t s = 0; s < d0; ++s) total += posterior[s];
       const double inverse = total > 0.0 ? 1.0 / total : 0.0;
-      for (std::size_t e = 0; e < size; ++e) table[e] *= inverse;
-      const auto person = static_cast<std::size_t>(plan_.order[k]);
-      GenotypeWeights& out = result.probabilities[person];
+      inverseTotal_[k] = inverse;
+      // Written whole, never added to: the persons' results are scattered
+      // over memory in the family's order.
+      GenotypeWeights out{0.0, 0.0, 0.0};
       double risk = 0.0;
       for (std::size_t s = 0; s < d0; ++s) {
         const double p = posterior[s] * inverse;
-        out[static_cast<std::size_t>(CopiesOf(kind_[person], static_cast<int>(s)))] += p;
-        risk += p * penetrance_[person][s];
+        out[static_cast<std::size_t>(CopiesOf(kind_[k], static_cast<int>(s)))] += p;
+        risk += p * penetrance_[k][s];
       }
+      const auto person = static_cast<std::size_t>(plan_.order[k]);
+      result.probabilities[person] = out;
       result.affectedRisk[person] = risk;
     }
   }
 
-  const Family& family_;
   const Model& model_;
   const EliminationPlan& plan_;
+  std::span<const int> classes_;
   std::size_t n_;
+  std::vector<Member> members_;
   std::vector<Kind> kind_;
   std::vector<std::uint8_t> states_;
+  std::vector<const Penetrance*> penetranceOfClass_;
   std::vector<StateWeights> evidence_;
   std::vector<StateWeights> penetrance_;
+  std::array<std::array<double, 5 * 3 * 3>, 3> transmission_{};
+  std::vector<std::size_t> tableSize_;
   std::vector<std::size_t> tableOffset_;
   std::vector<std::size_t> messageOffset_;
   std::size_t largest_ = 0;
   std::vector<double> buffer_;
   double* tables_ = nullptr;
   double* messages_ = nullptr;
+  std::vector<double> scratch_;
   std::vector<double> marginal_;
+  std::vector<double> inverseTotal_;
 };
 
 bool InUnitInterval(double x) { return x >= 0.0 && x <= 1.0; }  // false for NaN
 
 std::string Quoted(const std::string& id) { return "« " + id + " »"; }
 
+// The distinct liability classes of a family, and each person's index among
+// them, so that the penetrances are looked up once per class and mode.
+struct Classes {
+  std::vector<int> classes;
+  std::vector<std::uint32_t> index;  // per person
+
+  explicit Classes(const Family& family) : index(family.size()) {
+    std::map<int, std::uint32_t> seen;
+    int last = 0;
+    std::uint32_t lastIndex = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const int c = family.persons[i].liabilityClass;
+      if (!any || c != last) {
+        const auto [it, inserted] = seen.emplace(c, static_cast<std::uint32_t>(classes.size()));
+        if (inserted) classes.push_back(c);
+        last = c;
+        lastIndex = it->second;
+        any = true;
+      }
+      index[i] = lastIndex;
+    }
+  }
+};
+
 // The refusals of what the checks of a family do not cover but the
 // calculation needs: numbers that are probabilities, parent links that can
 // be followed, a penetrance for every person's class.
-std::string Refusal(const Family& family, const Model& model, std::span<const int> modes) {
+std::string Refusal(const Family& family, const Model& model, std::span<const int> modes, const Classes& classes) {
   if (family.persons.empty()) return "La famille ne compte personne : rien à calculer.";
   for (const int mode : modes) {
     if (mode < 0 || mode >= kFamilyModes) return "Le mode " + std::to_string(mode) + " n'existe pas (0 à 3).";
   }
   const double q = model.alleleFrequency;
   if (!(q > 0.0 && q < 1.0)) return "La fréquence de l'allèle doit être strictement comprise entre 0 et 1.";
+  // Per class, the first mode asked that has no penetrance for it (-1: none).
+  std::vector<int> missing(classes.classes.size(), -1);
+  for (std::size_t c = 0; c < classes.classes.size(); ++c) {
+    const int liabilityClass = classes.classes[c];
+    for (const int mode : modes) {
+      const Penetrance* pen = model.Find(mode, liabilityClass);
+      if (pen == nullptr) {
+        missing[c] = mode;
+        break;
+      }
+      const bool sound = std::all_of(pen->female.begin(), pen->female.end(), InUnitInterval) &&
+                         std::all_of(pen->male.begin(), pen->male.end(), InUnitInterval);
+      if (!sound) {
+        return "La pénétrance de la classe " + std::to_string(liabilityClass) + " pour le mode " +
+               kModeNames[static_cast<std::size_t>(mode)] + " doit être faite de probabilités entre 0 et 1.";
+      }
+    }
+  }
   const auto n = static_cast<std::int64_t>(family.size());
   for (std::size_t i = 0; i < family.size(); ++i) {
     const FamilyPerson& person = family.persons[i];
-    const std::string who = "La personne " + Quoted(person.id);
     const bool founder = person.father == kNoParent && person.mother == kNoParent;
     if (!founder) {
       const bool inRange = person.father >= 0 && person.father < n && person.mother >= 0 && person.mother < n &&
                            person.father != static_cast<std::int64_t>(i) &&
                            person.mother != static_cast<std::int64_t>(i);
-      if (!inRange) return who + " a des parents qui ne sont pas dans la famille.";
+      if (!inRange) return "La personne " + Quoted(person.id) + " a des parents qui ne sont pas dans la famille.";
       if (family.persons[static_cast<std::size_t>(person.father)].sex != Sex::Male ||
           family.persons[static_cast<std::size_t>(person.mother)].sex != Sex::Female) {
-        return who + " doit avoir pour père un homme et pour mère une femme.";
+        return "La personne " + Quoted(person.id) + " doit avoir pour père un homme et pour mère une femme.";
       }
     }
-    for (const int mode : modes) {
-      const Penetrance* pen = model.Find(mode, person.liabilityClass);
-      if (pen == nullptr) {
-        return who + " est de la classe " + std::to_string(person.liabilityClass) +
-               ", qui n'a pas de pénétrance pour le mode " + kModeNames[static_cast<std::size_t>(mode)] + ".";
-      }
-      const bool sound = std::all_of(pen->female.begin(), pen->female.end(), InUnitInterval) &&
-                         std::all_of(pen->male.begin(), pen->male.end(), InUnitInterval);
-      if (!sound) {
-        return "La pénétrance de la classe " + std::to_string(person.liabilityClass) + " pour le mode " +
-               kModeNames[static_cast<std::size_t>(mode)] + " doit être faite de probabilités entre 0 et 1.";
-      }
+    if (const int mode = missing[classes.index[i]]; mode >= 0) {
+      return "La personne " + Quoted(person.id) + " est de la classe " + std::to_string(person.liabilityClass) +
+             ", qui n'a pas de pénétrance pour le mode " + kModeNames[static_cast<std::size_t>(mode)] + ".";
     }
     if (person.prior) {
       for (const GenotypeWeights& law : *person.prior) {
         if (!std::all_of(law.begin(), law.end(), InUnitInterval)) {
-          return who + " a une loi a priori de génotype qui n'est pas faite de probabilités entre 0 et 1.";
+          return "La personne " + Quoted(person.id) +
+                 " a une loi a priori de génotype qui n'est pas faite de probabilités entre 0 et 1.";
         }
       }
     }
     for (const TestResult& test : person.tests) {
       if (!InUnitInterval(test.sensitivity) || !InUnitInterval(test.specificity)) {
-        return who + " a un test dont la sensibilité ou la spécificité n'est pas entre 0 et 1.";
+        return "La personne " + Quoted(person.id) +
+               " a un test dont la sensibilité ou la spécificité n'est pas entre 0 et 1.";
       }
     }
     if (person.knownGenotype && (*person.knownGenotype < 0 || *person.knownGenotype > 2)) {
-      return who + " a un génotype connu hors de 0, 1 ou 2 copies.";
+      return "La personne " + Quoted(person.id) + " a un génotype connu hors de 0, 1 ou 2 copies.";
     }
   }
   return {};
@@ -521,7 +673,8 @@ std::string Refusal(const Family& family, const Model& model, std::span<const in
 FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
                                   const CalculationLimits& limits) {
   FamilyCalculation calculation;
-  calculation.error = Refusal(family, model, modes);
+  const Classes classes(family);
+  calculation.error = Refusal(family, model, modes, classes);
   if (!calculation.ok()) return calculation;
 
   // One plan for every mode, with each person's largest state count.
@@ -540,7 +693,7 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
     return calculation;
   }
 
-  Calculator calculator(family, model, plan);
+  Calculator calculator(family, model, plan, classes.index, classes.classes);
   std::size_t mostEntries = 0;
   for (const int mode : modes) {
     std::size_t largest = 0;

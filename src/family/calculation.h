@@ -5,9 +5,17 @@
 // that keeps a loop-free family linear in its size and a looped one as
 // small as its loops allow, in logs or with scaling so that a family of
 // 100,000 persons does not underflow. Every person's posterior comes from
-// one more pass, not one calculation per person.
+// one more pass, not one calculation per person. The order (least fill
+// first) is chosen once per call, for all the modes asked, and the sizes of
+// its tables are known before any is allocated.
 //
-// The family is expected to have passed CheckFamily.
+// The family is expected to have passed CheckFamily. What those checks do
+// not cover and the calculation needs is refused with a French message in
+// `error`: a parent link out of range, a father who is not a man or a
+// mother who is not a woman, a person whose class has no penetrance for a
+// mode asked, an allele frequency outside ]0, 1[, a penetrance, prior or
+// test figure that is not a probability, a known genotype outside 0..2, a
+// mode outside 0..3, an empty family, and tables above the limits.
 
 #include <array>
 #include <cstddef>
@@ -53,9 +61,10 @@ struct FamilyCalculation {
   // all 0 when no mode is possible.
   std::vector<double> posterior;
   // The mode "suggère" would name among those asked: the largest
-  // likelihood, the earlier on a tie; -1 when no mode is possible.
+  // likelihood, the earlier on a tie (likelihoods that agree to a relative
+  // 1e-12, rounding apart, are a tie); -1 when no mode is possible.
   int suggested = -1;
-  std::size_t largestTable = 0;  // entries of the largest table the elimination built
+  std::size_t largestTable = 0;  // entries of the largest table the elimination built (over the modes asked)
 
   bool ok() const { return error.empty(); }
 };

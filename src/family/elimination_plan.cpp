@@ -2,78 +2,41 @@
 
 #include <algorithm>
 #include <limits>
-#include <queue>
 #include <utility>
 
 namespace sylvane::family::detail {
 
 namespace {
 
-// The links of the graph as a set of pairs, open addressing on one flat
-// array: the question "are a and b linked?" is what choosing the order asks
-// most, and it must cost a few nanoseconds, not an allocation.
-class LinkSet {
+// Persons by key, the least first and, among equal keys, the one pushed
+// last: once a sibship is summed out its parents follow at once, so that
+// the tables a clique reads were written shortly before. Keys are small
+// integers (see Eliminator::KeyOf), so each push and pop costs O(1).
+// Entries go stale when a person is pushed again; the caller skips them.
+class BucketQueue {
  public:
-  explicit LinkSet(std::size_t expected) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * expected + 16) capacity *= 2;
-    Resize(capacity);
-  }
+  struct Entry {
+    std::int32_t person;
+    std::uint32_t version;
+  };
 
-  bool Contains(std::int32_t a, std::int32_t b) const {
-    const std::uint64_t key = Key(a, b);
-    for (std::size_t slot = Slot(key);; slot = (slot + 1) & mask_) {
-      if (slots_[slot] == key) return true;
-      if (slots_[slot] == kEmpty) return false;
-    }
+  void Push(std::size_t key, Entry entry) {
+    if (key >= buckets_.size()) buckets_.resize(key + 1);
+    buckets_[key].push_back(entry);
+    lowest_ = std::min(lowest_, key);
   }
-
-  // True when the link is new.
-  bool Insert(std::int32_t a, std::int32_t b) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    return InsertKey(Key(a, b));
+  // False when nothing is left.
+  bool Pop(Entry& entry) {
+    while (lowest_ < buckets_.size() && buckets_[lowest_].empty()) ++lowest_;
+    if (lowest_ >= buckets_.size()) return false;
+    entry = buckets_[lowest_].back();
+    buckets_[lowest_].pop_back();
+    return true;
   }
 
  private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-
-  static std::uint64_t Key(std::int32_t a, std::int32_t b) {
-    if (a > b) std::swap(a, b);
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
-  }
-  std::size_t Slot(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_) & mask_;
-  }
-  void Resize(std::size_t capacity) {
-    slots_.assign(capacity, kEmpty);
-    mask_ = capacity - 1;
-    int bits = 0;
-    while ((std::size_t{1} << bits) < capacity) ++bits;
-    shift_ = 64 - bits;
-    count_ = 0;
-  }
-  bool InsertKey(std::uint64_t key) {
-    std::size_t slot = Slot(key);
-    for (; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-      if (slots_[slot] == key) return false;
-    }
-    slots_[slot] = key;
-    ++count_;
-    return true;
-  }
-  void Grow() {
-    std::vector<std::uint64_t> old;
-    old.swap(slots_);
-    Resize(2 * old.size());
-    for (const std::uint64_t key : old) {
-      if (key != kEmpty) InsertKey(key);
-    }
-  }
-
-  std::vector<std::uint64_t> slots_;
-  std::size_t mask_ = 0;
-  int shift_ = 0;
-  std::size_t count_ = 0;
+  std::vector<std::vector<Entry>> buckets_;
+  std::size_t lowest_ = 0;
 };
 
 // The fill of a person is kept exact while its degree is at most this; above
@@ -87,7 +50,7 @@ constexpr std::int64_t kFillDegreeLimit = 32;
 class Eliminator {
  public:
   Eliminator(const Family& family, std::span<const std::uint8_t> states, std::size_t maxTableEntries)
-      : n_(family.size()), states_(states), maxTableEntries_(maxTableEntries), links_(3 * family.size()) {
+      : n_(family.size()), states_(states), maxTableEntries_(maxTableEntries) {
     BuildGraph(family);
   }
 
@@ -96,19 +59,17 @@ class Eliminator {
     plan.order.reserve(n_);
     plan.cliqueStart.reserve(n_ + 1);
     plan.cliqueStart.push_back(0);
-    plan.cliquePersons.reserve(3 * n_);
+    plan.members.reserve(3 * n_);
 
-    std::vector<std::pair<std::uint64_t, std::int32_t>> initial;
-    initial.reserve(n_);
-    for (std::size_t u = 0; u < n_; ++u) {
-      if (degree_[u] <= kFillDegreeLimit) {
-        fillKnown_[u] = 1;
-        fill_[u] = FillFromScratch(static_cast<std::int32_t>(u));
-      }
-      key_[u] = KeyOf(static_cast<std::int32_t>(u));
-      initial.emplace_back(key_[u], static_cast<std::int32_t>(u));
+    // Every fill starts unknown, counted as 0 (the least it can be): it is
+    // computed when the person comes first in the queue, and followed from
+    // then on. So a parent's fill is only ever computed once its children
+    // are summed out and its neighbours are few.
+    BucketQueue queue;
+    for (std::size_t u = n_; u-- > 0;) {
+      node_[u].key = KeyOf(static_cast<std::int32_t>(u));
+      queue.Push(node_[u].key, {static_cast<std::int32_t>(u), 0});
     }
-    Queue queue(std::greater<>{}, std::move(initial));
 
     std::vector<std::int32_t> neighbours;
     std::vector<std::int32_t> missing;
@@ -119,9 +80,21 @@ class Eliminator {
     std::uint32_t stamp = 0;
 
     while (plan.order.size() < n_) {
-      const auto [key, v] = queue.top();
-      queue.pop();
-      if (eliminated_[static_cast<std::size_t>(v)] || key != key_[static_cast<std::size_t>(v)]) continue;
+      BucketQueue::Entry top{};
+      if (!queue.Pop(top)) break;
+      const std::int32_t v = top.person;
+      const auto vi = static_cast<std::size_t>(v);
+      if (eliminated_[vi] || top.version != node_[vi].version) continue;
+      if (!node_[vi].fillKnown && node_[vi].degree <= kFillDegreeLimit) {
+        node_[vi].fill = FillFromScratch(v);
+        node_[vi].fillKnown = 1;
+        const std::size_t exact = KeyOf(v);
+        if (exact != node_[vi].key) {
+          node_[vi].key = exact;
+          queue.Push(exact, {v, ++node_[vi].version});
+          continue;
+        }
+      }
 
       neighbours.clear();
       AppendLiveNeighbours(v, neighbours);
@@ -134,17 +107,18 @@ class Eliminator {
         return plan;
       }
       plan.order.push_back(v);
-      plan.cliquePersons.push_back(v);
-      plan.cliquePersons.insert(plan.cliquePersons.end(), neighbours.begin(), neighbours.end());
-      plan.cliqueStart.push_back(static_cast<std::uint32_t>(plan.cliquePersons.size()));
+      plan.members.push_back(v);
+      plan.members.insert(plan.members.end(), neighbours.begin(), neighbours.end());
+      plan.cliqueStart.push_back(static_cast<std::uint32_t>(plan.members.size()));
       eliminated_[static_cast<std::size_t>(v)] = 1;
 
       // The pairs of neighbours not yet linked: summing v out links them.
       fillPairs.clear();
       missing.assign(d, 0);
-      for (std::size_t i = 0; i < d; ++i) {
+      const bool simplicial = node_[vi].fillKnown && node_[vi].fill == 0;
+      for (std::size_t i = 0; i < d && !simplicial; ++i) {
         for (std::size_t j = i + 1; j < d; ++j) {
-          if (!links_.Contains(neighbours[i], neighbours[j])) {
+          if (!Linked(neighbours[i], neighbours[j])) {
             fillPairs.emplace_back(i, j);
             ++missing[i];
             ++missing[j];
@@ -159,8 +133,8 @@ class Eliminator {
       touched.clear();
       for (std::size_t i = 0; i < d; ++i) {
         const auto u = static_cast<std::size_t>(neighbours[i]);
-        if (fillKnown_[u]) fill_[u] -= degree_[u] - static_cast<std::int64_t>(d) + missing[i];
-        --degree_[u];
+        if (node_[u].fillKnown) node_[u].fill -= node_[u].degree - static_cast<std::int64_t>(d) + missing[i];
+        --node_[u].degree;
         touchedMark[u] = stamp;
         touched.push_back(neighbours[i]);
       }
@@ -171,17 +145,17 @@ class Eliminator {
       for (const auto& [i, j] : fillPairs) {
         const std::int32_t a = neighbours[i];
         const std::int32_t b = neighbours[j];
-        const bool aSmaller = degree_[static_cast<std::size_t>(a)] <= degree_[static_cast<std::size_t>(b)];
+        const bool aSmaller = node_[static_cast<std::size_t>(a)].degree <= node_[static_cast<std::size_t>(b)].degree;
         const std::int32_t small = aSmaller ? a : b;
         const std::int32_t other = aSmaller ? b : a;
         scratch.clear();
         AppendLiveNeighbours(small, scratch);
         std::int64_t common = 0;
         for (const std::int32_t w : scratch) {
-          if (!links_.Contains(w, other)) continue;
+          if (!Linked(w, other)) continue;
           ++common;
           const auto wi = static_cast<std::size_t>(w);
-          if (fillKnown_[wi]) --fill_[wi];
+          if (node_[wi].fillKnown) --node_[wi].fill;
           if (touchedMark[wi] != stamp) {
             touchedMark[wi] = stamp;
             touched.push_back(w);
@@ -189,27 +163,23 @@ class Eliminator {
         }
         const auto ai = static_cast<std::size_t>(a);
         const auto bi = static_cast<std::size_t>(b);
-        if (fillKnown_[ai]) fill_[ai] += degree_[ai] - common;
-        if (fillKnown_[bi]) fill_[bi] += degree_[bi] - common;
-        links_.Insert(a, b);
-        extra_[ai].push_back(b);
-        extra_[bi].push_back(a);
-        ++degree_[ai];
-        ++degree_[bi];
+        if (node_[ai].fillKnown) node_[ai].fill += node_[ai].degree - common;
+        if (node_[bi].fillKnown) node_[bi].fill += node_[bi].degree - common;
+        extra_[ai].insert(std::upper_bound(extra_[ai].begin(), extra_[ai].end(), b), b);
+        extra_[bi].insert(std::upper_bound(extra_[bi].begin(), extra_[bi].end(), a), a);
+        ++node_[ai].extraLength;
+        ++node_[bi].extraLength;
+        ++node_[ai].degree;
+        ++node_[bi].degree;
       }
 
       for (const std::int32_t u : touched) {
         const auto ui = static_cast<std::size_t>(u);
-        if (degree_[ui] > kFillDegreeLimit) {
-          fillKnown_[ui] = 0;
-        } else if (!fillKnown_[ui]) {
-          fillKnown_[ui] = 1;
-          fill_[ui] = FillFromScratch(u);
-        }
-        const std::uint64_t newKey = KeyOf(u);
-        if (newKey != key_[ui]) {
-          key_[ui] = newKey;
-          queue.emplace(newKey, u);
+        if (node_[ui].degree > kFillDegreeLimit) node_[ui].fillKnown = 0;
+        const std::size_t newKey = KeyOf(u);
+        if (newKey != node_[ui].key) {
+          node_[ui].key = newKey;
+          queue.Push(newKey, {u, ++node_[ui].version});
         }
       }
     }
@@ -218,65 +188,88 @@ class Eliminator {
   }
 
  private:
-  using Queue = std::priority_queue<std::pair<std::uint64_t, std::int32_t>,
-                                    std::vector<std::pair<std::uint64_t, std::int32_t>>, std::greater<>>;
-
   static std::size_t SaturatingProduct(std::size_t a, std::size_t b) {
     if (b != 0 && a > std::numeric_limits<std::size_t>::max() / b) return std::numeric_limits<std::size_t>::max();
     return a * b;
   }
 
+  // The moral graph as one sorted list of neighbours per person.
   void BuildGraph(const Family& family) {
-    std::vector<std::pair<std::int32_t, std::int32_t>> edges;
-    edges.reserve(3 * n_);
-    auto add = [&](std::int32_t a, std::int32_t b) {
-      if (a != b && links_.Insert(a, b)) edges.emplace_back(a, b);
-    };
     parents_.resize(n_);
+    std::vector<std::size_t> count(n_ + 1, 0);
     for (std::size_t c = 0; c < n_; ++c) {
       const FamilyPerson& person = family.persons[c];
       parents_[c] = {person.father, person.mother};
       if (person.father == kNoParent) continue;
-      add(static_cast<std::int32_t>(c), person.father);
-      add(static_cast<std::int32_t>(c), person.mother);
-      add(person.father, person.mother);
+      count[c] += 2;
+      count[static_cast<std::size_t>(person.father)] += 2;
+      count[static_cast<std::size_t>(person.mother)] += 2;
     }
-    degree_.assign(n_, 0);
-    for (const auto& [a, b] : edges) {
-      ++degree_[static_cast<std::size_t>(a)];
-      ++degree_[static_cast<std::size_t>(b)];
+    node_.assign(n_, Node{});
+    std::size_t total = 0;
+    for (std::size_t u = 0; u < n_; ++u) {
+      node_[u].rowStart = static_cast<std::uint32_t>(total);
+      total += count[u];
     }
-    rowStart_.assign(n_ + 1, 0);
-    for (std::size_t u = 0; u < n_; ++u) rowStart_[u + 1] = rowStart_[u] + static_cast<std::size_t>(degree_[u]);
-    rowLength_.assign(n_, 0);
-    adjacency_.resize(rowStart_[n_]);
-    for (const auto& [a, b] : edges) {
+    adjacency_.resize(total);
+    auto add = [&](std::int32_t a, std::int32_t b) {
       const auto ai = static_cast<std::size_t>(a);
-      const auto bi = static_cast<std::size_t>(b);
-      adjacency_[rowStart_[ai] + rowLength_[ai]++] = b;
-      adjacency_[rowStart_[bi] + rowLength_[bi]++] = a;
+      adjacency_[node_[ai].rowStart + node_[ai].rowLength++] = b;
+    };
+    for (std::size_t c = 0; c < n_; ++c) {
+      const auto [father, mother] = parents_[c];
+      if (father == kNoParent) continue;
+      const auto child = static_cast<std::int32_t>(c);
+      add(child, father);
+      add(child, mother);
+      add(father, child);
+      add(father, mother);
+      add(mother, child);
+      add(mother, father);
+    }
+    // A couple's link comes once per child: keep one.
+    for (std::size_t u = 0; u < n_; ++u) {
+      std::int32_t* row = adjacency_.data() + node_[u].rowStart;
+      std::sort(row, row + node_[u].rowLength);
+      node_[u].rowLength = static_cast<std::uint32_t>(std::unique(row, row + node_[u].rowLength) - row);
+      node_[u].degree = static_cast<std::int32_t>(node_[u].rowLength);
     }
     extra_.resize(n_);
     eliminated_.assign(n_, 0);
-    fill_.assign(n_, 0);
-    fillKnown_.assign(n_, 0);
-    key_.assign(n_, 0);
+  }
+
+  // Whether a and b are linked: a binary search in the shorter of the two
+  // sorted lists (entries of persons summed out included: they are never a
+  // or b, and dropping them keeps the order).
+  bool Linked(std::int32_t a, std::int32_t b) const {
+    const Node& na = node_[static_cast<std::size_t>(a)];
+    const Node& nb = node_[static_cast<std::size_t>(b)];
+    const bool aShorter = na.rowLength + na.extraLength <= nb.rowLength + nb.extraLength;
+    const Node& shorter = aShorter ? na : nb;
+    const std::int32_t other = aShorter ? b : a;
+    const std::int32_t* row = adjacency_.data() + shorter.rowStart;
+    if (std::binary_search(row, row + shorter.rowLength, other)) return true;
+    if (shorter.extraLength == 0) return false;
+    const std::vector<std::int32_t>& more = extra_[static_cast<std::size_t>(aShorter ? a : b)];
+    return std::binary_search(more.begin(), more.end(), other);
   }
 
   // Appends u's neighbours not yet summed out, dropping the others from its
   // lists on the way so that each is skipped once only.
   void AppendLiveNeighbours(std::int32_t u, std::vector<std::int32_t>& out) {
     const auto ui = static_cast<std::size_t>(u);
-    std::int32_t* row = adjacency_.data() + rowStart_[ui];
-    std::size_t kept = 0;
-    for (std::size_t r = 0; r < rowLength_[ui]; ++r) {
+    Node& node = node_[ui];
+    std::int32_t* row = adjacency_.data() + node.rowStart;
+    std::uint32_t kept = 0;
+    for (std::uint32_t r = 0; r < node.rowLength; ++r) {
       if (!eliminated_[static_cast<std::size_t>(row[r])]) row[kept++] = row[r];
     }
-    rowLength_[ui] = kept;
+    node.rowLength = kept;
     out.insert(out.end(), row, row + kept);
-    std::vector<std::int32_t>& more = extra_[ui];
-    if (!more.empty()) {
+    if (node.extraLength > 0) {
+      std::vector<std::int32_t>& more = extra_[ui];
       std::erase_if(more, [this](std::int32_t w) { return eliminated_[static_cast<std::size_t>(w)] != 0; });
+      node.extraLength = static_cast<std::uint32_t>(more.size());
       out.insert(out.end(), more.begin(), more.end());
     }
   }
@@ -287,65 +280,114 @@ class Eliminator {
     std::int64_t fill = 0;
     for (std::size_t i = 0; i < scratchFill_.size(); ++i) {
       for (std::size_t j = i + 1; j < scratchFill_.size(); ++j) {
-        if (!links_.Contains(scratchFill_[i], scratchFill_[j])) ++fill;
+        if (!Linked(scratchFill_[i], scratchFill_[j])) ++fill;
       }
     }
     return fill;
   }
 
-  // The least fill first, then the fewest neighbours; a person whose fill
-  // is not followed counts with the most its degree allows.
-  std::uint64_t KeyOf(std::int32_t u) const {
+  // The least fill first, then the fewest neighbours; a fill not yet
+  // computed counts as 0. A person of more neighbours than the fill is
+  // followed for comes after all the others, by degree: its clique would
+  // have more than 2^33 entries.
+  std::size_t KeyOf(std::int32_t u) const {
     const auto ui = static_cast<std::size_t>(u);
-    const auto degree = static_cast<std::uint64_t>(degree_[ui]);
-    const std::uint64_t fill = fillKnown_[ui] ? static_cast<std::uint64_t>(fill_[ui]) : degree * (degree - 1) / 2;
-    return (fill << 24) | std::min<std::uint64_t>(degree, (1u << 24) - 1);
+    const auto degree = static_cast<std::size_t>(node_[ui].degree);
+    constexpr auto kDegrees = static_cast<std::size_t>(kFillDegreeLimit) + 1;
+    if (degree < kDegrees) return (node_[ui].fillKnown ? static_cast<std::size_t>(node_[ui].fill) : 0) * kDegrees + degree;
+    constexpr std::size_t kMostFill = kDegrees * (kDegrees - 1) / 2;
+    return kMostFill * kDegrees + std::min<std::size_t>(degree, 4096);
   }
 
-  void Finish(EliminationPlan& plan) const {
-    const std::size_t n = n_;
+  // Names the persons of the cliques by position, sorted, and links each
+  // clique to its parent and children.
+  static void Link(EliminationPlan& plan) {
+    const std::size_t n = plan.order.size();
     plan.position.assign(n, 0);
     for (std::size_t k = 0; k < n; ++k) plan.position[static_cast<std::size_t>(plan.order[k])] = static_cast<std::int32_t>(k);
     plan.parent.assign(n, -1);
     for (std::size_t k = 0; k < n; ++k) {
-      auto* first = plan.cliquePersons.data() + plan.cliqueStart[k];
-      auto* last = plan.cliquePersons.data() + plan.cliqueStart[k + 1];
-      std::sort(first + 1, last, [&](std::int32_t a, std::int32_t b) {
-        return plan.position[static_cast<std::size_t>(a)] < plan.position[static_cast<std::size_t>(b)];
-      });
-      if (last - first > 1) plan.parent[k] = plan.position[static_cast<std::size_t>(first[1])];
+      auto* first = plan.members.data() + plan.cliqueStart[k];
+      auto* last = plan.members.data() + plan.cliqueStart[k + 1];
+      for (auto* m = first; m != last; ++m) *m = plan.position[static_cast<std::size_t>(*m)];
+      std::sort(first + 1, last);
+      if (last - first > 1) plan.parent[k] = first[1];
     }
-    // Children of each clique, by counting.
     plan.childStart.assign(n + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
       if (plan.parent[k] >= 0) ++plan.childStart[static_cast<std::size_t>(plan.parent[k]) + 1];
     }
     for (std::size_t k = 0; k < n; ++k) plan.childStart[k + 1] += plan.childStart[k];
     plan.children.resize(plan.childStart[n]);
-    {
-      std::vector<std::uint32_t> next(plan.childStart.begin(), plan.childStart.end() - 1);
-      for (std::size_t k = 0; k < n; ++k) {
-        if (plan.parent[k] >= 0) plan.children[next[static_cast<std::size_t>(plan.parent[k])]++] = static_cast<std::int32_t>(k);
+    std::vector<std::uint32_t> next(plan.childStart.begin(), plan.childStart.end() - 1);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (plan.parent[k] >= 0) plan.children[next[static_cast<std::size_t>(plan.parent[k])]++] = static_cast<std::int32_t>(k);
+    }
+  }
+
+  // Puts the cliques in a depth-first post-order of their tree: the same
+  // cliques and tables (every member of a clique's separator is one of its
+  // ancestors, and ancestors keep their order), but each subtree's cliques
+  // are now next to each other, so that a clique's children wrote their
+  // messages shortly before it reads them.
+  static void DepthFirst(EliminationPlan& plan) {
+    const std::size_t n = plan.order.size();
+    std::vector<std::int32_t> order;
+    order.reserve(n);
+    std::vector<std::pair<std::int32_t, std::uint32_t>> stack;  // clique, next child
+    for (std::size_t root = 0; root < n; ++root) {
+      if (plan.parent[root] >= 0) continue;
+      stack.emplace_back(static_cast<std::int32_t>(root), plan.childStart[root]);
+      while (!stack.empty()) {
+        auto& [k, child] = stack.back();
+        const auto ki = static_cast<std::size_t>(k);
+        if (child < plan.childStart[ki + 1]) {
+          const std::int32_t c = plan.children[child++];
+          stack.emplace_back(c, plan.childStart[static_cast<std::size_t>(c)]);
+        } else {
+          order.push_back(k);
+          stack.pop_back();
+        }
       }
     }
+    // The cliques again, with persons for members, in the new order.
+    std::vector<std::uint32_t> cliqueStart{0};
+    cliqueStart.reserve(n + 1);
+    std::vector<std::int32_t> members;
+    members.reserve(plan.members.size());
+    for (const std::int32_t k : order) {
+      for (const std::int32_t m : plan.Clique(static_cast<std::size_t>(k))) members.push_back(plan.order[static_cast<std::size_t>(m)]);
+      cliqueStart.push_back(static_cast<std::uint32_t>(members.size()));
+    }
+    for (std::int32_t& k : order) k = plan.order[static_cast<std::size_t>(k)];
+    plan.order = std::move(order);
+    plan.cliqueStart = std::move(cliqueStart);
+    plan.members = std::move(members);
+    Link(plan);
+  }
+
+  void Finish(EliminationPlan& plan) const {
+    const std::size_t n = n_;
+    Link(plan);
+    DepthFirst(plan);
     // Each person's factor goes to the clique of whichever of the person and
     // its parents is summed out first; that clique holds all three.
     std::vector<std::int32_t> home(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      std::int32_t h = plan.position[i];
-      if (parents_[i].first != kNoParent) {
-        h = std::min({h, plan.position[static_cast<std::size_t>(parents_[i].first)],
-                      plan.position[static_cast<std::size_t>(parents_[i].second)]});
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto& [father, mother] = parents_[static_cast<std::size_t>(plan.order[k])];
+      std::int32_t h = static_cast<std::int32_t>(k);
+      if (father != kNoParent) {
+        h = std::min({h, plan.position[static_cast<std::size_t>(father)], plan.position[static_cast<std::size_t>(mother)]});
       }
-      home[i] = h;
+      home[k] = h;
     }
     plan.factorStart.assign(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) ++plan.factorStart[static_cast<std::size_t>(home[i]) + 1];
+    for (std::size_t k = 0; k < n; ++k) ++plan.factorStart[static_cast<std::size_t>(home[k]) + 1];
     for (std::size_t k = 0; k < n; ++k) plan.factorStart[k + 1] += plan.factorStart[k];
     plan.factors.resize(n);
     {
       std::vector<std::uint32_t> next(plan.factorStart.begin(), plan.factorStart.end() - 1);
-      for (std::size_t i = 0; i < n; ++i) plan.factors[next[static_cast<std::size_t>(home[i])]++] = static_cast<std::int32_t>(i);
+      for (std::size_t k = 0; k < n; ++k) plan.factors[next[static_cast<std::size_t>(home[k])]++] = static_cast<std::int32_t>(k);
     }
     plan.separatorIsParent.assign(n, 0);
     for (std::size_t k = 0; k < n; ++k) {
@@ -360,17 +402,22 @@ class Eliminator {
   std::size_t n_;
   std::span<const std::uint8_t> states_;
   std::size_t maxTableEntries_;
-  LinkSet links_;
   std::vector<std::pair<std::int32_t, std::int32_t>> parents_;
-  std::vector<std::int64_t> degree_;
-  std::vector<std::size_t> rowStart_;
-  std::vector<std::size_t> rowLength_;
+  // What the order needs of a person, together so that one look brings it.
+  struct Node {
+    std::uint32_t rowStart = 0;   // its sorted neighbours, in adjacency_
+    std::uint32_t rowLength = 0;  // those not yet dropped (see AppendLiveNeighbours)
+    std::uint32_t extraLength = 0;  // its links made by summing out, in extra_
+    std::int32_t degree = 0;      // neighbours not yet summed out
+    std::int32_t fill = 0;        // when fillKnown
+    std::uint32_t key = 0;        // in the queue
+    std::uint32_t version = 0;    // of its latest entry in the queue
+    std::uint8_t fillKnown = 0;
+  };
+  std::vector<Node> node_;
   std::vector<std::int32_t> adjacency_;
   std::vector<std::vector<std::int32_t>> extra_;
   std::vector<std::uint8_t> eliminated_;
-  std::vector<std::int64_t> fill_;
-  std::vector<std::uint8_t> fillKnown_;
-  std::vector<std::uint64_t> key_;
   std::vector<std::int32_t> scratchFill_;
 };
 

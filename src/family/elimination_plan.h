@@ -12,12 +12,15 @@
 // family only ever makes cliques of a child and its two parents; each loop
 // makes larger ones.
 //
-// Clique k belongs to the k-th person summed out. Its persons are listed in
-// the order they are summed out, so that the first is that person and the
-// rest, the separator, is the scope of the message it passes on; that
-// message goes to the clique of the separator's first person (the parent
-// clique), whose persons include the whole separator. The cliques with an
-// empty separator are the roots (one per connected part).
+// Inside the plan a person is named by its position in the order: position
+// k is the k-th person summed out, and clique k is the clique made when it
+// is summed out. A clique lists its members' positions in increasing order,
+// so that the first is k itself and the rest, the separator, is the scope of
+// the message it passes on; that message goes to the clique of the
+// separator's first member (the parent clique), which holds the whole
+// separator. The cliques with an empty separator are the roots (one per
+// connected part). Numbering persons by position keeps each pass over the
+// cliques walking through memory in order.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,14 +34,15 @@ namespace sylvane::family::detail {
 struct EliminationPlan {
   std::vector<std::int32_t> order;        // order[k]: the person summed out k-th
   std::vector<std::int32_t> position;     // position[person] = k
-  std::vector<std::uint32_t> cliqueStart;  // clique k is cliquePersons[cliqueStart[k] .. cliqueStart[k + 1])
-  std::vector<std::int32_t> cliquePersons;
+  std::vector<std::uint32_t> cliqueStart;  // clique k is members[cliqueStart[k] .. cliqueStart[k + 1])
+  std::vector<std::int32_t> members;      // positions
   std::vector<std::int32_t> parent;  // the parent clique, -1 for a root
   // The cliques that pass their message to clique k: children[childStart[k] .. childStart[k + 1]).
   std::vector<std::uint32_t> childStart;
   std::vector<std::int32_t> children;
-  // The persons whose own factor (prior or transmission, and evidence) is
-  // multiplied into clique k: factors[factorStart[k] .. factorStart[k + 1]).
+  // The positions of the persons whose own factor (prior or transmission,
+  // and evidence) is multiplied into clique k:
+  // factors[factorStart[k] .. factorStart[k + 1]).
   std::vector<std::uint32_t> factorStart;
   std::vector<std::int32_t> factors;
   // True when the separator of clique k is its parent clique's whole list,
@@ -51,7 +55,7 @@ struct EliminationPlan {
 
   std::size_t size() const { return order.size(); }
   std::span<const std::int32_t> Clique(std::size_t k) const {
-    return {cliquePersons.data() + cliqueStart[k], cliqueStart[k + 1] - cliqueStart[k]};
+    return {members.data() + cliqueStart[k], cliqueStart[k + 1] - cliqueStart[k]};
   }
   std::span<const std::int32_t> ChildrenOf(std::size_t k) const {
     return {children.data() + childStart[k], childStart[k + 1] - childStart[k]};

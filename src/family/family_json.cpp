@@ -16,6 +16,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// Reading needs no key order, and the plain form parses faster.
+using ReadJson = nlohmann::json;
+
 // The form nests five deep (top, persons, a person, its prior or tests, a
 // mode's list); deeper text is refused before it is parsed.
 constexpr int kMaxNesting = 8;
@@ -142,12 +145,12 @@ struct Fault {
   std::string what;
 };
 
-bool IsProbability(const Json& v) {
+bool IsProbability(const ReadJson& v) {
   return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0 && v.get<double>() <= 1.0;
 }
 
 template <std::size_t N>
-std::optional<std::array<double, N>> Probabilities(const Json& v) {
+std::optional<std::array<double, N>> Probabilities(const ReadJson& v) {
   if (!v.is_array() || v.size() != N) return std::nullopt;
   std::array<double, N> out{};
   for (std::size_t i = 0; i < N; ++i) {
@@ -164,7 +167,7 @@ std::optional<int> ModeOfKey(const std::string& key) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadModel(const Json& json, Model& model) {
+std::optional<std::string> ReadModel(const ReadJson& json, Model& model) {
   if (!json.is_object()) return "« model » doit être un objet";
   for (const auto& [key, value] : json.items()) {
     if (key == "alleleFrequency") {
@@ -207,7 +210,7 @@ std::optional<std::string> ReadModel(const Json& json, Model& model) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadIdentifier(const Json& v, const char* key, std::optional<std::string>& out) {
+std::optional<std::string> ReadIdentifier(const ReadJson& v, const char* key, std::optional<std::string>& out) {
   if (v.is_null()) return std::nullopt;
   if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > kLongestIdentifier) {
     return std::string("« ") + key + " » doit être un identifiant (texte non vide de " +
@@ -217,7 +220,7 @@ std::optional<std::string> ReadIdentifier(const Json& v, const char* key, std::o
   return std::nullopt;
 }
 
-std::optional<std::string> ReadPerson(const Json& json, FamilyPerson& p, NamedLinks& links) {
+std::optional<std::string> ReadPerson(const ReadJson& json, FamilyPerson& p, NamedLinks& links) {
   if (!json.is_object()) return "chaque personne doit être un objet";
   if (!json.contains("id")) return "« id » manque";
   if (!json.contains("sex")) return "« sex » manque";
@@ -266,7 +269,7 @@ std::optional<std::string> ReadPerson(const Json& json, FamilyPerson& p, NamedLi
     } else if (key == "tests") {
       if (!v.is_array()) return "« tests » doit être une liste";
       if (v.size() > 100) return "« tests » : 100 résultats au plus";
-      for (const Json& t : v) {
+      for (const ReadJson& t : v) {
         const char* shape = "chaque test doit être {\"result\": \"positive\" ou \"negative\", \"sensitivity\": s, "
                             "\"specificity\": s} avec s de 0 à 1";
         if (!t.is_object() || !t.contains("result")) return shape;
@@ -290,6 +293,14 @@ std::optional<std::string> ReadPerson(const Json& json, FamilyPerson& p, NamedLi
       (key == "proband" ? p.proband : key == "deceased" ? p.deceased : p.hypothetical) = v.get<bool>();
     } else {
       return "clé inconnue « " + key + " »";
+    }
+  }
+  // A man has one X: no two copies under the X-linked modes.
+  if (p.prior && p.sex == Sex::Male) {
+    for (int m = 2; m < kFamilyModes; ++m) {
+      if ((*p.prior)[static_cast<std::size_t>(m)][2] != 0.0) {
+        return std::string("« prior » : un homme n'a pas deux copies en ") + ModeKey(m) + " (troisième valeur 0)";
+      }
     }
   }
   return std::nullopt;
@@ -391,9 +402,9 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
     result.error = "le texte imbrique plus de " + std::to_string(kMaxNesting) + " niveaux : ce n'est pas une famille";
     return result;
   }
-  Json json;
+  ReadJson json;
   try {
-    json = Json::parse(text);
+    json = ReadJson::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     result.error = LineOfByte(text, e.byte > 0 ? e.byte - 1 : 0) + "JSON mal formé";
     return result;
@@ -442,7 +453,7 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
     }
   }
   const std::vector<int> lines = PersonLines(text);
-  const Json& persons = json["persons"];
+  const ReadJson& persons = json["persons"];
   std::vector<NamedLinks> links(persons.size());
   read.family.persons.resize(persons.size());
   for (std::size_t i = 0; i < persons.size(); ++i) {

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "family/check.h"
+#include "family/family_file.h"
 #include "family/person_text.h"
 
 namespace sylvane::family {
@@ -31,12 +33,6 @@ std::optional<std::string> LinkByIdentifier(Family& family, const std::vector<Na
   return std::nullopt;
 }
 
-}  // namespace sylvane::family
-
-#include "family/check.h"
-#include "family/family_file.h"
-
-namespace sylvane::family {
 
 std::optional<std::string> LinkAndCheck(Family& family, const std::vector<NamedLinks>& links) {
   if (auto fault = LinkByIdentifier(family, links)) return fault;
@@ -57,9 +53,6 @@ std::optional<Phenotype> PhenotypeFromCode(std::string_view code) {
   return std::nullopt;
 }
 
-}  // namespace sylvane::family
-
-namespace sylvane::family {
 
 std::optional<int> LiabilityClassFromText(std::string_view text) {
   if (text.empty() || text.size() > 4) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
-// Persons whose files name their parents and partner by identifier: the
-// names turned into the indices a Family keeps.
+// What the readers of family files share: persons whose files name their
+// parents and partner by identifier, turned into the indices a Family
+// keeps, and the codes of the PED and tab-separated forms.
 
 #include <optional>
 #include <string>
@@ -22,10 +23,6 @@ struct NamedLinks {
 // (CheckFamily then refuses the duplicate). A person given one parent keeps
 // it, for CheckFamily to refuse.
 std::optional<std::string> LinkByIdentifier(Family& family, const std::vector<NamedLinks>& links);
-
-}  // namespace sylvane::family
-
-namespace sylvane::family {
 
 // Links the persons of `family` by `links`, then checks it: nothing when it
 // is sound, otherwise the first refusal.

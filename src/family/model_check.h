@@ -1,7 +1,6 @@
 #pragma once
-// Whether a model can serve a family: its numbers in range, and a
-// penetrance for the liability class of every person under each mode
-// computed.
+// Whether a model can serve a family: a penetrance for the liability class
+// of every person under each mode computed; and the modes' names.
 
 #include <optional>
 #include <span>
@@ -11,10 +10,6 @@
 #include "family/model.h"
 
 namespace sylvane::family {
-
-// Nothing when the allele frequency is inside (0, 1) and every penetrance
-// inside [0, 1]; otherwise a French sentence saying which is not.
-std::optional<std::string> CheckModel(const Model& model);
 
 // Nothing when every person's liability class has a penetrance under each
 // of `modes`; otherwise a French sentence naming the first person (and its

@@ -14,16 +14,28 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The columns read: the six of a person and the liability class; the rest
+// (marker genotypes) are only counted, so that a line of any length costs
+// no memory.
+constexpr std::size_t kColumnsRead = 7;
+
+struct LineFields {
+  std::vector<std::string_view> fields;  // the first kColumnsRead
+  std::size_t count = 0;                 // all of them
+};
+
+LineFields Fields(std::string_view line) {
+  LineFields result;
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     const std::size_t start = i;
     while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > start) fields.push_back(line.substr(start, i - start));
+    if (i == start) continue;
+    if (result.fields.size() < kColumnsRead) result.fields.push_back(line.substr(start, i - start));
+    ++result.count;
   }
-  return fields;
+  return result;
 }
 
 std::string Line(int number) { return "ligne " + std::to_string(number) + " : "; }
@@ -65,12 +77,13 @@ class PedReader {
  private:
   // A fault of the whole file; a fault of one line refuses its family only.
   std::optional<std::string> ReadLine(std::string_view line, int number) {
-    const std::vector<std::string_view> fields = Fields(line);
+    const LineFields columns = Fields(line);
+    const std::vector<std::string_view>& fields = columns.fields;
     if (fields.empty() || fields[0].front() == '#') return std::nullopt;
     if (++persons_ > kMostPersons) {
       return Line(number) + "plus de " + std::to_string(kMostPersons) + " personnes dans le fichier";
     }
-    for (std::size_t k = 0; k < fields.size() && k < 7; ++k) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
       if (fields[k].size() > kLongestIdentifier) {
         return Line(number) + "champ de plus de " + std::to_string(kLongestIdentifier) + " octets";
       }
@@ -84,6 +97,9 @@ class PedReader {
     if (fields.size() < 6) {
       return refuse("ligne mal formée : six colonnes attendues (famille, personne, père, mère, sexe, atteinte)");
     }
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (!IsUtf8(fields[k])) return refuse(QuotedId(fields[k]) + " n'est pas du texte UTF-8 (le fichier est-il en Latin-1 ?)");
+    }
     FamilyPerson person;
     person.line = number;
     person.id = std::string(fields[1]);
@@ -96,7 +112,7 @@ class PedReader {
     }
     person.sex = *sex;
     person.phenotype = *phenotype;
-    if (fields.size() % 2 == 1) {
+    if (columns.count % 2 == 1) {
       const std::optional<int> k = LiabilityClassFromText(fields[6]);
       if (!k) {
         return refuse("classe de risque " + QuotedId(fields[6]) + " : un entier de 1 à " +

@@ -15,6 +15,10 @@ namespace sylvane::family {
 // terminal.
 std::string QuotedId(std::string_view id);
 
+// True when `text` is well-formed UTF-8 (identifiers and names are text,
+// and JSON carries nothing else).
+bool IsUtf8(std::string_view text);
+
 // "ligne N : " when the person came from line N of a file, else "".
 std::string LinePrefix(const FamilyPerson& person);
 

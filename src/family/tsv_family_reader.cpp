@@ -32,15 +32,27 @@ std::string_view Trimmed(std::string_view field) {
   return field;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
+// A header of more columns than this is no header of the form; so no line
+// of any length costs memory beyond them.
+constexpr std::size_t kMostColumns = 256;
+
+// The first kMostColumns + 1 fields of a line (one more than a header may
+// have, for R's row names), and how many it has in all.
+std::vector<std::string_view> Fields(std::string_view line, std::size_t* count = nullptr) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
+  std::size_t n = 0;
   while (true) {
     const std::size_t tab = line.find('\t', start);
-    fields.push_back(Trimmed(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start)));
-    if (tab == std::string_view::npos) return fields;
+    if (fields.size() <= kMostColumns) {
+      fields.push_back(Trimmed(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start)));
+    }
+    ++n;
+    if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
+  if (count != nullptr) *count = n;
+  return fields;
 }
 
 bool IsSkipped(std::string_view line) {
@@ -61,7 +73,9 @@ std::optional<std::array<int, kColumns>> HeaderColumns(std::string_view line) {
   if (line.find('\t') == std::string_view::npos) return std::nullopt;
   std::array<int, kColumns> at;
   at.fill(-1);
-  const std::vector<std::string_view> fields = Fields(line);
+  std::size_t count = 0;
+  const std::vector<std::string_view> fields = Fields(line, &count);
+  if (count > kMostColumns) return std::nullopt;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::string name = Lower(fields[i]);
     for (int c = 0; c < kColumns; ++c) {
@@ -134,9 +148,10 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
       result.error = where + "plus de " + std::to_string(kMostPersons) + " personnes dans le fichier";
       return false;
     }
-    std::vector<std::string_view> fields = Fields(line);
+    std::size_t count = 0;
+    std::vector<std::string_view> fields = Fields(line, &count);
     // R writes its row names as a first column the header does not name.
-    if (fields.size() == headerFields + 1) fields.erase(fields.begin());
+    if (count == headerFields + 1) fields.erase(fields.begin());
     const auto field = [&](Column c) {
       const int k = (*at)[static_cast<std::size_t>(c)];
       return k >= 0 && static_cast<std::size_t>(k) < fields.size() ? fields[static_cast<std::size_t>(k)]
@@ -153,6 +168,9 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
       if (f.size() > kLongestIdentifier) {
         return refuse("champ de plus de " + std::to_string(kLongestIdentifier) + " octets");
       }
+    }
+    for (const Column c : {kId, kFather, kMother}) {
+      if (!IsUtf8(field(c))) return refuse(QuotedId(field(c)) + " n'est pas du texte UTF-8 (le fichier est-il en Latin-1 ?)");
     }
     FamilyPerson person;
     person.line = number;

@@ -83,6 +83,72 @@ TEST(FamilyCalculation, AgreesWithBruteForceOnRandomFamilies) {
   EXPECT_GT(impossible, 0);
 }
 
+void ExpectAgreement(const Family& family, const Model& model) {
+  const FamilyCalculation calculation = CalculateFamily(family, model, kAllModes);
+  ASSERT_TRUE(calculation.ok()) << calculation.error;
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    const test::BruteForceResult expected = test::BruteForce(family, model, mode);
+    const FamilyModeResult& result = calculation.modes[static_cast<std::size_t>(mode)];
+    EXPECT_EQ(result.possible, expected.likelihood > 0.0);
+    EXPECT_TRUE(Near(result.likelihood, expected.likelihood));
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      for (std::size_t g = 0; g < 3; ++g) {
+        EXPECT_TRUE(Near(result.probabilities[i][g], expected.probabilities[i][g])) << family.persons[i].id;
+      }
+      EXPECT_TRUE(Near(result.affectedRisk[i], expected.affectedRisk[i])) << family.persons[i].id;
+    }
+  }
+}
+
+FamilyPerson Person(const std::string& id, Sex sex, std::int32_t father = kNoParent, std::int32_t mother = kNoParent,
+                    Phenotype phenotype = Phenotype::Unknown) {
+  FamilyPerson p;
+  p.id = id;
+  p.sex = sex;
+  p.father = father;
+  p.mother = mother;
+  p.phenotype = phenotype;
+  return p;
+}
+
+// Shapes the random families reach rarely or never.
+TEST(FamilyCalculation, AgreesWithBruteForceOnEdgeShapes) {
+  Model model = test::RandomModel(99);
+  {
+    SCOPED_TRACE("a lone person of unknown sex, affected");
+    Family family;
+    family.persons = {Person("seul", Sex::Unknown, kNoParent, kNoParent, Phenotype::Affected)};
+    ExpectAgreement(family, model);
+    family.persons[0].prior = std::array<GenotypeWeights, kFamilyModes>{
+        {{0.5, 0.3, 0.2}, {0.6, 0.4, 0.0}, {0.7, 0.2, 0.1}, {0.1, 0.8, 0.1}}};
+    ExpectAgreement(family, model);
+  }
+  {
+    SCOPED_TRACE("a man's children by three wives, some of unknown sex");
+    Family family;
+    family.persons = {Person("père", Sex::Male, kNoParent, kNoParent, Phenotype::Affected)};
+    for (int w = 0; w < 3; ++w) {
+      const auto wife = static_cast<std::int32_t>(family.persons.size());
+      family.persons.push_back(Person("épouse " + std::to_string(w), Sex::Female));
+      family.persons.push_back(Person("fils " + std::to_string(w), Sex::Male, 0, wife, Phenotype::Normal));
+      family.persons.push_back(Person("enfant " + std::to_string(w), Sex::Unknown, 0, wife,
+                                      w == 1 ? Phenotype::Affected : Phenotype::Unknown));
+    }
+    ExpectAgreement(family, model);
+  }
+  {
+    SCOPED_TRACE("a brother and sister's child, the mother's genotype known");
+    Family family;
+    family.persons = {Person("G1", Sex::Male), Person("G2", Sex::Female, kNoParent, kNoParent, Phenotype::Normal),
+                      Person("F", Sex::Male, 0, 1), Person("S", Sex::Female, 0, 1),
+                      Person("X", Sex::Female, 2, 3, Phenotype::Affected)};
+    family.persons[3].knownGenotype = 1;
+    family.persons[2].tests.push_back({true, 0.9, 0.95});
+    ExpectAgreement(family, model);
+  }
+}
+
 // The modes' posteriors and the suggested mode follow the likelihoods.
 TEST(FamilyCalculation, ModePosteriorsAndSuggestionFollowTheLikelihoods) {
   for (std::uint64_t seed = 200; seed < 240; ++seed) {

@@ -36,9 +36,10 @@ std::pair<Family, Model> RandomFamily(std::mt19937& random) {
     p.liabilityClass = 1 + static_cast<int>(random() % 3);
     if (father == kNoParent && random() % 2 == 0) {
       std::array<GenotypeWeights, kFamilyModes> prior{};
-      for (auto& w : prior) {
-        const double a = Random01(random) / 2, b = Random01(random) / 2;
-        w = {a, b, 1.0 - a - b};
+      for (std::size_t m = 0; m < prior.size(); ++m) {
+        const double a = Random01(random) / 2;
+        const double b = sex == Sex::Male && m >= 2 ? 1.0 - a : Random01(random) / 2;
+        prior[m] = {a, b, 1.0 - a - b};
       }
       p.prior = prior;
     }
@@ -142,6 +143,9 @@ TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
       {head + "{\"id\": \"a\", \"sex\": \"male\", \"genotype\": 3}]}", "« genotype » doit être 0, 1 ou 2"},
       {head + "{\"id\": \"a\", \"sex\": \"male\", \"colour\": 3}]}", "clé inconnue « colour »"},
       {head + "{\"id\": \"a\", \"sex\": \"male\", \"prior\": {\"ar\": [1, 0, 0]}}]}", "« prior »"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\", \"prior\": {\"ar\": [1, 0, 0], \"ad\": [1, 0, 0], "
+              "\"xlr\": [0.5, 0, 0.5], \"xld\": [1, 0, 0]}}]}",
+       "un homme n'a pas deux copies en xlr"},
       {head + "{\"id\": \"a\", \"sex\": \"male\"},\n{\"id\": \"b\", \"sex\": \"male\", \"father\": \"a\", \"mother\": \"z\"}]}",
        "ligne 4 : la mère de « b », « z », n'est pas dans la famille"},
       {head + "{\"id\": \"a\", \"sex\": \"male\"},\n{\"id\": \"b\", \"sex\": \"female\"},\n"

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,17 +37,20 @@ TEST(SourceLiterals, EveryConvertedLiteralHasACodePage437Form) {
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(SYLVANE_SOURCE_DIR) / "src")) {
     const auto ext = entry.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;
+    // Line by line: a literal never spans lines, and the regex engine
+    // recurses once per character it matches, so a stretch of code without
+    // quotes as long as a whole file would overflow the stack.
     std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
-    for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
-      const std::string raw = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-      if (raw.find("\\x") != std::string::npos) continue;  // already code-page bytes
-      std::string converted;
-      EXPECT_TRUE(TryCp437(Unescape(raw), converted))
-          << entry.path().filename() << ": \"" << raw << "\"";
-      ++checked;
+    std::string line;
+    while (std::getline(in, line)) {
+      for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
+        const std::string raw = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        if (raw.find("\\x") != std::string::npos) continue;  // already code-page bytes
+        std::string converted;
+        EXPECT_TRUE(TryCp437(Unescape(raw), converted))
+            << entry.path().filename() << ": \"" << raw << "\"";
+        ++checked;
+      }
     }
   }
   // The program's texts are many; finding none means the scan itself broke.

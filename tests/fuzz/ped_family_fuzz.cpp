@@ -1,0 +1,13 @@
+// libFuzzer harness of the PED reader of families (see family_fuzz_checks.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "family_fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  sylvane::fuzz::CheckRead(sylvane::family::ReadPedFamilies(text));
+  return 0;
+}
