@@ -188,7 +188,12 @@ class FamilyFigureBuilder {
     legend_.consanguineous = legend_.consanguineous || c.consanguineous;
     double descentX = (left + right) / 2;
     double descentTop = y;
-    if (c.adjacent) {
+    if (!c.sameRow) {
+      // Partners in two rows: a line from the upper one's side down to the
+      // other's top.
+      const double y2 = centreY(place.row[static_cast<std::size_t>(c.second)]) - h;
+      line(LineRole::Partner, left + (right > left ? h : -h), y, right, y2, c.consanguineous);
+    } else if (c.adjacent) {
       line(LineRole::Partner, left + h, y, right - h, y, c.consanguineous);
     } else {
       // Over the persons between them: up from each partner's top, across

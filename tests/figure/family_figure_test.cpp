@@ -197,6 +197,25 @@ TEST(FamilyFigure, ManyGenerationsAndCouplesAcrossGenerations) {
   EXPECT_TRUE(related);
 }
 
+// A man who has a child with his own daughter cannot stand in her row:
+// the figure still places everyone, children below both parents, inside
+// the page, and the couple double-lined.
+TEST(FamilyFigure, APartnerWhoIsTheirOwnDescendant) {
+  const Family f = FamilyOf("Inceste", {"a M - - N", "w F - - N", "d F a w N", "k M a d A", "k2 F a d ?"});
+  ASSERT_FALSE(family::CheckFamily(f).has_value()) << *family::CheckFamily(f);
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  const FamilyPlacement& place = figure.placement;
+  for (int kid : {3, 4}) {
+    EXPECT_GT(place.row[kid], place.row[0]);
+    EXPECT_GT(place.row[kid], place.row[2]);
+  }
+  for (const SymbolItem& s : figure.drawing.symbols) EXPECT_TRUE(test::Inside(figure.drawing, test::SymbolBox(s)));
+  bool doubled = false;
+  for (const LineItem& l : figure.drawing.lines) doubled = doubled || (l.role == LineRole::Partner && l.doubled);
+  EXPECT_TRUE(doubled);
+}
+
 // Consanguinity found quickly agrees with whole ancestor sets on random
 // families with cousin marriages.
 TEST(FamilyFigure, RelatedCouplesAgreeWithAncestorSets) {
