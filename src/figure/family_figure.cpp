@@ -188,11 +188,33 @@ class FamilyFigureBuilder {
     legend_.consanguineous = legend_.consanguineous || c.consanguineous;
     double descentX = (left + right) / 2;
     double descentTop = y;
+    int childrenRow = row + 1;
     if (!c.sameRow) {
-      // Partners in two rows: a line from the upper one's side down to the
-      // other's top.
-      const double y2 = centreY(place.row[static_cast<std::size_t>(c.second)]) - h;
-      line(LineRole::Partner, left + (right > left ? h : -h), y, right, y2, c.consanguineous);
+      // Partners in two rows: from the upper one's side into the free space
+      // beside it, down through the free space of each row between, to the
+      // other's top; the line of descent leaves it beside the lower one.
+      const int lowRow = place.row[static_cast<std::size_t>(c.second)];
+      const double sign = right >= left ? 1 : -1;
+      double x = FreeX(place, row, left + sign * cell_ / 2, X);
+      std::vector<std::pair<double, double>> path{{left + sign * h, y}, {x, y}};
+      double step = y;
+      for (int r = row; r < lowRow; ++r) {
+        step = centreY(r + 1) - h - kSibshipDrop / 2;
+        path.emplace_back(x, step);
+        x = r + 1 == lowRow ? right : FreeX(place, r + 1, right, X);
+        path.emplace_back(x, step);
+      }
+      path.emplace_back(right, centreY(lowRow) - h);
+      for (std::size_t q = 0; q + 1 < path.size(); ++q) {
+        if (path[q] != path[q + 1]) {
+          line(LineRole::Partner, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
+               c.consanguineous);
+        }
+      }
+      descentX = FreeX(place, lowRow, right + cell_ / 2, X);
+      descentTop = step;
+      if (!c.children.empty()) line(LineRole::Partner, right, step, descentX, step, c.consanguineous);
+      childrenRow = lowRow + 1;
     } else if (c.adjacent) {
       line(LineRole::Partner, left + h, y, right - h, y, c.consanguineous);
     } else {
@@ -211,7 +233,7 @@ class FamilyFigureBuilder {
     if (c.children.empty()) return;
     // The sibship line stands above the row under the parents', where the
     // children are unless they were brought down beside a partner.
-    const int topRow = row + 1;
+    const int topRow = childrenRow;
     const double sibship = centreY(topRow) - h - kSibshipDrop;
     // Each child's way down: straight from the sibship line, or for a child
     // drawn further down (beside a partner from a later generation) through

@@ -95,22 +95,59 @@ std::vector<int> Rows(const Family& family, const Couples& couples, const std::v
     }
     return moved;
   };
+  // Partners brought to one row: first all of them; when that cannot hold
+  // (a cycle of such constraints, as when a man marries his niece and his
+  // son her mother's brother... or someone partners their own descendant),
+  // only founders, who have no parents to stay below.
   constexpr int kPasses = 64;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    bool moved = descend();
-    for (const auto& [a, b] : couples.pairs) {
-      const int r = std::max(row[static_cast<std::size_t>(a)], row[static_cast<std::size_t>(b)]);
-      for (int q : {a, b}) {
-        if (row[static_cast<std::size_t>(q)] != r) {
-          row[static_cast<std::size_t>(q)] = r;
-          moved = true;
+  for (bool everyone : {true, false}) {
+    if (!everyone) std::fill(row.begin(), row.end(), 0);
+    for (int pass = 0; pass < kPasses; ++pass) {
+      bool moved = descend();
+      for (const auto& [a, b] : couples.pairs) {
+        const bool fa = family.IsFounder(static_cast<std::size_t>(a)), fb = family.IsFounder(static_cast<std::size_t>(b));
+        if (!everyone && !fa && !fb) continue;
+        const int r = std::max(row[static_cast<std::size_t>(a)], row[static_cast<std::size_t>(b)]);
+        for (int q : {a, b}) {
+          if (!everyone && !family.IsFounder(static_cast<std::size_t>(q))) continue;
+          if (row[static_cast<std::size_t>(q)] != r) {
+            row[static_cast<std::size_t>(q)] = r;
+            moved = true;
+          }
         }
       }
+      if (!moved) return row;
     }
-    if (!moved) return row;
+  }
+  // Neither holds: rows by descent, each founder then once beside its
+  // lowest partner, and descent again below them.
+  std::fill(row.begin(), row.end(), 0);
+  descend();
+  for (const auto& [a, b] : couples.pairs) {
+    for (auto [founder, partner] : {std::pair{a, b}, std::pair{b, a}}) {
+      if (family.IsFounder(static_cast<std::size_t>(founder))) {
+        row[static_cast<std::size_t>(founder)] =
+            std::max(row[static_cast<std::size_t>(founder)], row[static_cast<std::size_t>(partner)]);
+      }
+    }
   }
   descend();
   return row;
+}
+
+// Rows numbered without gaps: a row nobody stands in is left out, the
+// order of the others kept.
+void CloseGaps(std::vector<int>& row) {
+  if (row.empty()) return;
+  const int last = *std::max_element(row.begin(), row.end());
+  std::vector<int> used(static_cast<std::size_t>(last) + 1, 0);
+  for (int r : row) used[static_cast<std::size_t>(r)] = 1;
+  std::vector<int> renumber(used.size(), 0);
+  int next = 0;
+  for (std::size_t r = 0; r < used.size(); ++r) {
+    if (used[r]) renumber[r] = next++;
+  }
+  for (int& r : row) r = renumber[static_cast<std::size_t>(r)];
 }
 
 // Positions in one row: as close to `desired` as the order allows, each at
@@ -214,6 +251,7 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   const Couples couples = FindCouples(family);
   const std::vector<int> order = ParentsFirst(family);
   placement.row = Rows(family, couples, order);
+  CloseGaps(placement.row);
   const int rowCount = 1 + *std::max_element(placement.row.begin(), placement.row.end());
   placement.rows.assign(static_cast<std::size_t>(rowCount), {});
 

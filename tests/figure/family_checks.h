@@ -134,7 +134,11 @@ inline void ExpectFamilyWellLaidOut(const family::Family& f, const FamilyFigure&
     const FamilyCouple& c = place.couples[k];
     const std::string who = what + " couple " + f.persons[static_cast<std::size_t>(c.first)].id + "+" +
                             f.persons[static_cast<std::size_t>(c.second)].id;
-    EXPECT_EQ(place.row[static_cast<std::size_t>(c.first)], place.row[static_cast<std::size_t>(c.second)]) << who;
+    // Partners stand in one row, unless the family's links forbid it (a
+    // cycle of "below the parents" and "beside the partner"), when the line
+    // joining them goes round everyone else.
+    EXPECT_EQ(place.row[static_cast<std::size_t>(c.first)] == place.row[static_cast<std::size_t>(c.second)], c.sameRow)
+        << who;
     std::vector<const LineItem*> partner, descent, sibship, child;
     for (const LineItem& l : d.lines) {
       if (l.group != static_cast<int>(k)) continue;
@@ -161,7 +165,9 @@ inline void ExpectFamilyWellLaidOut(const family::Family& f, const FamilyFigure&
     }
     ASSERT_EQ(descent.size(), 1u) << who;
     ASSERT_EQ(sibship.size(), 1u) << who;
-    EXPECT_TRUE(descent[0]->x1 > a.x && descent[0]->x1 < b.x) << who << ": descent outside the couple";
+    if (c.sameRow) {
+      EXPECT_TRUE(descent[0]->x1 > a.x && descent[0]->x1 < b.x) << who << ": descent outside the couple";
+    }
     EXPECT_TRUE(Near(descent[0]->y2, sibship[0]->y1)) << who << ": descent misses the sibship line";
     for (int kid : c.children) {
       const SymbolItem& s = *symbol[static_cast<std::size_t>(kid)];

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <set>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -113,6 +114,63 @@ TEST(FamilyFigure, RandomFamiliesAreWellLaidOut) {
     const FamilyFigure figure = BuildFamilyFigure(f, options);
     ASSERT_TRUE(figure.ok);
     test::ExpectFamilyWellLaidOut(f, figure, "seed " + std::to_string(seed));
+    if (HasFailure()) return;
+  }
+}
+
+// Families grown by any marriage at all between two persons of the family
+// who do not descend one from the other: sibs, cousins, uncle and niece
+// (a couple from two generations), remarriages, loops within loops.
+Family AnyMarriages(std::uint64_t seed, int persons) {
+  std::mt19937_64 random(seed);
+  auto below = [&](std::size_t n) { return static_cast<int>(random() % n); };
+  Family f;
+  f.name = "mariages";
+  auto add = [&](Sex sex, int father, int mother) {
+    FamilyPerson p;
+    p.id = "Q" + std::to_string(f.persons.size() + 1);
+    p.sex = sex;
+    p.father = father;
+    p.mother = mother;
+    p.phenotype = below(4) == 0 ? Phenotype::Affected : Phenotype::Normal;
+    f.persons.push_back(p);
+    return static_cast<int>(f.persons.size()) - 1;
+  };
+  std::vector<std::pair<int, int>> couples{{add(Sex::Male, -1, -1), add(Sex::Female, -1, -1)}};
+  add(Sex::Female, 0, 1);
+  add(Sex::Male, 0, 1);
+  while (static_cast<int>(f.size()) < persons) {
+    const int roll = below(10);
+    if (roll < 4) {
+      const auto [father, mother] = couples[static_cast<std::size_t>(below(couples.size()))];
+      add(below(2) ? Sex::Male : Sex::Female, father, mother);
+    } else if (roll < 7) {
+      const int p = below(f.size());
+      if (f.persons[static_cast<std::size_t>(p)].sex == Sex::Unknown) continue;
+      const bool man = f.persons[static_cast<std::size_t>(p)].sex == Sex::Male;
+      const int spouse = add(man ? Sex::Female : Sex::Male, -1, -1);
+      couples.emplace_back(man ? p : spouse, man ? spouse : p);
+      add(Sex::Male, couples.back().first, couples.back().second);
+    } else {
+      const int a = below(f.size()), b = below(f.size());
+      const auto& pa = f.persons[static_cast<std::size_t>(a)];
+      const auto& pb = f.persons[static_cast<std::size_t>(b)];
+      if (pa.sex != Sex::Male || pb.sex != Sex::Female) continue;
+      if (test::AncestorsOf(f, a).count(b) || test::AncestorsOf(f, b).count(a)) continue;
+      couples.emplace_back(a, b);
+      add(below(2) ? Sex::Male : Sex::Female, a, b);
+    }
+  }
+  return f;
+}
+
+TEST(FamilyFigure, AnyMarriagesAreWellLaidOut) {
+  for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+    const Family f = AnyMarriages(seed, 8 + static_cast<int>(seed % 100));
+    ASSERT_FALSE(family::CheckFamily(f).has_value()) << seed << ": " << *family::CheckFamily(f);
+    const FamilyFigure figure = BuildFamilyFigure(f, {});
+    ASSERT_TRUE(figure.ok);
+    test::ExpectFamilyWellLaidOut(f, figure, "marriages " + std::to_string(seed));
     if (HasFailure()) return;
   }
 }
@@ -288,3 +346,4 @@ TEST(FamilyFigure, ReferencePictures) {
 
 }  // namespace
 }  // namespace sylvane
+
