@@ -1,10 +1,15 @@
 // export ENTRY FILE: the entry as a file, the format by the extension: .json
 // the versioned pedigree form, .ped the six-column pedigree format, .svg,
 // .pdf and .png the figure in standard notation.
+// export FAMILYFILE FILE [--family ID]: the figure of a family of a family
+// file (.svg, .pdf, .png), with the probabilities of its exact calculation.
 
 #include <memory>
 
 #include "cli/archive_access.h"
+#include "cli/family_source.h"
+#include "cli/mode_choice.h"
+#include "cli/model_options.h"
 #include "cli/commands.h"
 #include "cli/figure_choice.h"
 #include "cli/output.h"
@@ -13,6 +18,7 @@
 #include "exchange/ped_file.h"
 #include "exchange/pedigree_json.h"
 #include "figure/cairo_output.h"
+#include "figure/family_figure.h"
 #include "text/cp437.h"
 
 namespace sylvane {
@@ -25,7 +31,42 @@ struct ExportOptions {
   std::optional<std::string> mode;
   std::optional<std::string> probabilities;
   std::optional<std::string> dpi;
+  std::optional<std::string> family;
+  ModelOptions model;
 };
+
+// The figure of a family of a family file.
+int RunFamilyExport(const CliContext& context, const CLI::App& command, const ExportOptions& options,
+                    FigureFormat format, int dpi, const std::string& source) {
+  int exitCode = kExitDone;
+  const std::optional<FigureFamily> computed =
+      ComputeFigureFamily(context, command, options.entry, options.family, options.model, exitCode);
+  if (!computed) return exitCode;
+  const family::FamilyCalculation& calc = computed->calculation;
+  const std::optional<ModeChoice> choice = ParseModeChoice(options.mode.value_or("suggest"), true);
+  const bool suggested = choice->suggest;
+  const int mode = suggested ? std::max(calc.suggested, 0) : choice->modes.front();
+  FamilyFigureOptions figureOptions;
+  figureOptions.mode = mode;
+  figureOptions.noModeCompatible = suggested && calc.suggested < 0;
+  const family::FamilyModeResult& result = calc.modes[static_cast<std::size_t>(mode)];
+  if (source == "exact") {
+    if (figureOptions.noModeCompatible) {
+      figureOptions.note = "Aucun mode n'est compatible avec les phénotypes : aucune probabilité.";
+    } else if (!result.possible) {
+      figureOptions.note = "Ce mode est impossible pour cette famille : aucune probabilité.";
+    } else {
+      figureOptions.result = &result;
+    }
+  }
+  const FamilyFigure figure = BuildFamilyFigure(computed->family, figureOptions);
+  if (!figure.ok) return context.Fail(computed->place + "pas de figure : " + figure.message);
+  std::optional<std::string> rendered = RenderFigure(figure.drawing, format, dpi);
+  if (!rendered) return context.Fail(options.file + " : la figure n'a pas pu être dessinée");
+  if (!WriteWholeFile(context, options.file, *rendered, exitCode)) return exitCode;
+  context.out << computed->place << "figure écrite dans " << options.file << "\n";
+  return kExitDone;
+}
 
 int RunExport(const CliContext& context, const CLI::App& command, const ExportOptions& options) {
   const std::string ext = LowerExtension(options.file);
@@ -54,12 +95,29 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
   }
   // The archive does not keep the mode a saved simulation ran under: its
   // shares are shown only under a mode the user names.
-  if (source == "saved" && !(options.mode && NamesOneMode(*options.mode))) {
+  if (source == "saved" && !IsFamilyFile(options.entry) && !(options.mode && NamesOneMode(*options.mode))) {
     return context.UsageError(command,
                               "--probabilities saved demande --mode ar, ad, xlr ou xld : l'archive ne garde pas le "
                               "mode de la simulation enregistrée");
   }
 
+  {
+    family::Model scratch;
+    if (auto error = ApplyModelOptions(options.model, scratch)) return context.UsageError(command, *error);
+  }
+  if (IsFamilyFile(options.entry)) {
+    if (!figure) {
+      return context.UsageError(command, "un fichier de familles s'exporte en figure : .svg, .pdf ou .png");
+    }
+    if (source == "saved") {
+      return context.UsageError(command, "--probabilities saved ne vaut que pour une entrée de l'archive");
+    }
+    return RunFamilyExport(context, command, options, *figure, dpi, source);
+  }
+  if (options.family || options.model.Given()) {
+    return context.UsageError(command, "--family, --allele-frequency et --penetrance ne valent que pour un fichier "
+                                       "de familles (.ped, .json, .tsv, .txt)");
+  }
   int exitCode = kExitDone;
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
@@ -94,9 +152,14 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
 
 void AddExportCommand(CLI::App& app, CliContext& context) {
   CLI::App* command = app.add_subcommand(
-      "export", "Exporte une entrée : .json (forme versionnée), .ped (six colonnes), .svg, .pdf ou .png (figure)");
+      "export",
+      "Exporte une entrée : .json (forme versionnée), .ped (six colonnes), .svg, .pdf ou .png (figure) ; ou la "
+      "figure d'une famille d'un fichier de familles");
   auto options = std::make_shared<ExportOptions>();
-  command->add_option("ENTRY", options->entry, "Le numéro de l'entrée (1 = la première) ou son nom")->required();
+  command->add_option("ENTRY", options->entry,
+                      "Le numéro de l'entrée (1 = la première) ou son nom ; ou un fichier de familles existant (.ped, "
+                      ".json, .tsv ou .txt), dont la figure d'une famille est écrite")
+      ->required();
   command->add_option("FILE", options->file, "Le fichier à écrire ; son extension en donne le format")->required();
   command->add_option("--mode", options->mode, std::string("Figure : le mode montré, ") + kFigureModeWords)
       ->type_name("MODE");
@@ -107,6 +170,9 @@ void AddExportCommand(CLI::App& app, CliContext& context) {
   command->add_option("--dpi", options->dpi,
                       "Image .png : la résolution en points par pouce, de 10 à 1200 (300 par défaut)")
       ->type_name("N");
+  command->add_option("--family", options->family, "Fichier de familles : la famille à dessiner (s'il en a plusieurs)")
+      ->type_name("ID");
+  AddModelOptions(*command, options->model);
   command->callback([&context, command, options] {
     context.Select([&context, command, options] { return RunExport(context, *command, *options); });
   });

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/family_output.h"
+#include "cli/family_source.h"
 #include "cli/mode_choice.h"
+#include "family/model_check.h"
 
 namespace sylvane {
 
@@ -79,6 +82,46 @@ FigureChoice FigureOptionsFor(std::string_view source, const Pedigree& pedigree,
   }
   choice.options = std::move(options);
   return choice;
+}
+
+std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const CLI::App& command,
+                                                const std::string& argument,
+                                                const std::optional<std::string>& familyId,
+                                                const ModelOptions& modelOptions, int& exitCode) {
+  std::optional<FamilySource> source = ReadFamilySource(context, argument, familyId, exitCode);
+  if (!source) return std::nullopt;
+  if (auto error = ApplyModelOptions(modelOptions, *source)) {
+    exitCode = context.UsageError(command, *error);
+    return std::nullopt;
+  }
+  if (source->families.size() != 1) {
+    std::string names;
+    for (const SourcedFamily& f : source->families) names += (names.empty() ? "" : ", ") + f.family.name;
+    // The file is sound; what is missing is the option that picks one of
+    // its families, as for risk and report.
+    exitCode = context.UsageError(command, TerminalText(source->file + " : " + std::to_string(source->families.size()) +
+                                                        " familles (" + names + ") : choisissez-en une avec --family"));
+    return std::nullopt;
+  }
+  SourcedFamily& sourced = source->families.front();
+  std::string error = sourced.error;
+  const int modes[] = {0, 1, 2, 3};
+  if (error.empty()) {
+    if (auto fault = family::CheckLiabilityClasses(sourced.family, sourced.model, modes)) error = *fault;
+  }
+  FigureFamily result;
+  if (error.empty()) {
+    result.calculation = family::CalculateFamily(sourced.family, sourced.model, modes);
+    error = result.calculation.error;
+  }
+  result.place = FamilyPlace(*source, sourced);
+  if (!error.empty()) {
+    exitCode = context.Fail(TerminalText(result.place + error));
+    return std::nullopt;
+  }
+  result.family = std::move(sourced.family);
+  result.model = std::move(sourced.model);
+  return result;
 }
 
 std::string WriteFailureReason(int error) {

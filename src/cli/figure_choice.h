@@ -10,6 +10,10 @@
 #include <string_view>
 
 #include "cli/cli_context.h"
+#include "cli/model_options.h"
+#include "family/calculation.h"
+#include "family/family.h"
+#include "family/model.h"
 #include "exact/exact.h"
 #include "figure/pedigree_figure.h"
 #include "pedigree/pedigree.h"
@@ -43,6 +47,25 @@ struct FigureChoice {
 // out under that mode). `suggested` is true when the mode was not given.
 FigureChoice FigureOptionsFor(std::string_view source, const Pedigree& pedigree, const ExactComparison& exact,
                               int mode, bool suggested);
+
+// A family of a file, with the calculation of the four modes, for a figure
+// or a report.
+struct FigureFamily {
+  family::Family family;
+  family::Model model;
+  family::FamilyCalculation calculation;
+  std::string place;  // "FILE : famille F : ", for messages
+};
+
+// Reads the file `argument` names and computes its family `familyId` (or
+// its one family) under the model options: a file that cannot be read, a
+// family refused, one of several not chosen and a calculation refused are
+// reported (exit code 1), a wrong model option is a usage error (exit 2),
+// the code in `exitCode`.
+std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const CLI::App& command,
+                                                const std::string& argument,
+                                                const std::optional<std::string>& familyId,
+                                                const ModelOptions& modelOptions, int& exitCode);
 
 // Writes `bytes` as `path`, whole or not at all: through a new file in the
 // same folder renamed over the old one, the file a symbolic link leads to

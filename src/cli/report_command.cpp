@@ -12,13 +12,13 @@
 #include "cli/archive_access.h"
 #include "cli/commands.h"
 #include "cli/family_output.h"
-#include "cli/family_report.h"
 #include "cli/family_source.h"
 #include "cli/figure_choice.h"
 #include "cli/mode_choice.h"
 #include "cli/output.h"
 #include "cli/risk_question.h"
 #include "exact/exact.h"
+#include "figure/family_report.h"
 #include "figure/french_text.h"
 #include "figure/report.h"
 #include "text/cp437.h"
@@ -82,11 +82,20 @@ int RunFamilyReport(const CliContext& context, const CLI::App& command, const Re
       ComputeQuestion(context, command, options.question, kAllModes, NamedMode(options), *question, exitCode);
   if (!result) return exitCode;
   const int mode = std::clamp(result->mode, 0, 3);
-  const family::Family& family = question->family.family;
-  const ReportContent content =
-      FamilyReportContent(family, question->family.model, result->calculation, mode, result->persons,
-                          AnswerSection(options, *result, mode), question->source.file, Today());
-  return WriteReport(context, options, content, TerminalText(family.name) + " : rapport de la famille");
+  FamilyReportInput input;
+  input.family = std::move(question->family.family);
+  input.model = question->family.model;
+  input.calculation = std::move(result->calculation);
+  input.date = Today();
+  input.mode = mode;
+  input.source = TerminalText(question->source.file);
+  input.answer = AnswerSection(options, *result, mode);
+  input.asked = result->persons;
+  std::string message;
+  std::optional<ReportContent> content = FamilyReportContent(input, message);
+  const std::string name = TerminalText(input.family.name);
+  if (!content) return context.Fail(question->place + "pas de rapport : " + message);
+  return WriteReport(context, options, *content, name + " : rapport de la famille");
 }
 
 int RunEntryReport(const CliContext& context, const CLI::App& command, const ReportOptions& options) {

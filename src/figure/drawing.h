@@ -42,6 +42,10 @@ struct LineItem {
   int generation = 0, slot = 0;
   // A partner line drawn double: the couple are related (consanguineous).
   bool doubled = false;
+  // In the figure of any family: the couple (FamilyPlacement::couples) a
+  // Partner, Descent or Sibship line belongs to, or the parents' couple of
+  // a Child line; -1 otherwise.
+  int group = -1;
 };
 
 enum class TextAlign { Left, Centre, Right };

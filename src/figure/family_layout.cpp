@@ -76,10 +76,13 @@ std::vector<int> ParentsFirst(const Family& family) {
 }
 
 // Rows by descent, partners brought to the lower of their rows, until
-// nothing moves (rows only grow, so this ends).
+// nothing moves. Rows only grow; a family where someone partners their own
+// descendant would make them grow for ever, so after a bounded number of
+// passes the last one follows descent alone (children below their parents,
+// such partners in different rows).
 std::vector<int> Rows(const Family& family, const Couples& couples, const std::vector<int>& order) {
   std::vector<int> row(family.size(), 0);
-  for (int pass = 0; pass < 1000; ++pass) {
+  auto descend = [&] {
     bool moved = false;
     for (int i : order) {
       const auto& p = family.persons[static_cast<std::size_t>(i)];
@@ -90,18 +93,61 @@ std::vector<int> Rows(const Family& family, const Couples& couples, const std::v
         moved = true;
       }
     }
-    for (const auto& [a, b] : couples.pairs) {
-      const int r = std::max(row[static_cast<std::size_t>(a)], row[static_cast<std::size_t>(b)]);
-      for (int q : {a, b}) {
-        if (row[static_cast<std::size_t>(q)] != r) {
-          row[static_cast<std::size_t>(q)] = r;
-          moved = true;
+    return moved;
+  };
+  // Partners brought to one row: first all of them; when that cannot hold
+  // (a cycle of such constraints, as when a man marries his niece and his
+  // son her mother's brother... or someone partners their own descendant),
+  // only founders, who have no parents to stay below.
+  constexpr int kPasses = 64;
+  for (bool everyone : {true, false}) {
+    if (!everyone) std::fill(row.begin(), row.end(), 0);
+    for (int pass = 0; pass < kPasses; ++pass) {
+      bool moved = descend();
+      for (const auto& [a, b] : couples.pairs) {
+        const bool fa = family.IsFounder(static_cast<std::size_t>(a)), fb = family.IsFounder(static_cast<std::size_t>(b));
+        if (!everyone && !fa && !fb) continue;
+        const int r = std::max(row[static_cast<std::size_t>(a)], row[static_cast<std::size_t>(b)]);
+        for (int q : {a, b}) {
+          if (!everyone && !family.IsFounder(static_cast<std::size_t>(q))) continue;
+          if (row[static_cast<std::size_t>(q)] != r) {
+            row[static_cast<std::size_t>(q)] = r;
+            moved = true;
+          }
         }
       }
+      if (!moved) return row;
     }
-    if (!moved) break;
   }
+  // Neither holds: rows by descent, each founder then once beside its
+  // lowest partner, and descent again below them.
+  std::fill(row.begin(), row.end(), 0);
+  descend();
+  for (const auto& [a, b] : couples.pairs) {
+    for (auto [founder, partner] : {std::pair{a, b}, std::pair{b, a}}) {
+      if (family.IsFounder(static_cast<std::size_t>(founder))) {
+        row[static_cast<std::size_t>(founder)] =
+            std::max(row[static_cast<std::size_t>(founder)], row[static_cast<std::size_t>(partner)]);
+      }
+    }
+  }
+  descend();
   return row;
+}
+
+// Rows numbered without gaps: a row nobody stands in is left out, the
+// order of the others kept.
+void CloseGaps(std::vector<int>& row) {
+  if (row.empty()) return;
+  const int last = *std::max_element(row.begin(), row.end());
+  std::vector<int> used(static_cast<std::size_t>(last) + 1, 0);
+  for (int r : row) used[static_cast<std::size_t>(r)] = 1;
+  std::vector<int> renumber(used.size(), 0);
+  int next = 0;
+  for (std::size_t r = 0; r < used.size(); ++r) {
+    if (used[r]) renumber[r] = next++;
+  }
+  for (int& r : row) r = renumber[static_cast<std::size_t>(r)];
 }
 
 // Positions in one row: as close to `desired` as the order allows, each at
@@ -136,14 +182,35 @@ void Settle(std::vector<double>& x, const std::vector<int>& members, const std::
 
 std::vector<bool> RelatedCouples(const Family& family, const std::vector<std::pair<int, int>>& couples) {
   const std::size_t n = family.size();
+  // Each founder's partners in children: a founder married in has children
+  // with one partner only, and then cannot be an ancestor of that partner
+  // (the partner would descend from their own child).
+  std::vector<int> onlyPartner(n, kNoParent);  // kNoParent: none yet; -2: several
+  for (const family::FamilyPerson& p : family.persons) {
+    if (p.father == kNoParent) continue;
+    for (auto [self, other] : {std::pair{p.father, p.mother}, std::pair{p.mother, p.father}}) {
+      int& only = onlyPartner[static_cast<std::size_t>(self)];
+      only = only == kNoParent || only == other ? other : -2;
+    }
+  }
   std::vector<std::uint32_t> stamp(n, 0);
   std::vector<int> stack;
   std::vector<bool> related(couples.size(), false);
   for (std::size_t k = 0; k < couples.size(); ++k) {
     const auto [a, b] = couples[k];
-    // A founder has no ancestors: unless the other descends from it, the
-    // two are unrelated, and most couples of a family have one such partner.
-    const auto mark = static_cast<std::uint32_t>(k + 1);
+    auto cannotBeAncestor = [&](int founder, int partner) {
+      if (!family.IsFounder(static_cast<std::size_t>(founder))) return false;
+      const int only = onlyPartner[static_cast<std::size_t>(founder)];
+      return only == kNoParent || only == partner;
+    };
+    // A founder has no ancestors: the two are related only if it is an
+    // ancestor of the other, which the common case above rules out at once.
+    if (cannotBeAncestor(a, b) || cannotBeAncestor(b, a)) continue;
+    // Mark a and its ancestors, then walk b and its ancestors until one is
+    // marked; the walk marks what it visits with a second stamp so as to
+    // visit each once.
+    const auto mark = static_cast<std::uint32_t>(2 * k + 1);
+    const auto seen = static_cast<std::uint32_t>(2 * k + 2);
     stack.assign({a});
     while (!stack.empty()) {
       const int p = stack.back();
@@ -157,10 +224,7 @@ std::vector<bool> RelatedCouples(const Family& family, const std::vector<std::pa
       }
     }
     stack.assign({b});
-    // Walk b and its ancestors; a stamp of this couple is shared ancestry.
-    // The walk stamps what it visits with a second mark to visit each once.
-    const std::uint32_t seen = mark | 0x80000000u;
-    while (!stack.empty() && !related[k]) {
+    while (!stack.empty()) {
       const int p = stack.back();
       stack.pop_back();
       std::uint32_t& s = stamp[static_cast<std::size_t>(p)];
@@ -187,6 +251,7 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   const Couples couples = FindCouples(family);
   const std::vector<int> order = ParentsFirst(family);
   placement.row = Rows(family, couples, order);
+  CloseGaps(placement.row);
   const int rowCount = 1 + *std::max_element(placement.row.begin(), placement.row.end());
   placement.rows.assign(static_cast<std::size_t>(rowCount), {});
 
@@ -290,9 +355,12 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
     auto [a, b] = couples.pairs[k];
     if (placement.position[static_cast<std::size_t>(a)] > placement.position[static_cast<std::size_t>(b)]) std::swap(a, b);
     FamilyCouple couple;
+    const bool sameRow = placement.row[static_cast<std::size_t>(a)] == placement.row[static_cast<std::size_t>(b)];
+    if (!sameRow && placement.row[static_cast<std::size_t>(a)] > placement.row[static_cast<std::size_t>(b)]) std::swap(a, b);
     couple.first = a;
     couple.second = b;
-    couple.adjacent = placement.position[static_cast<std::size_t>(b)] == placement.position[static_cast<std::size_t>(a)] + 1;
+    couple.sameRow = sameRow;
+    couple.adjacent = sameRow && placement.position[static_cast<std::size_t>(b)] == placement.position[static_cast<std::size_t>(a)] + 1;
     couple.children = couples.children[k];
     std::sort(couple.children.begin(), couple.children.end(), [&](int u, int v) {
       const auto ru = placement.row[static_cast<std::size_t>(u)], rv = placement.row[static_cast<std::size_t>(v)];
@@ -327,6 +395,12 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   auto middle = [&](const FamilyCouple& c) {
     return (placement.x[static_cast<std::size_t>(c.first)] + placement.x[static_cast<std::size_t>(c.second)]) / 2;
   };
+  // The couples with children of each row.
+  std::vector<std::vector<int>> parentsInRow(placement.rows.size());
+  for (std::size_t k = 0; k < placement.couples.size(); ++k) {
+    const FamilyCouple& c = placement.couples[k];
+    if (!c.children.empty()) parentsInRow[static_cast<std::size_t>(placement.row[static_cast<std::size_t>(c.first)])].push_back(static_cast<int>(k));
+  }
   for (int pass = 0; pass < 6; ++pass) {
     // Down: children spread under the middle of their parents; a person
     // without parents keeps beside its partner.
@@ -366,8 +440,8 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
       const std::vector<int>& members = placement.rows[r];
       std::vector<double> sum(members.size(), 0);
       std::vector<int> count(members.size(), 0);
-      for (const FamilyCouple& c : placement.couples) {
-        if (c.children.empty() || placement.row[static_cast<std::size_t>(c.first)] != static_cast<int>(r)) continue;
+      for (int index : parentsInRow[r]) {
+        const FamilyCouple& c = placement.couples[static_cast<std::size_t>(index)];
         double lo = 1e300, hi = -1e300;
         for (int child : c.children) {
           lo = std::min(lo, placement.x[static_cast<std::size_t>(child)]);
@@ -375,6 +449,9 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
         }
         const double shift = (lo + hi) / 2 - middle(c);
         for (int q : {c.first, c.second}) {
+          // A partner left in another row (one who partners their own
+          // descendant) is moved with its own row only.
+          if (placement.row[static_cast<std::size_t>(q)] != static_cast<int>(r)) continue;
           const auto k = static_cast<std::size_t>(placement.position[static_cast<std::size_t>(q)] - 1);
           sum[k] += placement.x[static_cast<std::size_t>(q)] + shift;
           ++count[k];

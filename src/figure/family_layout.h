@@ -29,6 +29,9 @@ struct FamilyCouple {
   // Neighbours in their row; when not, the partner line bridges over the
   // persons between them.
   bool adjacent = true;
+  // In one row: always, but for a person who partners their own descendant,
+  // who cannot stand in their row (`first` is then the upper one).
+  bool sameRow = true;
   std::vector<int> children;  // in their rows' order
 };
 

@@ -138,7 +138,10 @@ class ReportBuilder {
       const double right = i + 1 < columns.size() ? kMargin + columns[i + 1] : PageWidth() - kMargin;
       Page().texts.push_back(TextItem{cells[i], left, y_ - 2, kBody, TextAlign::Left, bold, right - left - 4, 0, 0});
     }
-    if (bold) Page().lines.push_back(LineItem{LineRole::Other, kMargin, y_ + 1, PageWidth() - kMargin, y_ + 1, 0, 0});
+    if (bold) {
+      Page().lines.push_back(LineItem{LineRole::Other, kMargin, y_ + 1, PageWidth() - kMargin, y_ + 1, 0, 0});
+      y_ += 2;  // clear of the first row's capitals
+    }
   }
 
   // A table whose rows carry over to the next page under their heading.
@@ -320,8 +323,9 @@ class ReportBuilder {
     }
     Paragraph(c_.tableNote, 8);
     std::vector<std::string> headings{"Personne", "Sexe", "Phénotype"};
-    std::vector<double> columns{0, 62, 117};
-    const double genotypeLeft = 177;
+    const double pc = c_.personColumn;
+    std::vector<double> columns{0, pc, pc + 55};
+    const double genotypeLeft = pc + 115;
     const double genotypeWidth = (PageWidth() - 2 * kMargin - genotypeLeft) / 3;
     for (std::size_t k = 0; k < c_.genotypeHeadings.size(); ++k) {
       headings.push_back(c_.genotypeHeadings[k]);
@@ -368,6 +372,15 @@ class ReportBuilder {
 
 std::string Utf8(const std::string& cp437) { return Utf8FromCp437(cp437); }
 
+}  // namespace
+
+const char* const kMarksParagraph =
+    "Marques de la figure : symbole plein, atteint ; point, porteur certain (probabilité 1) d'un allèle récessif, "
+    "non atteint ; hachures, phénotype inconnu mais atteint avec certitude selon le calcul ; « ? », phénotype "
+    "inconnu.";
+
+namespace {
+
 const char* const kGridModel[] = {
     "Les probabilités sont calculées exactement, sur les règles de transmission de la simulation : un gène à deux "
     "allèles, transmission mendélienne selon les règles du mode (autosomique ou lié au sexe, récessif ou "
@@ -380,12 +393,11 @@ const char* const kGridModel[] = {
     "Les parts de la simulation enregistrée, quand l'arbre en a, sont celles du dernier calcul approché fait sur "
     "cet arbre ; l'archive ne garde pas le mode de ce calcul : elles ne sont montrées que sous le mode demandé, et "
     "seulement si elles peuvent en venir.",
-    "Marques de la figure : symbole plein, atteint ; point, porteur certain (probabilité 1) d'un allèle récessif, "
-    "non atteint ; hachures, phénotype inconnu mais génotype de la maladie certain ; « ? », phénotype inconnu.",
+    kMarksParagraph,
 };
 
-// French typography for the model's paragraphs: non-breaking spaces before
-// ":" and ";" and inside « ».
+}  // namespace
+
 std::string Typeset(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -405,8 +417,6 @@ std::string Typeset(const std::string& text) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string LikelihoodText(const ReportModeRow& row) {
   if (!row.possible) return "0";

@@ -55,6 +55,7 @@ struct ReportContent {
   std::string modeName;    // the mode the table and the figure detail
   bool modePossible = false;
   std::vector<std::string> genotypeHeadings;
+  double personColumn = 62;  // the width of the table's first column
   std::vector<ReportPersonRow> persons;
   std::string tableNote;  // how to read the table's cells
   // The inputs that decide the result: lines, then tables.
@@ -106,6 +107,13 @@ int ReportMode(const ReportInput& input);
 
 // A French date: "18 décembre 2026".
 std::string FrenchDate(int day, int month, int year);
+
+// French typography for running text: non-breaking spaces before ":" and
+// ";" and inside « ».
+std::string Typeset(const std::string& text);
+
+// The paragraph of the model that explains the figure's marks.
+extern const char* const kMarksParagraph;
 
 // The likelihood as the report prints it: a probability, or for one that
 // underflows a double its power of ten ("≈ 10⁻³⁴⁵").

@@ -147,6 +147,56 @@ TEST_F(FigureCommandsTest, SymbolicLinksAreWrittenThrough) {
   EXPECT_EQ(Slurp(In("shared/new.pdf")).rfind("%PDF-", 0), 0u);
 }
 
+// A family of a family file drawn and reported like an entry.
+TEST_F(FigureCommandsTest, FamiliesOfAFile) {
+  std::ofstream(In("f.ped")) << "# two families\n"
+                                "roux gp 0 0 1 1\nroux gm 0 0 2 1\nroux a gp gm 1 1\nroux aw 0 0 2 1\n"
+                                "roux b gp gm 2 1\nroux bh 0 0 1 1\nroux x a aw 1 1\nroux y bh b 2 1\n"
+                                "roux c1 x y 2 2\nroux c2 x y 1 0\n"
+                                "autre p 0 0 1 1\nautre m 0 0 2 1\nautre k p m 1 2\n"
+                                "bad q 0 0 1 1\nbad r q 0 2 1\n";
+  const CliResult svg = Run({"export", In("f.ped"), In("roux.svg"), "--family", "roux"});
+  ASSERT_EQ(svg.code, kExitDone) << svg.err;
+  const std::string text = Slurp(In("roux.svg"));
+  EXPECT_TRUE(test::WellFormedXml(text));
+  for (const char* piece : {">roux<", ">IV-1<", ">c1<", "autosomal récessif — probabilités exactes", ">a/N 1.0000<",
+                            "couple apparenté"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+  }
+  ASSERT_EQ(Run({"export", In("f.ped"), In("autre.png"), "--family", "autre", "--dpi", "72"}).code, kExitDone);
+  EXPECT_GT(test::SizeOfPng(Slurp(In("autre.png"))).width, 0);
+  const CliResult report = Run({"report", In("f.ped"), In("roux.pdf"), "--family", "roux", "--allele-frequency", "0.02"});
+  ASSERT_EQ(report.code, kExitDone) << report.err;
+  const std::string pdf = test::PdfText(Slurp(In("roux.pdf")));
+  for (const char* piece : {"Famille : roux", "q = 0,02", "IV-1 c1", "page 1 sur"}) {
+    EXPECT_NE(pdf.find(piece), std::string::npos) << piece << "\n" << pdf;
+  }
+
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string inErr;
+  };
+  const std::vector<Case> cases = {
+      {{"export", In("f.ped"), In("x.svg")}, kExitUsage, "choisissez-en une avec --family"},
+      {{"export", In("f.ped"), In("x.svg"), "--family", "nobody"}, kExitBadFile, "nobody"},
+      {{"export", In("f.ped"), In("x.svg"), "--family", "bad"}, kExitBadFile, "bad"},
+      {{"export", In("f.ped"), In("x.json"), "--family", "roux"}, kExitUsage, "figure"},
+      {{"export", In("f.ped"), In("x.svg"), "--family", "roux", "--probabilities", "saved", "--mode", "ar"}, kExitUsage,
+       "saved"},
+      {{"export", In("f.ped"), In("x.svg"), "--family", "roux", "--allele-frequency", "2"}, kExitUsage, "2"},
+      {{"export", "1", In("x.svg"), "--family", "roux"}, kExitUsage, "fichier de familles"},
+      {{"report", "1", In("x.pdf"), "--family", "roux"}, kExitUsage, "fichier de familles"},
+      {{"report", In("f.ped"), In("x.pdf")}, kExitUsage, "--family ID pour choisir"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.code, c.code) << c.args[1] << " " << c.args[2] << ": " << result.err;
+    EXPECT_NE(result.err.find(c.inErr), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(In("x.svg")) || fs::exists(In("x.pdf")) || fs::exists(In("x.json")));
+  }
+}
+
 TEST_F(FigureCommandsTest, HelpGivesTheRangeOfDpi) {
   const CliResult help = RunCliWith({"export", "--help"});
   EXPECT_EQ(help.code, kExitDone);

@@ -1,0 +1,337 @@
+#include "figure/family_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "figure/figure_shares.h"
+#include "figure/french_text.h"
+#include "figure/legend.h"
+#include "figure/pedigree_figure.h"
+
+namespace sylvane {
+namespace {
+
+using family::Phenotype;
+using family::Sex;
+
+constexpr double kMargin = 28;
+constexpr double kSymbol = 20;
+constexpr double kCell = 74;
+constexpr double kCompactCell = 50;
+constexpr double kGap = 16;
+constexpr double kNumeralColumn = 34;
+constexpr double kLabelSize = 7;
+constexpr double kProbabilitySize = 6.5;
+constexpr double kLineStep = 8.5;
+constexpr double kLinesRoom = 28;
+constexpr double kSibshipDrop = 12;
+constexpr double kLargestCell = 120;
+constexpr std::size_t kLongestIdentifier = 24;
+
+int GridSex(Sex sex) { return sex == Sex::Male ? 0 : sex == Sex::Female ? 1 : 2; }
+
+class FamilyFigureBuilder {
+ public:
+  FamilyFigureBuilder(const family::Family& family, const FamilyFigureOptions& options)
+      : family_(family), options_(options), mode_(std::clamp(options.mode, 0, 3)) {}
+
+  FamilyFigure Build() {
+    FamilyFigure figure;
+    const bool printed = options_.result != nullptr && options_.printProbabilities && options_.result->possible;
+    double cell = options_.cell > 0 ? options_.cell : printed ? kCell : kCompactCell;
+    // Room for the identifiers, within reason: a longer one is cut.
+    bool anyId = false;
+    for (const family::FamilyPerson& p : family_.persons) {
+      if (p.id.empty()) continue;
+      anyId = true;
+      cell = std::max(cell, std::min(kLargestCell, EstimatedTextWidth(ShortIdentifier(p.id, kLongestIdentifier),
+                                                                      kLabelSize) + 10));
+    }
+    const double gap = options_.gap > 0 ? options_.gap : kGap;
+    figure.placement = PlaceFamily(family_, cell, gap);
+    const FamilyPlacement& place = figure.placement;
+    cell_ = cell;
+    const double pitch = kSymbol + 12 + (anyId ? kLineStep : 0) + (printed ? 3 * kLineStep : 0) + kLinesRoom;
+
+    Title();
+    const double treeLeft = kMargin + kNumeralColumn;
+    auto centreY = [&](int row) { return treeTop_ + kSymbol / 2 + 4 + row * pitch; };
+    auto X = [&](int p) { return treeLeft + place.x[static_cast<std::size_t>(p)]; };
+    double bottom = treeTop_;
+    for (std::size_t r = 0; r < place.rows.size(); ++r) {
+      drawing_.texts.push_back(TextItem{RomanNumeral(static_cast<int>(r) + 1), kMargin, centreY(static_cast<int>(r)) + 4,
+                                        10, TextAlign::Left, true, kNumeralColumn - 4, 0, 0});
+    }
+    for (std::size_t i = 0; i < family_.size(); ++i) {
+      const int p = static_cast<int>(i);
+      bottom = std::max(bottom, Person(p, X(p), centreY(place.row[i]), place, printed));
+    }
+    for (std::size_t k = 0; k < place.couples.size(); ++k) {
+      CoupleLines(static_cast<int>(k), place, X, centreY);
+    }
+    drawing_.width = std::max({treeLeft + place.width + kMargin, kLegendMinWidth + 2 * kMargin, titleWidth_});
+    legend_.diamondText = "sexe inconnu";
+    legend_.notationMode = printed ? mode_ : -1;
+    legend_.unknownSexNotation = legend_.diamonds;
+    const double legendHeight = AddLegend(drawing_, legend_, kMargin, bottom + 16, drawing_.width - 2 * kMargin);
+    drawing_.height = bottom + 16 + legendHeight + kMargin;
+    for (TextItem& text : drawing_.texts) {
+      if (text.maxWidth == 0) text.maxWidth = drawing_.width - 2 * kMargin;
+    }
+    figure.drawing = std::move(drawing_);
+    figure.ok = true;
+    return figure;
+  }
+
+ private:
+  void Title() {
+    if (!options_.title) {
+      treeTop_ = kMargin;
+      return;
+    }
+    const std::string name = family_.name.empty() ? "Famille" : family_.name;
+    const ProbabilitySource source = options_.result != nullptr ? ProbabilitySource::Exact : ProbabilitySource::None;
+    const std::string subtitle = FigureSubtitle(mode_, source, options_.noModeCompatible, 0);
+    drawing_.texts.push_back(TextItem{name, kMargin, kMargin + 14, 14, TextAlign::Left, true, 0, 0, 0});
+    drawing_.texts.push_back(TextItem{subtitle, kMargin, kMargin + 30, 9, TextAlign::Left, false, 0, 0, 0});
+    titleWidth_ = std::max(EstimatedTextWidth(name, 14), EstimatedTextWidth(subtitle, 9));
+    treeTop_ = kMargin + 48;
+    if (!options_.note.empty()) {
+      drawing_.texts.push_back(TextItem{options_.note, kMargin, kMargin + 43, 8, TextAlign::Left, false, 0, 0, 0});
+      titleWidth_ = std::max(titleWidth_, EstimatedTextWidth(options_.note, 8));
+      treeTop_ += 12;
+    }
+    titleWidth_ += 2 * kMargin;
+  }
+
+  // The symbol and texts of one person; returns the lowest point they reach.
+  double Person(int p, double x, double y, const FamilyPlacement& place, bool printed) {
+    const family::FamilyPerson& person = family_.persons[static_cast<std::size_t>(p)];
+    const int row = place.row[static_cast<std::size_t>(p)] + 1;
+    const int slot = place.position[static_cast<std::size_t>(p)];
+    SymbolItem symbol;
+    symbol.kind = person.sex == Sex::Male ? SymbolKind::Square
+                  : person.sex == Sex::Female ? SymbolKind::Circle
+                                              : SymbolKind::Diamond;
+    symbol.x = x;
+    symbol.y = y;
+    symbol.size = kSymbol;
+    symbol.filled = person.phenotype == Phenotype::Affected;
+    symbol.unknownMark = person.phenotype == Phenotype::Unknown;
+    symbol.generation = row;
+    symbol.slot = slot;
+    symbol.proband = person.proband;
+    symbol.deceased = person.deceased;
+    PersonShares shares;
+    const family::FamilyModeResult* result = options_.result;
+    if (result != nullptr && result->possible && static_cast<std::size_t>(p) < result->probabilities.size()) {
+      shares.known = true;
+      shares.share = result->probabilities[static_cast<std::size_t>(p)];
+      MarkFacts facts;
+      facts.mode = mode_;
+      facts.affected = symbol.filled;
+      facts.unknownPhenotype = symbol.unknownMark;
+      facts.oneCopyIsCarrier = mode_ == 0 || (mode_ == 2 && person.sex == Sex::Female);
+      facts.known = true;
+      facts.oneCopy = shares.share[1];
+      facts.affectedProbability = static_cast<std::size_t>(p) < result->affectedRisk.size()
+                                      ? result->affectedRisk[static_cast<std::size_t>(p)]
+                                      : 0.0;
+      const PersonMark mark = MarkFor(facts);
+      symbol.carrierDot = mark == PersonMark::CarrierDot;
+      symbol.presumedAffected = mark == PersonMark::PresumedAffected;
+    }
+    drawing_.symbols.push_back(symbol);
+    legend_.men = legend_.men || person.sex == Sex::Male;
+    legend_.women = legend_.women || person.sex == Sex::Female;
+    legend_.diamonds = legend_.diamonds || person.sex == Sex::Unknown;
+    legend_.affected = legend_.affected || symbol.filled;
+    legend_.carrier = legend_.carrier || symbol.carrierDot;
+    legend_.presumedAffected = legend_.presumedAffected || symbol.presumedAffected;
+    legend_.unknownPhenotype = legend_.unknownPhenotype || symbol.unknownMark;
+    legend_.proband = legend_.proband || symbol.proband;
+    legend_.deceased = legend_.deceased || symbol.deceased;
+
+    const double room = cell_ - 8;
+    double baseline = y + kSymbol / 2 + 10;
+    drawing_.texts.push_back(
+        TextItem{FamilyLabel(place, p), x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
+    if (!person.id.empty()) {
+      baseline += kLineStep;
+      drawing_.texts.push_back(TextItem{ShortIdentifier(person.id, kLongestIdentifier), x, baseline, kLabelSize,
+                                        TextAlign::Centre, false, room, row, slot});
+    }
+    if (printed) {
+      for (const std::string& line : ProbabilityLines(mode_, GridSex(person.sex), shares)) {
+        baseline += kLineStep;
+        drawing_.texts.push_back(TextItem{line, x, baseline, kProbabilitySize, TextAlign::Centre, false, room, row, slot});
+      }
+    }
+    return baseline + 3;
+  }
+
+  template <class XOf, class YOf>
+  void CoupleLines(int k, const FamilyPlacement& place, XOf X, YOf centreY) {
+    const FamilyCouple& c = place.couples[static_cast<std::size_t>(k)];
+    const double h = kSymbol / 2;
+    const int row = place.row[static_cast<std::size_t>(c.first)];
+    const double y = centreY(row);
+    const double left = X(c.first), right = X(c.second);
+    const int g = row + 1, s = place.position[static_cast<std::size_t>(c.first)];
+    auto line = [&](LineRole role, double x1, double y1, double x2, double y2, bool doubled) {
+      LineItem l{role, x1, y1, x2, y2, g, s, doubled};
+      l.group = k;
+      drawing_.lines.push_back(l);
+    };
+    legend_.consanguineous = legend_.consanguineous || c.consanguineous;
+    double descentX = (left + right) / 2;
+    double descentTop = y;
+    int childrenRow = row + 1;
+    if (!c.sameRow) {
+      // Partners in two rows: from the upper one's side into the free space
+      // beside it, down through the free space of each row between, to the
+      // other's top; the line of descent leaves it beside the lower one.
+      const int lowRow = place.row[static_cast<std::size_t>(c.second)];
+      const double sign = right >= left ? 1 : -1;
+      double x = FreeX(place, row, left + sign * cell_ / 2, X);
+      std::vector<std::pair<double, double>> path{{left + sign * h, y}, {x, y}};
+      double step = y;
+      for (int r = row; r < lowRow; ++r) {
+        step = centreY(r + 1) - h - kSibshipDrop / 2;
+        path.emplace_back(x, step);
+        x = r + 1 == lowRow ? right : FreeX(place, r + 1, right, X);
+        path.emplace_back(x, step);
+      }
+      path.emplace_back(right, centreY(lowRow) - h);
+      for (std::size_t q = 0; q + 1 < path.size(); ++q) {
+        if (path[q] != path[q + 1]) {
+          line(LineRole::Partner, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
+               c.consanguineous);
+        }
+      }
+      descentX = FreeX(place, lowRow, right + cell_ / 2, X);
+      descentTop = step;
+      if (!c.children.empty()) line(LineRole::Partner, right, step, descentX, step, c.consanguineous);
+      childrenRow = lowRow + 1;
+    } else if (c.adjacent) {
+      line(LineRole::Partner, left + h, y, right - h, y, c.consanguineous);
+    } else {
+      // Over the persons between them: up from each partner's top, across
+      // above the row, at a height of its own so that bridges do not merge.
+      const double bridge = y - h - 5 - 3 * (k % 3);
+      const double a = left + h * 0.5, b = right - h * 0.5;
+      line(LineRole::Partner, a, y - h, a, bridge, false);
+      line(LineRole::Partner, a, bridge, b, bridge, c.consanguineous);
+      line(LineRole::Partner, b, bridge, b, y - h, false);
+      // The line of descent leaves the bridge between the left partner and
+      // its neighbour, where no one stands.
+      descentX = left + cell_ / 2;
+      descentTop = bridge;
+    }
+    if (c.children.empty()) return;
+    // The sibship line stands above the row under the parents', where the
+    // children are unless they were brought down beside a partner.
+    const int topRow = childrenRow;
+    const double sibship = centreY(topRow) - h - kSibshipDrop;
+    // Each child's way down: straight from the sibship line, or for a child
+    // drawn further down (beside a partner from a later generation) through
+    // the free space between the persons of every row it passes, with
+    // steps just above each row.
+    std::vector<std::vector<std::pair<double, double>>> paths;
+    double lo = descentX, hi = descentX;
+    for (int child : c.children) {
+      const int childRow = place.row[static_cast<std::size_t>(child)];
+      const double cx = X(child);
+      std::vector<std::pair<double, double>> path;
+      double x = childRow == topRow ? cx : FreeX(place, topRow, cx, X);
+      path.emplace_back(x, sibship);
+      for (int r = topRow; r < childRow; ++r) {
+        const double step = centreY(r + 1) - h - kSibshipDrop / 2;
+        path.emplace_back(x, step);
+        x = r + 1 == childRow ? cx : FreeX(place, r + 1, cx, X);
+        path.emplace_back(x, step);
+      }
+      path.emplace_back(cx, centreY(childRow) - h);
+      lo = std::min(lo, path.front().first);
+      hi = std::max(hi, path.front().first);
+      paths.push_back(std::move(path));
+    }
+    line(LineRole::Descent, descentX, descentTop, descentX, sibship, false);
+    line(LineRole::Sibship, lo, sibship, hi, sibship, false);
+    for (std::size_t j = 0; j < c.children.size(); ++j) {
+      const int child = c.children[j];
+      const auto& path = paths[j];
+      for (std::size_t q = 0; q + 1 < path.size(); ++q) {
+        if (path[q] == path[q + 1]) continue;
+        LineItem l{LineRole::Child, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
+                   place.row[static_cast<std::size_t>(child)] + 1, place.position[static_cast<std::size_t>(child)], false};
+        l.group = k;
+        drawing_.lines.push_back(l);
+      }
+    }
+  }
+
+  // The x nearest `x` where a vertical line passes row `row` touching no
+  // one: halfway between two neighbours, or beyond either end.
+  template <class XOf>
+  double FreeX(const FamilyPlacement& place, int row, double x, XOf X) const {
+    const std::vector<int>& members = place.rows[static_cast<std::size_t>(row)];
+    if (members.empty()) return x;
+    // The first member right of x.
+    std::size_t lo = 0, hi = members.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (X(members[mid]) < x) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo == 0) return std::min(x, X(members.front()) - cell_ / 2);
+    if (lo == members.size()) return std::max(x, X(members.back()) + cell_ / 2);
+    return (X(members[lo - 1]) + X(members[lo])) / 2;
+  }
+
+  const family::Family& family_;
+  const FamilyFigureOptions& options_;
+  int mode_;
+  double cell_ = kCell;
+  LegendContent legend_;
+  Drawing drawing_;
+  double treeTop_ = 0;
+  double titleWidth_ = 0;
+};
+
+}  // namespace
+
+std::string FamilyLabel(const FamilyPlacement& placement, int person) {
+  return RomanNumeral(placement.row[static_cast<std::size_t>(person)] + 1) + "-" +
+         std::to_string(placement.position[static_cast<std::size_t>(person)]);
+}
+
+std::string ShortIdentifier(const std::string& id, std::size_t characters) {
+  std::size_t count = 0, i = 0;
+  for (; i < id.size(); ++i) {
+    if ((static_cast<unsigned char>(id[i]) & 0xC0) != 0x80 && count++ == characters) break;
+  }
+  if (i >= id.size()) return id;
+  // Cut before the character that would be one too many, and one more for the ellipsis.
+  std::size_t cut = i;
+  do {
+    --cut;
+  } while (cut > 0 && (static_cast<unsigned char>(id[cut]) & 0xC0) == 0x80);
+  return id.substr(0, cut) + "…";
+}
+
+FamilyFigure BuildFamilyFigure(const family::Family& family, const FamilyFigureOptions& options) {
+  if (family.persons.empty()) {
+    FamilyFigure figure;
+    figure.message = "la famille est vide";
+    return figure;
+  }
+  return FamilyFigureBuilder(family, options).Build();
+}
+
+}  // namespace sylvane

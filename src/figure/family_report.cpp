@@ -1,0 +1,193 @@
+#include "figure/family_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "family/model_check.h"
+#include "figure/family_figure.h"
+#include "figure/french_text.h"
+
+namespace sylvane {
+namespace {
+
+using family::Sex;
+
+const std::string kC = kColon;
+
+std::string SexWord(Sex sex) { return sex == Sex::Male ? "Masculin" : sex == Sex::Female ? "Féminin" : "Inconnu"; }
+std::string PhenotypeWord(family::Phenotype p) {
+  return p == family::Phenotype::Normal ? "Normal" : p == family::Phenotype::Affected ? "Atteint" : "Inconnu";
+}
+
+// A model's number: as few decimals as it needs, with a comma.
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  std::string text = buffer;
+  for (char& c : text) {
+    if (c == '.') c = ',';
+  }
+  return text;
+}
+
+std::string PenetranceText(int mode, const family::Penetrance& p) {
+  const std::string sep = std::string(kNbsp) + "; ";
+  std::string text = Number(p.female[0]) + sep + Number(p.female[1]) + sep + Number(p.female[2]);
+  if (mode == 2 || mode == 3) {
+    text = "femmes " + text + ", hommes " + Number(p.male[0]) + sep + Number(p.male[1]);
+  }
+  return text;
+}
+
+const char* const kFamilyModelParagraph =
+      "Les probabilités sont calculées exactement sur la famille entière, boucles comprises : un gène à deux "
+      "allèles ; les fondateurs portent l'allèle de la maladie selon Hardy-Weinberg à la fréquence q (un homme, "
+      "dans les modes liés au sexe, le porte avec q) ; transmission mendélienne selon le mode ; la probabilité "
+      "d'être atteint est la pénétrance de la classe de la personne selon son génotype ; un phénotype inconnu "
+      "n'impose rien. La probabilité a posteriori d'un mode est sa vraisemblance rapportée à la somme de celles "
+      "des quatre modes, avec des probabilités a priori égales.";
+
+const char* const kEvidenceParagraph =
+    "Les résultats de tests et les génotypes connus entrent comme des preuves : un test détecte l'allèle de la "
+    "maladie avec sa sensibilité (probabilité d'un résultat positif chez un porteur) et sa spécificité "
+    "(probabilité d'un résultat négatif chez un non-porteur). Un enfant à venir est un enfant du couple, de "
+    "phénotype inconnu, de sexe inconnu sauf mention. Le risque d'être atteint d'une personne de phénotype "
+    "inconnu est la somme, sur ses génotypes, de leur probabilité par la pénétrance de sa classe.";
+
+bool HasEvidence(const family::Family& f) {
+  for (const family::FamilyPerson& p : f.persons) {
+    if (!p.tests.empty() || p.knownGenotype || p.hypothetical) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int FamilyReportMode(const FamilyReportInput& input) {
+  if (input.mode && *input.mode >= 0 && *input.mode < 4) return *input.mode;
+  return std::clamp(input.calculation.suggested, 0, 3);
+}
+
+std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input, std::string& message) {
+  const family::FamilyCalculation& calc = input.calculation;
+  if (!calc.ok() || calc.modes.size() != 4) {
+    message = calc.ok() ? "le calcul ne porte pas sur les quatre modes" : calc.error;
+    return std::nullopt;
+  }
+  const int mode = FamilyReportMode(input);
+  const family::FamilyModeResult& chosen = calc.modes[static_cast<std::size_t>(mode)];
+  const family::Family& f = input.family;
+  ReportContent c;
+  c.name = f.name.empty() ? "Famille" : f.name;
+  c.date = input.date;
+  const bool anyPossible = calc.suggested >= 0;
+  for (int m = 0; m < 4; ++m) {
+    const family::FamilyModeResult& r = calc.modes[static_cast<std::size_t>(m)];
+    ReportModeRow row;
+    row.name = family::ModeName(m);
+    row.possible = r.possible;
+    row.likelihood = r.likelihood;
+    if (r.possible) row.log10Likelihood = r.log10Likelihood;
+    if (anyPossible) row.posterior = calc.posterior[static_cast<std::size_t>(m)];
+    c.modes.push_back(row);
+  }
+  c.suggestion = anyPossible ? family::ModeName(calc.suggested) : "aucun mode compatible";
+  c.modeName = family::ModeName(mode);
+  c.modePossible = chosen.possible;
+
+  // The inputs: the model and what the family holds.
+  std::size_t founders = 0;
+  for (std::size_t i = 0; i < f.size(); ++i) founders += f.IsFounder(i) ? 1 : 0;
+  c.inputLines.push_back(Typeset("Famille : " + std::to_string(f.size()) + " personnes, dont " +
+                                 std::to_string(founders) + " fondateurs" +
+                                 (input.source.empty() ? "" : ", lue de " + Quoted(input.source)) + "."));
+  c.inputLines.push_back(Typeset("Fréquence de l'allèle de la maladie : q = " + Number(input.model.alleleFrequency) +
+                                 " ; les fondateurs sans génotype propre sont tirés selon Hardy-Weinberg."));
+  ReportTable penetrance;
+  penetrance.headings = {"Mode", "Classe", "Pénétrance (0, 1, 2 copies)"};
+  penetrance.columns = {0, 130, 185};
+  for (int m = 0; m < 4; ++m) {
+    for (const auto& [k, p] : input.model.penetrance[static_cast<std::size_t>(m)]) {
+      penetrance.rows.push_back({family::ModeName(m), std::to_string(k), PenetranceText(m, p)});
+    }
+  }
+  c.inputTables.push_back(std::move(penetrance));
+  c.inputNotes.push_back(Typeset("Pénétrance : la probabilité d'être atteint selon le nombre de copies de l'allèle "
+                                 "de la maladie ; dans les modes liés au sexe, pour les hommes N/Y puis a/Y."));
+
+  const bool xLinked = mode == 2 || mode == 3;
+  const std::string d = mode == 1 || mode == 3 ? "A" : "a", n = mode == 1 || mode == 3 ? "n" : "N";
+  c.genotypeHeadings = xLinked ? std::vector<std::string>{n + "/" + n + " ou " + n + "/Y", d + "/" + n + " ou " + d + "/Y",
+                                                         d + "/" + d}
+                               : std::vector<std::string>{n + "/" + n, d + "/" + n, d + "/" + d};
+  c.tableNote = Typeset(std::string(xLinked ? "Colonnes par nombre de copies de l'allèle de la maladie (pour un homme "
+                                              "un seul X ; pour une personne de sexe inconnu, la colonne du milieu "
+                                              "réunit fils " + d + "/Y et fille " + d + "/" + n + "). "
+                                            : "Colonnes par génotype. ") +
+                        "Dans chaque case : la probabilité exacte ; « — » : génotype impossible pour le sexe.");
+  c.personColumn = 110;
+
+  c.answer = input.answer;
+  const auto row = [&](std::size_t p, const std::string& label) {
+    const family::FamilyPerson& person = f.persons[p];
+    ReportPersonRow line{(label.empty() ? "" : label + " ") + ShortIdentifier(person.id, 12) +
+                             (person.hypothetical ? " (à venir)" : ""),
+                         SexWord(person.sex), PhenotypeWord(person.phenotype), {}};
+    for (int k = 0; k < 3; ++k) {
+      if (xLinked && person.sex == Sex::Male && k == 2) {
+        line.cells.push_back("—");
+      } else if (p < chosen.probabilities.size()) {
+        line.cells.push_back(FrenchProbability(chosen.probabilities[p][static_cast<std::size_t>(k)]));
+      } else {
+        line.cells.push_back("—");
+      }
+    }
+    c.persons.push_back(std::move(line));
+  };
+  if (f.size() > kReportedPersons) {
+    std::vector<bool> shown(f.size(), false);
+    for (const std::size_t p : input.asked) {
+      if (p < f.size()) shown[p] = true;
+    }
+    for (std::size_t p = 0; p < f.size(); ++p) {
+      if (shown[p] || f.persons[p].hypothetical) row(p, "");
+    }
+    c.inputLines.push_back(Typeset("Au-delà de " + std::to_string(kReportedPersons) +
+                                   " personnes, la figure n'est pas dessinée dans ce rapport (export la dessine) "
+                                   "et le tableau ne montre que les personnes de la question."));
+    c.model.push_back(Typeset(kFamilyModelParagraph));
+    if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
+    return c;
+  }
+  FamilyFigureOptions options;
+  options.mode = mode;
+  options.result = chosen.possible ? &chosen : nullptr;
+  options.printProbabilities = false;
+  options.title = false;
+  FamilyFigure figure = BuildFamilyFigure(f, options);
+  if (!figure.ok) {
+    message = figure.message;
+    return std::nullopt;
+  }
+  // The table in the figure's order: row by row, left to right, each person
+  // by its label and identifier.
+  for (const std::vector<int>& placed : figure.placement.rows) {
+    for (int p : placed) row(static_cast<std::size_t>(p), FamilyLabel(figure.placement, p));
+  }
+  c.figure = std::move(figure.drawing);
+  c.figureCaption = "Figure" + kC + " " + c.name + ", marques selon le mode " + Quoted(c.modeName) +
+                    (chosen.possible ? "" : " (impossible" + kC + " aucune marque de calcul)");
+  c.model.push_back(Typeset(kFamilyModelParagraph));
+  if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
+  c.model.push_back(Typeset(kMarksParagraph));
+  return c;
+}
+
+ReportResult BuildFamilyReport(const FamilyReportInput& input) {
+  ReportResult result;
+  std::optional<ReportContent> content = FamilyReportContent(input, result.message);
+  if (!content) return result;
+  return BuildReportPages(*content);
+}
+
+}  // namespace sylvane

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <array>
+#include <set>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "family/calculation.h"
+#include "family/check.h"
+#include "figure/cairo_output.h"
+#include "figure/family_checks.h"
+#include "figure/family_figure.h"
+#include "figure/file_checks.h"
+#include "figure/font_state.h"
+#include "support/family_generator.h"
+
+namespace sylvane {
+namespace {
+
+using family::Family;
+using family::FamilyPerson;
+using family::Phenotype;
+using family::Sex;
+
+// A family written as lines "ID SEX FATHER MOTHER PHENOTYPE", sex M, F or
+// ?, parents "-" for none, phenotype N, A or ?.
+Family FamilyOf(const std::string& name, const std::vector<std::string>& lines) {
+  Family f;
+  f.name = name;
+  std::vector<std::array<std::string, 5>> rows;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::array<std::string, 5> r;
+    for (auto& field : r) in >> field;
+    rows.push_back(r);
+  }
+  auto index = [&](const std::string& id) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i][0] == id) return static_cast<int>(i);
+    }
+    return family::kNoParent;
+  };
+  for (const auto& r : rows) {
+    FamilyPerson p;
+    p.id = r[0];
+    p.sex = r[1] == "M" ? Sex::Male : r[1] == "F" ? Sex::Female : Sex::Unknown;
+    p.father = r[2] == "-" ? family::kNoParent : index(r[2]);
+    p.mother = r[3] == "-" ? family::kNoParent : index(r[3]);
+    p.phenotype = r[4] == "A" ? Phenotype::Affected : r[4] == "N" ? Phenotype::Normal : Phenotype::Unknown;
+    f.persons.push_back(p);
+  }
+  return f;
+}
+
+// First cousins with an affected child; the man of the second generation
+// had a first wife too (a half-sib of the cousin); a proband, a deceased
+// grandfather and a child of unknown sex.
+Family CousinFamily() {
+  Family f = FamilyOf("Famille Roux", {
+                                          "gp M - - N",     "gm F - - N",     "a M gp gm N",    "aw F - - N",
+                                          "b F gp gm N",    "bh M - - N",     "x M a aw N",     "y F bh b N",
+                                          "bh2 F - - N",    "z M bh bh2 N",   "c1 F x y A",     "c2 M x y N",
+                                          "c3 ? x y ?",
+                                      });
+  f.persons[0].deceased = true;
+  f.persons[10].proband = true;
+  return f;
+}
+
+template <typename Check>
+std::string FailuresOf(Check check) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    check();
+  }
+  std::string messages;
+  for (int i = 0; i < results.size(); ++i) messages += results.GetTestPartResult(i).message() + std::string("\n");
+  return messages;
+}
+
+TEST(FamilyFigure, CousinsHalfSibsProbandAndDeceased) {
+  const Family f = CousinFamily();
+  ASSERT_FALSE(family::CheckFamily(f).has_value());
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  test::ExpectFamilyWellLaidOut(f, figure, "cousins");
+  const FamilyPlacement& place = figure.placement;
+  // Three rows; the cousins' couple is the one double-lined.
+  EXPECT_EQ(place.rows.size(), 4u);
+  int doubled = 0;
+  for (const FamilyCouple& c : place.couples) doubled += c.consanguineous ? 1 : 0;
+  EXPECT_EQ(doubled, 1);
+  // bh, with two partners, stands between them.
+  const int bh = 5, b = 4, bh2 = 8;
+  EXPECT_EQ(std::abs(place.position[bh] - place.position[b]), 1);
+  EXPECT_EQ(std::abs(place.position[bh] - place.position[bh2]), 1);
+  EXPECT_NE(place.position[b], place.position[bh2]);
+}
+
+TEST(FamilyFigure, RandomFamiliesAreWellLaidOut) {
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    const int persons = 10 + static_cast<int>(seed * 5 % 190);
+    const Family f = test::FamilyGrower(seed).Grow(persons, static_cast<int>(seed % 5));
+    ASSERT_FALSE(family::CheckFamily(f).has_value()) << seed;
+    FamilyFigureOptions options;
+    options.mode = static_cast<int>(seed % 4);
+    const int modes[] = {options.mode};
+    const family::FamilyCalculation calc = family::CalculateFamily(f, family::Model(), modes);
+    if (seed % 2 == 0 && calc.ok()) options.result = &calc.modes[0];
+    const FamilyFigure figure = BuildFamilyFigure(f, options);
+    ASSERT_TRUE(figure.ok);
+    test::ExpectFamilyWellLaidOut(f, figure, "seed " + std::to_string(seed));
+    if (HasFailure()) return;
+  }
+}
+
+// Families grown by any marriage at all between two persons of the family
+// who do not descend one from the other: sibs, cousins, uncle and niece
+// (a couple from two generations), remarriages, loops within loops.
+Family AnyMarriages(std::uint64_t seed, int persons) {
+  std::mt19937_64 random(seed);
+  auto below = [&](std::size_t n) { return static_cast<int>(random() % n); };
+  Family f;
+  f.name = "mariages";
+  auto add = [&](Sex sex, int father, int mother) {
+    FamilyPerson p;
+    p.id = "Q" + std::to_string(f.persons.size() + 1);
+    p.sex = sex;
+    p.father = father;
+    p.mother = mother;
+    p.phenotype = below(4) == 0 ? Phenotype::Affected : Phenotype::Normal;
+    f.persons.push_back(p);
+    return static_cast<int>(f.persons.size()) - 1;
+  };
+  std::vector<std::pair<int, int>> couples{{add(Sex::Male, -1, -1), add(Sex::Female, -1, -1)}};
+  add(Sex::Female, 0, 1);
+  add(Sex::Male, 0, 1);
+  while (static_cast<int>(f.size()) < persons) {
+    const int roll = below(10);
+    if (roll < 4) {
+      const auto [father, mother] = couples[static_cast<std::size_t>(below(couples.size()))];
+      add(below(2) ? Sex::Male : Sex::Female, father, mother);
+    } else if (roll < 7) {
+      const int p = below(f.size());
+      if (f.persons[static_cast<std::size_t>(p)].sex == Sex::Unknown) continue;
+      const bool man = f.persons[static_cast<std::size_t>(p)].sex == Sex::Male;
+      const int spouse = add(man ? Sex::Female : Sex::Male, -1, -1);
+      couples.emplace_back(man ? p : spouse, man ? spouse : p);
+      add(Sex::Male, couples.back().first, couples.back().second);
+    } else {
+      const int a = below(f.size()), b = below(f.size());
+      const auto& pa = f.persons[static_cast<std::size_t>(a)];
+      const auto& pb = f.persons[static_cast<std::size_t>(b)];
+      if (pa.sex != Sex::Male || pb.sex != Sex::Female) continue;
+      if (test::AncestorsOf(f, a).count(b) || test::AncestorsOf(f, b).count(a)) continue;
+      couples.emplace_back(a, b);
+      add(below(2) ? Sex::Male : Sex::Female, a, b);
+    }
+  }
+  return f;
+}
+
+TEST(FamilyFigure, AnyMarriagesAreWellLaidOut) {
+  for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+    const Family f = AnyMarriages(seed, 8 + static_cast<int>(seed % 100));
+    ASSERT_FALSE(family::CheckFamily(f).has_value()) << seed << ": " << *family::CheckFamily(f);
+    const FamilyFigure figure = BuildFamilyFigure(f, {});
+    ASSERT_TRUE(figure.ok);
+    test::ExpectFamilyWellLaidOut(f, figure, "marriages " + std::to_string(seed));
+    if (HasFailure()) return;
+  }
+}
+
+// The checks catch a person moved onto its neighbour, a consanguineous
+// couple drawn with a single line, and a child line off its child.
+TEST(FamilyFigure, ChecksCatchPlantedFaults) {
+  const Family f = CousinFamily();
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  EXPECT_EQ(FailuresOf([&] { test::ExpectFamilyWellLaidOut(f, figure, "as built"); }), "");
+
+  FamilyFigure moved = figure;
+  const SymbolItem& first = moved.drawing.symbols[0];
+  const int g = first.generation, s = first.slot;
+  for (SymbolItem& sym : moved.drawing.symbols) {
+    if (sym.generation == g && sym.slot == s + 1) sym.x = first.x + 5;
+  }
+  for (TextItem& t : moved.drawing.texts) {
+    if (t.generation == g && t.slot == s + 1) t.x = first.x + 5;
+  }
+  EXPECT_NE(FailuresOf([&] { test::ExpectFamilyWellLaidOut(f, moved, "moved"); }).find("overlaps"), std::string::npos);
+
+  FamilyFigure single = figure;
+  for (LineItem& l : single.drawing.lines) l.doubled = false;
+  EXPECT_NE(FailuresOf([&] { test::ExpectFamilyWellLaidOut(f, single, "single"); }).find("related but not double"),
+            std::string::npos);
+
+  FamilyFigure off = figure;
+  for (LineItem& l : off.drawing.lines) {
+    if (l.role == LineRole::Child) {
+      l.x1 += 30;
+      l.x2 += 30;
+      break;
+    }
+  }
+  EXPECT_NE(FailuresOf([&] { test::ExpectFamilyWellLaidOut(f, off, "off"); }).find("child line beside the child"),
+            std::string::npos);
+
+  FamilyFigure through = figure;
+  // A sibship line lowered onto the children's symbols.
+  for (LineItem& l : through.drawing.lines) {
+    if (l.role == LineRole::Sibship) {
+      l.y1 += 20;
+      l.y2 += 20;
+    }
+  }
+  EXPECT_NE(FailuresOf([&] { test::ExpectFamilyWellLaidOut(f, through, "through"); }).find("crosses the symbol"),
+            std::string::npos);
+}
+
+// Any number of generations, numbered on in Roman numerals, each row one
+// below the lower of a person's parents; a couple from two generations
+// drawn in the lower one's row.
+TEST(FamilyFigure, ManyGenerationsAndCouplesAcrossGenerations) {
+  std::vector<std::string> lines{"f0 M - - N", "m0 F - - N"};
+  for (int g = 1; g <= 8; ++g) {
+    lines.push_back("f" + std::to_string(g) + " M f" + std::to_string(g - 1) + " m" + std::to_string(g - 1) + " N");
+    if (g < 8) lines.push_back("m" + std::to_string(g) + " F - - N");
+  }
+  // An uncle and his niece: f3's brother u3 and f4's daughter n5.
+  lines.push_back("u3 M f2 m2 N");
+  lines.push_back("n5 F f4 m4 N");
+  lines.push_back("k6 F u3 n5 A");
+  const Family f = FamilyOf("Lignée", lines);
+  ASSERT_FALSE(family::CheckFamily(f).has_value()) << *family::CheckFamily(f);
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  const FamilyPlacement& place = figure.placement;
+  test::ExpectFamilyWellLaidOut(f, figure, "lignée");
+  EXPECT_EQ(place.rows.size(), 9u);
+  std::set<std::string> numerals;
+  for (const TextItem& t : figure.drawing.texts) numerals.insert(t.text);
+  for (const char* numeral : {"VI", "VIII", "IX"}) EXPECT_TRUE(numerals.count(numeral)) << numeral;
+  const int u3 = 17, n5 = 18, k6 = 19;
+  EXPECT_EQ(place.row[u3], place.row[n5]);  // the uncle comes down to his niece's row
+  EXPECT_EQ(place.row[k6], place.row[n5] + 1);
+  bool related = false;
+  for (const FamilyCouple& c : place.couples) {
+    if ((c.first == u3 && c.second == n5) || (c.first == n5 && c.second == u3)) related = c.consanguineous;
+  }
+  EXPECT_TRUE(related);
+}
+
+// A man who has a child with his own daughter cannot stand in her row:
+// the figure still places everyone, children below both parents, inside
+// the page, and the couple double-lined.
+TEST(FamilyFigure, APartnerWhoIsTheirOwnDescendant) {
+  const Family f = FamilyOf("Inceste", {"a M - - N", "w F - - N", "d F a w N", "k M a d A", "k2 F a d ?"});
+  ASSERT_FALSE(family::CheckFamily(f).has_value()) << *family::CheckFamily(f);
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  const FamilyPlacement& place = figure.placement;
+  for (int kid : {3, 4}) {
+    EXPECT_GT(place.row[kid], place.row[0]);
+    EXPECT_GT(place.row[kid], place.row[2]);
+  }
+  for (const SymbolItem& s : figure.drawing.symbols) EXPECT_TRUE(test::Inside(figure.drawing, test::SymbolBox(s)));
+  bool doubled = false;
+  for (const LineItem& l : figure.drawing.lines) doubled = doubled || (l.role == LineRole::Partner && l.doubled);
+  EXPECT_TRUE(doubled);
+}
+
+// Consanguinity found quickly agrees with whole ancestor sets on random
+// families with cousin marriages.
+TEST(FamilyFigure, RelatedCouplesAgreeWithAncestorSets) {
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    const Family f = test::FamilyGrower(100 + seed).Grow(150, 6);
+    std::vector<std::pair<int, int>> couples;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      if (!f.IsFounder(i)) couples.emplace_back(f.persons[i].father, f.persons[i].mother);
+    }
+    // And some made-up pairs, parent and child among them.
+    couples.emplace_back(0, static_cast<int>(f.size()) - 1);
+    couples.emplace_back(static_cast<int>(f.size()) - 1, static_cast<int>(f.size()) / 2);
+    const std::vector<bool> related = RelatedCouples(f, couples);
+    int count = 0;
+    for (std::size_t k = 0; k < couples.size(); ++k) {
+      EXPECT_EQ(related[k], test::Related(f, couples[k].first, couples[k].second)) << seed << " " << k;
+      count += related[k] ? 1 : 0;
+    }
+    EXPECT_GT(count, 0) << seed << ": no related couple, no case";
+  }
+}
+
+// Under the symbols: the label, the identifier, and with a calculation
+// the probabilities of the chosen mode with its marks.
+TEST(FamilyFigure, ProbabilitiesAndMarksFromTheCalculation) {
+  // A recessive family: an affected child of two unaffected parents, who
+  // are then certain carriers.
+  const Family f = FamilyOf("Famille Petit", {"p M - - N", "m F - - N", "k M p m A", "s F p m ?"});
+  const int modes[] = {0};
+  const family::FamilyCalculation calc = family::CalculateFamily(f, family::Model(), modes);
+  ASSERT_TRUE(calc.ok()) << calc.error;
+  FamilyFigureOptions options;
+  options.result = &calc.modes[0];
+  const FamilyFigure figure = BuildFamilyFigure(f, options);
+  ASSERT_TRUE(figure.ok);
+  test::ExpectFamilyWellLaidOut(f, figure, "petit");
+  const SymbolItem* father = test::SymbolOf(figure.drawing, 1, figure.placement.position[0]);
+  ASSERT_NE(father, nullptr);
+  EXPECT_TRUE(father->carrierDot);
+  bool shown = false;
+  for (const TextItem& t : figure.drawing.texts) shown = shown || t.text == "a/N 1.0000";
+  EXPECT_TRUE(shown);
+}
+
+TEST(FamilyFigure, LongIdentifiersAreCut) {
+  EXPECT_EQ(ShortIdentifier("court", 24), "court");
+  EXPECT_EQ(ShortIdentifier("abcdefghij", 5), "abcd…");
+  EXPECT_EQ(ShortIdentifier("éééééé", 3), "éé…");
+}
+
+// Reference pictures of two families.
+TEST(FamilyFigure, ReferencePictures) {
+  const Family cousins = CousinFamily();
+  const int modes[] = {0};
+  const family::FamilyCalculation calc = family::CalculateFamily(cousins, family::Model(), modes);
+  ASSERT_TRUE(calc.ok());
+  FamilyFigureOptions options;
+  options.result = &calc.modes[0];
+  const FamilyFigure figure = BuildFamilyFigure(cousins, options);
+  auto png = RenderFigure(figure.drawing, FigureFormat::Png, 72);
+  ASSERT_TRUE(png.has_value());
+  test::ExpectPngMatchesGolden(*png, "family_cousins_exact");
+
+  const Family grown = test::FamilyGrower(7).Grow(40, 2);
+  const FamilyFigure plain = BuildFamilyFigure(grown, {});
+  auto grownPng = RenderFigure(plain.drawing, FigureFormat::Png, 50);
+  ASSERT_TRUE(grownPng.has_value());
+  test::ExpectPngMatchesGolden(*grownPng, "family_grown_40");
+}
+
+}  // namespace
+}  // namespace sylvane
+

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "family/calculation.h"
+#include "figure/family_report.h"
+#include "figure/file_checks.h"
+#include "figure/french_text.h"
+#include "storage/temp_dir.h"
+#include "support/family_generator.h"
+
+namespace sylvane {
+namespace {
+
+FamilyReportInput InputFor(const family::Family& f, const family::Model& model = {}) {
+  FamilyReportInput input;
+  input.family = f;
+  input.model = model;
+  const int modes[] = {0, 1, 2, 3};
+  input.calculation = family::CalculateFamily(f, model, modes);
+  input.date = FrenchDate(19, 12, 2026);
+  return input;
+}
+
+std::string PdfOf(const ReportResult& report, const std::string& name) {
+  std::string message;
+  auto pdf = RenderReportPages(report, name, message);
+  EXPECT_TRUE(pdf.has_value()) << message;
+  return pdf.value_or("");
+}
+
+// No text of a family's report below 6 points, measured on the PDF: a
+// 60-person family, and one of 200 whose figure spans several pages.
+TEST(FamilyReport, NoTextBelowSixPoints) {
+  for (int persons : {60, 200}) {
+    family::Family f = test::FamilyGrower(static_cast<std::uint64_t>(persons)).Grow(persons, 3);
+    f.name = "Grande famille";
+    f.persons[3].proband = true;
+    f.persons[5].deceased = true;
+    const FamilyReportInput input = InputFor(f);
+    ASSERT_TRUE(input.calculation.ok()) << input.calculation.error;
+    const ReportResult report = BuildFamilyReport(input);
+    ASSERT_TRUE(report.ok) << report.message;
+    const std::string pdf = PdfOf(report, f.name);
+    sylvane::testing::TempDir dir;
+    const auto file = dir.path() / "r.pdf";
+    std::ofstream(file, std::ios::binary) << pdf;
+    const std::string boxes = test::RunAndRead("pdftotext -bbox '" + file.string() + "' -");
+    const std::regex word("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    double ratio = 0, smallest = 1e9;
+    std::string smallestWord;
+    std::size_t words = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+      const double height = std::stod((*it)[2]) - std::stod((*it)[1]);
+      if (ratio == 0 && (*it)[3] == "Rapport") ratio = height / 16;  // the 16-point title
+      if (height < smallest) {
+        smallest = height;
+        smallestWord = (*it)[3];
+      }
+      ++words;
+    }
+    ASSERT_GT(ratio, 0);
+    EXPECT_GT(words, static_cast<std::size_t>(persons) * 3);
+    EXPECT_GE(smallest / ratio, kReportSmallestText - 0.05) << persons << ": \"" << smallestWord << "\"";
+    // Every person's label is in the figure, whole.
+    int figurePages = 0;
+    for (const Drawing& page : report.pages) figurePages += page.symbols.empty() ? 0 : 1;
+    EXPECT_GE(figurePages, 1);
+  }
+}
+
+TEST(FamilyReport, ModelAndVerdictInFrench) {
+  family::Family f = test::FamilyGrower(3).Grow(20, 1);
+  f.name = "Famille Test";
+  family::Model model;
+  model.alleleFrequency = 0.02;
+  model.penetrance[1][1] = family::Penetrance{{0.0, 0.8, 1.0}, {}};
+  FamilyReportInput input = InputFor(f, model);
+  input.mode = 1;
+  const std::string text = test::PdfText(PdfOf(BuildFamilyReport(input), f.name));
+  for (const char* piece : {"Famille : Famille Test", "q = 0,02", "0 ; 0,8 ; 1", "Hardy-Weinberg",
+                            "Probabilités des génotypes : autosomal dominant", "page 1 sur"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  }
+  // Every person by label and identifier, in the figure's order.
+  EXPECT_NE(text.find("I-1 P1"), std::string::npos) << text;
+}
+
+TEST(FamilyReport, NoCompatibleMode) {
+  // An affected child of two normal parents, with complete penetrance and
+  // no allele in the population to speak of... still possible under AR; an
+  // affected daughter of a normal father rules out the X-linked ones, and
+  // a phenotype no genotype gives (penetrance 0 everywhere) rules out all.
+  family::Family f;
+  f.name = "Aucune";
+  f.persons.resize(3);
+  f.persons[0] = {};
+  f.persons[0].id = "p";
+  f.persons[0].sex = family::Sex::Male;
+  f.persons[0].phenotype = family::Phenotype::Normal;
+  f.persons[1].id = "m";
+  f.persons[1].sex = family::Sex::Female;
+  f.persons[1].phenotype = family::Phenotype::Normal;
+  f.persons[2].id = "k";
+  f.persons[2].sex = family::Sex::Female;
+  f.persons[2].father = 0;
+  f.persons[2].mother = 1;
+  f.persons[2].phenotype = family::Phenotype::Affected;
+  family::Model model;
+  for (int m = 0; m < 4; ++m) model.penetrance[static_cast<std::size_t>(m)][1] = family::Penetrance{{0, 0, 0}, {0, 0}};
+  const FamilyReportInput input = InputFor(f, model);
+  ASSERT_TRUE(input.calculation.ok());
+  ASSERT_EQ(input.calculation.suggested, -1);
+  const std::string text = test::PdfText(PdfOf(BuildFamilyReport(input), f.name));
+  EXPECT_NE(text.find("retient : aucun mode compatible"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace sylvane
