@@ -142,7 +142,9 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
     TextTable persons({"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"});
     for (std::size_t i = 0; i < family.size(); ++i) {
       const FamilyPerson& p = family.persons[i];
-      std::vector<std::string> row{TerminalText(p.id), SexWord(p.sex), PhenotypeWord(p.phenotype)};
+      std::string shownId = TerminalText(p.id);
+      if (p.hypothetical) shownId.append(" (à venir)");
+      std::vector<std::string> row{std::move(shownId), SexWord(p.sex), PhenotypeWord(p.phenotype)};
       const auto& probabilities = ProbabilitiesOf(result, i);
       for (int g = 0; g < 3; ++g) {
         row.push_back(FamilyNotation(result.mode, p.sex, g) + " " +
@@ -158,7 +160,7 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
 std::string FamilyCsvHeader() {
   return CsvLine({"family", "allele_frequency", "mode", "mode_name", "id", "sex", "phenotype", "possible",
                   "likelihood", "log10_likelihood", "posterior", "p0", "p1", "p2", "notation0", "notation1",
-                  "notation2"});
+                  "notation2", "affected_risk", "hypothetical"});
 }
 
 std::string FamilyResultCsv(const family::Family& family, const family::Model& model,
@@ -181,6 +183,13 @@ std::string FamilyResultCsv(const family::Family& family, const family::Model& m
         line += "," + (result.possible ? FullPrecision(probabilities[static_cast<std::size_t>(g)]) : std::string());
       }
       for (int g = 0; g < 3; ++g) line += "," + CsvField(FamilyNotation(result.mode, p.sex, g));
+      // The risk of being or becoming affected for those whose phenotype is
+      // not observed, empty like the probabilities under a mode not possible.
+      line += ",";
+      if (p.phenotype == family::Phenotype::Unknown && result.possible && i < result.affectedRisk.size()) {
+        line += FullPrecision(result.affectedRisk[i]);
+      }
+      line.append(p.hypothetical ? ",true" : ",false");
       text += line + "\n";
     }
   }

@@ -48,11 +48,15 @@ std::string ModelLine(const family::Model& model, std::span<const int> modes);
 
 // The text of one family's results, headed by `title` (its name and where it
 // comes from): the model line, the table of the modes, the mode "suggère"
-// would name ("aucun mode compatible" when none), and each mode's persons.
+// would name ("aucun mode compatible" when none), and each mode's persons,
+// a future child marked "(à venir)".
 std::string FamilyResultText(const std::string& title, const family::Family& family, const family::Model& model,
                              const family::FamilyCalculation& calculation);
 
-// The CSV header and one family's rows (one per mode and person).
+// The CSV header and one family's rows (one per mode and person), ending
+// with the risk of being affected (empty for an observed phenotype, as the
+// probabilities are under a mode not possible) and whether the person is a
+// future child.
 std::string FamilyCsvHeader();
 std::string FamilyResultCsv(const family::Family& family, const family::Model& model,
                             const family::FamilyCalculation& calculation);

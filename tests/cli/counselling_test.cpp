@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -414,6 +415,55 @@ TEST_F(CounsellingTest, ExactTakesTheEvidenceAndGivesTheRiskOfTheUnobserved) {
   const Json risk = Answers(testing::RunCliWith(riskArgs));
   ASSERT_TRUE(risk.contains("answers"));
   EXPECT_EQ(risk["answers"][0]["affectedRisk"], child["affectedRisk"]);
+  // The CSV and the text mark the same persons as the JSON, in every mode,
+  // the recessive and X-linked ones possible, the dominant one not.
+  const std::vector<std::string> allModes{"exact", file, "--test", "W=negative:0.9", "--child-of", "S,W", "--format"};
+  const auto runAs = [&](const std::string& format) {
+    std::vector<std::string> args = allModes;
+    args.push_back(format);
+    const testing::CliResult run = testing::RunCliWith(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run.out;
+  };
+  const Json modes = Json::parse(runAs("json"))["families"][0]["modes"];
+  std::istringstream csvLines(runAs("csv"));
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(csvLines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    rows.push_back(std::move(fields));
+  }
+  ASSERT_EQ(rows.size(), 1 + 4 * persons.size());
+  ASSERT_EQ(rows[0].size(), 19u);
+  EXPECT_EQ(rows[0][17], "affected_risk");
+  EXPECT_EQ(rows[0][18], "hypothetical");
+  std::size_t row = 1;
+  int possible = 0;
+  for (const Json& mode : modes) {
+    possible += mode["possible"].get<bool>() ? 1 : 0;
+    for (const Json& person : mode["persons"]) {
+      ASSERT_EQ(rows[row].size(), 19u) << row;
+      EXPECT_EQ(rows[row][4], person["id"]) << row;
+      EXPECT_EQ(rows[row][18], person.contains("hypothetical") ? "true" : "false") << row;
+      if (person.contains("affectedRisk") && mode["possible"].get<bool>()) {
+        EXPECT_EQ(std::stod(rows[row][17]), person["affectedRisk"].get<double>()) << row;
+      } else {
+        EXPECT_EQ(rows[row][17], "") << row;
+      }
+      ++row;
+    }
+  }
+  EXPECT_EQ(possible, 2);
+  // The text lists the future child in each mode possible, marked.
+  const std::string text = runAs("text");
+  int marked = 0;
+  for (std::size_t at = text.find(" (à venir)"); at != std::string::npos; at = text.find(" (à venir)", at + 1)) {
+    EXPECT_EQ(text.compare(at - 4, 4, "\nS+W"), 0) << text;
+    ++marked;
+  }
+  EXPECT_EQ(marked, possible) << text;
   // The evidence names persons of one family.
   const std::string two = WriteFamily("F P1 0 0 1 1\nG x 0 0 1 1\n", "deux.ped");
   const testing::CliResult several = testing::RunCliWith({"exact", two, "--genotype", "x=0"});

@@ -316,9 +316,16 @@ TEST_F(FamilyExactTest, CsvHasOneRowPerModeAndPerson) {
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 1u + 9 + 3);
   EXPECT_EQ(rows[0], "family,allele_frequency,mode,mode_name,id,sex,phenotype,possible,likelihood,log10_likelihood,"
-                     "posterior,p0,p1,p2,notation0,notation1,notation2");
+                     "posterior,p0,p1,p2,notation0,notation1,notation2,affected_risk,hypothetical");
   EXPECT_EQ(rows[9].rfind("cousins,0.01,2,lié au sexe récessif,x,unknown,unknown,true,", 0), 0u) << rows[9];
-  EXPECT_NE(rows[9].find(",N/N,a/?,a/a"), std::string::npos) << rows[9];
+  // The unobserved child of the cousins has its risk of being affected; the
+  // affected man of the second family has none.
+  const std::size_t notation = rows[9].find(",N/N,a/?,a/a,");
+  ASSERT_NE(notation, std::string::npos) << rows[9];
+  EXPECT_GT(std::stod(rows[9].substr(notation + 13)), 0.0) << rows[9];
+  EXPECT_EQ(rows[9].substr(rows[9].size() - 6), ",false") << rows[9];
+  EXPECT_EQ(rows[10].rfind("dom,0.01,2,lié au sexe récessif,p,male,affected,", 0), 0u) << rows[10];
+  EXPECT_EQ(rows[10].substr(rows[10].size() - 19), ",N/Y,a/Y,a/Y,,false") << rows[10];
 }
 
 }  // namespace
