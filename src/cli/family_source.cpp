@@ -1,8 +1,6 @@
 #include "cli/family_source.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "cli/figure_choice.h"
 #include "cli/output.h"
@@ -17,20 +15,6 @@
 namespace sylvane {
 
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& text) {
-  const std::optional<std::string> unreadable = "fichier introuvable ou illisible";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return unreadable;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return unreadable;
-  if (size > kLargestFamilyFile) return "fichier trop grand pour une famille (plus de 64 Mo)";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return unreadable;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return unreadable;
-  return std::nullopt;
-}
 
 SourcedFamily FromGrid(const PedigreeGrid& grid, const std::string& name) {
   family::GridFamily converted = family::FamilyFromGrid(grid, name);
@@ -61,7 +45,10 @@ std::vector<SourcedFamily> FromFileRead(family::FamilyFileRead read) {
 // The families of a file, or the refusal of the whole file.
 std::optional<std::string> ReadFile(const std::string& path, std::vector<SourcedFamily>& families) {
   std::string text;
-  if (auto error = ReadWholeFile(path, text)) return error;
+  if (auto error =
+          ReadWholeFile(path, kLargestFamilyFile, "fichier trop grand pour une famille (plus de 64 Mo)", text)) {
+    return error;
+  }
   const std::string ext = LowerExtension(path);
   if (ext == "json") {
     if (family::JsonFormatOf(text) == kPedigreeFormat) {

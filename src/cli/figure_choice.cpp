@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "cli/family_output.h"
@@ -242,6 +244,21 @@ bool WriteWholeFile(const CliContext& context, const std::string& path, const st
     return false;
   }
   return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t largest, const std::string& tooLarge,
+                                         std::string& text) {
+  const std::optional<std::string> unreadable = "fichier introuvable ou illisible";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return unreadable;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return unreadable;
+  if (size > largest) return tooLarge;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return unreadable;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return unreadable;
+  return std::nullopt;
 }
 
 std::string LowerExtension(const std::string& path) {

@@ -72,6 +72,11 @@ std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const
 // rather than the link. Reports a failure with its reason (exit code 1).
 bool WriteWholeFile(const CliContext& context, const std::string& path, const std::string& bytes, int& exitCode);
 
+// Reads the regular file `path` whole into `text`; otherwise says why it
+// cannot, `tooLarge` for a file of more than `largest` bytes.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t largest, const std::string& tooLarge,
+                                         std::string& text);
+
 // Why a write failed, in French, from the system's error number.
 std::string WriteFailureReason(int error);
 

@@ -4,8 +4,6 @@
 // write. Nothing is written on a refusal.
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -33,21 +31,6 @@ struct ImportOptions {
   std::optional<std::string> replace;
   std::optional<std::string> carrierRisk;
 };
-
-// Reads the file whole; otherwise says why it cannot.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& text) {
-  const std::optional<std::string> unreadable = "fichier introuvable ou illisible";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return unreadable;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return unreadable;
-  if (size > kLargestImport) return "fichier trop grand pour un pédigrée (plus de 1 Mo)";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return unreadable;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return unreadable;
-  return std::nullopt;
-}
 
 // The name the entry is stored under.
 std::optional<std::string> EntryName(const CliContext& context, const CLI::App& command,
@@ -82,7 +65,8 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
     pedOptions.carrierRisk = static_cast<int>(*risk);
   }
   std::string text;
-  if (const std::optional<std::string> why = ReadWholeFile(options.file, text)) {
+  if (const std::optional<std::string> why =
+          ReadWholeFile(options.file, kLargestImport, "fichier trop grand pour un pédigrée (plus de 1 Mo)", text)) {
     return context.Fail(options.file + " : " + *why);
   }
 
