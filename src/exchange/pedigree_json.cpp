@@ -9,6 +9,7 @@
 #include "pedigree/invariants.h"
 #include "pedigree/layout.h"
 #include "text/cp437.h"
+#include "text/json_nesting.h"
 
 namespace sylvane {
 
@@ -96,33 +97,6 @@ std::string RuleText(LayoutRule rule) {
       return "les familles ne correspondent pas aux personnes de la génération suivante";
   }
   return "une règle de disposition n'est pas respectée";
-}
-
-// True when no bracket nests deeper than kMaxNesting outside strings.
-bool NestingWithinLimit(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return false;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return true;
 }
 
 // A key as the message quotes it: at most 40 bytes, cut at a character.
@@ -346,7 +320,7 @@ class Reader {
       Fail("le texte est trop long pour un pédigrée");
       return std::nullopt;
     }
-    if (!NestingWithinLimit(text)) {
+    if (!NestingWithinLimit(text, kMaxNesting)) {
       Fail("le texte est imbriqué trop profondément pour un pédigrée");
       return std::nullopt;
     }

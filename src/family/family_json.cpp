@@ -9,6 +9,7 @@
 #include "family/family_links.h"
 #include "family/model_check.h"
 #include "family/person_text.h"
+#include "text/json_nesting.h"
 
 namespace sylvane::family {
 
@@ -64,30 +65,6 @@ Json PersonToJson(const Family& family, const FamilyPerson& p) {
   person["deceased"] = p.deceased;
   if (p.hypothetical) person["hypothetical"] = true;
   return person;
-}
-
-bool NestingWithinLimit(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
 }
 
 // The line on which each object of the top-level "persons" array opens,
@@ -398,7 +375,7 @@ std::string JsonFormatOf(std::string_view text) {
 
 FamilyFileRead ReadFamilyJson(std::string_view text) {
   FamilyFileRead result;
-  if (!NestingWithinLimit(text)) {
+  if (!NestingWithinLimit(text, kMaxNesting)) {
     result.error = "le texte imbrique plus de " + std::to_string(kMaxNesting) + " niveaux : ce n'est pas une famille";
     return result;
   }
