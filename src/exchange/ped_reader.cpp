@@ -11,6 +11,7 @@
 
 #include "exchange/ped_file.h"
 #include "pedigree/invariants.h"
+#include "text/quoted_text.h"
 
 namespace sylvane {
 namespace {
@@ -75,34 +76,9 @@ bool AffectionCode(const std::string& field, int& code) {
   return SexCode(field, code);
 }
 
-// Quotes an identifier from the file for a message, cut so that a huge
-// field does not make a huge message, and with every byte that is not
-// printable ASCII or part of a well-formed UTF-8 character shown as '?', so
-// that no file can send control sequences to the terminal.
-std::string Quoted(const std::string& id) {
-  std::string shown;
-  std::size_t i = 0;
-  int characters = 0;
-  while (i < id.size() && characters < 20) {
-    const auto c = static_cast<unsigned char>(id[i]);
-    std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    bool valid = length > 0 && i + length <= id.size() && !(length == 1 && (c < 0x20 || c == 0x7F));
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (static_cast<unsigned char>(id[i + k]) & 0xC0) == 0x80;
-    }
-    if (valid && length == 2) valid = c >= 0xC2;
-    if (valid) {
-      shown.append(id, i, length);
-      i += length;
-    } else {
-      shown += '?';
-      ++i;
-    }
-    ++characters;
-  }
-  if (i < id.size()) shown += "…";
-  return "« " + shown + " »";
-}
+// Quotes an identifier from the file for a message, cut to 20 characters
+// and safe for a terminal.
+std::string Quoted(const std::string& id) { return QuotedForMessage(id, 20); }
 
 class PedLayout {
  public:
