@@ -94,16 +94,9 @@ class FamilyFigureBuilder {
     const std::string name = family_.name.empty() ? "Famille" : family_.name;
     const ProbabilitySource source = options_.result != nullptr ? ProbabilitySource::Exact : ProbabilitySource::None;
     const std::string subtitle = FigureSubtitle(mode_, source, options_.noModeCompatible, 0);
-    drawing_.texts.push_back(TextItem{name, kMargin, kMargin + 14, 14, TextAlign::Left, true, 0, 0, 0});
-    drawing_.texts.push_back(TextItem{subtitle, kMargin, kMargin + 30, 9, TextAlign::Left, false, 0, 0, 0});
-    titleWidth_ = std::max(EstimatedTextWidth(name, 14), EstimatedTextWidth(subtitle, 9));
-    treeTop_ = kMargin + 48;
-    if (!options_.note.empty()) {
-      drawing_.texts.push_back(TextItem{options_.note, kMargin, kMargin + 43, 8, TextAlign::Left, false, 0, 0, 0});
-      titleWidth_ = std::max(titleWidth_, EstimatedTextWidth(options_.note, 8));
-      treeTop_ += 12;
-    }
-    titleWidth_ += 2 * kMargin;
+    const FigureTitleBlock block = AddFigureTitle(drawing_, name, subtitle, options_.note, kMargin);
+    titleWidth_ = block.width;
+    treeTop_ = block.treeTop;
   }
 
   // The symbol and texts of one person; returns the lowest point they reach.

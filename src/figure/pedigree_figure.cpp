@@ -99,16 +99,9 @@ class FigureBuilder {
     }
     const std::string subtitle =
         FigureSubtitle(options_.mode, options_.source, options_.noModeCompatible, options_.savedTrees);
-    drawing_.texts.push_back(TextItem{name_, kMargin, kMargin + 14, 14, TextAlign::Left, true, 0, 0, 0});
-    drawing_.texts.push_back(TextItem{subtitle, kMargin, kMargin + 30, 9, TextAlign::Left, false, 0, 0, 0});
-    titleWidth_ = std::max(EstimatedTextWidth(name_, 14), EstimatedTextWidth(subtitle, 9));
-    treeTop_ = kMargin + 48;
-    if (!options_.note.empty()) {
-      drawing_.texts.push_back(TextItem{options_.note, kMargin, kMargin + 43, 8, TextAlign::Left, false, 0, 0, 0});
-      titleWidth_ = std::max(titleWidth_, EstimatedTextWidth(options_.note, 8));
-      treeTop_ += 12;
-    }
-    titleWidth_ += 2 * kMargin;
+    const FigureTitleBlock block = AddFigureTitle(drawing_, name_, subtitle, options_.note, kMargin);
+    titleWidth_ = block.width;
+    treeTop_ = block.treeTop;
   }
 
   // The symbol and texts of one person; returns the lowest point they reach.
@@ -218,6 +211,22 @@ std::vector<std::string> ProbabilityLines(int mode, int sex, const PersonShares&
   }
   for (const auto& [notation, p] : byNotation) lines.push_back(notation + " " + FormatProbability(p));
   return lines;
+}
+
+FigureTitleBlock AddFigureTitle(Drawing& drawing, const std::string& name, const std::string& subtitle,
+                                const std::string& note, double margin) {
+  drawing.texts.push_back(TextItem{name, margin, margin + 14, 14, TextAlign::Left, true, 0, 0, 0});
+  drawing.texts.push_back(TextItem{subtitle, margin, margin + 30, 9, TextAlign::Left, false, 0, 0, 0});
+  FigureTitleBlock block;
+  block.width = std::max(EstimatedTextWidth(name, 14), EstimatedTextWidth(subtitle, 9));
+  block.treeTop = margin + 48;
+  if (!note.empty()) {
+    drawing.texts.push_back(TextItem{note, margin, margin + 43, 8, TextAlign::Left, false, 0, 0, 0});
+    block.width = std::max(block.width, EstimatedTextWidth(note, 8));
+    block.treeTop += 12;
+  }
+  block.width += 2 * margin;
+  return block;
 }
 
 double EstimatedTextWidth(const std::string& text, double size) {

@@ -41,6 +41,17 @@ struct FigureOptions {
 // exactes", or "Mode : aucun mode compatible".
 std::string FigureSubtitle(int mode, ProbabilitySource source, bool noModeCompatible, std::int64_t savedTrees);
 
+// A figure's title block, `margin` from its top left corner: the name, the
+// subtitle and the note when there is one, added to `drawing`. Gives the
+// width the block needs, margins on both sides included, and where the
+// tree may start below it.
+struct FigureTitleBlock {
+  double width = 0;
+  double treeTop = 0;
+};
+FigureTitleBlock AddFigureTitle(Drawing& drawing, const std::string& name, const std::string& subtitle,
+                                const std::string& note, double margin);
+
 struct FigureResult {
   bool ok = false;
   Drawing drawing;
