@@ -117,9 +117,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
 
   const bool xLinked = mode == 2 || mode == 3;
   const std::string d = mode == 1 || mode == 3 ? "A" : "a", n = mode == 1 || mode == 3 ? "n" : "N";
-  c.genotypeHeadings = xLinked ? std::vector<std::string>{n + "/" + n + " ou " + n + "/Y", d + "/" + n + " ou " + d + "/Y",
-                                                         d + "/" + d}
-                               : std::vector<std::string>{n + "/" + n, d + "/" + n, d + "/" + d};
+  c.genotypeHeadings = GenotypeHeadings(mode);
   c.tableNote = Typeset(std::string(xLinked ? "Colonnes par nombre de copies de l'allèle de la maladie (pour un homme "
                                               "un seul X ; pour une personne de sexe inconnu, la colonne du milieu "
                                               "réunit fils " + d + "/Y et fille " + d + "/" + n + "). "

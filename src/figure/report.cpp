@@ -398,6 +398,12 @@ const char* const kGridModel[] = {
 
 }  // namespace
 
+std::vector<std::string> GenotypeHeadings(int mode) {
+  const std::string d = mode == 1 || mode == 3 ? "A" : "a", n = mode == 1 || mode == 3 ? "n" : "N";
+  if (mode == 2 || mode == 3) return {n + "/" + n + " ou " + n + "/Y", d + "/" + n + " ou " + d + "/Y", d + "/" + d};
+  return {n + "/" + n, d + "/" + n, d + "/" + d};
+}
+
 std::string Typeset(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -503,10 +509,7 @@ std::optional<ReportContent> GridReportContent(const ReportInput& input, std::st
   // The table: one column per genotype, "—" where the person's sex or
   // phenotype rules it out; a man under the X-linked modes has one a/Y.
   const bool xLinked = mode == 2 || mode == 3;
-  const std::string d = mode == 1 || mode == 3 ? "A" : "a", n = mode == 1 || mode == 3 ? "n" : "N";
-  c.genotypeHeadings = xLinked ? std::vector<std::string>{n + "/" + n + " ou " + n + "/Y", d + "/" + n + " ou " + d + "/Y",
-                                                         d + "/" + d}
-                               : std::vector<std::string>{n + "/" + n, d + "/" + n, d + "/" + d};
+  c.genotypeHeadings = GenotypeHeadings(mode);
   c.tableNote = Typeset(std::string(xLinked ? "Colonnes par nombre de copies de l'allèle de la maladie (pour un homme, "
                                               "N/Y ou a/Y : un seul X). "
                                             : "Colonnes par génotype. ") +

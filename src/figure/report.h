@@ -112,6 +112,11 @@ std::string FrenchDate(int day, int month, int year);
 // ";" and inside « ».
 std::string Typeset(const std::string& text);
 
+// The headings of the table's genotype columns under `mode`, by number of
+// copies: "N/N", "a/N", "a/a", or for the X-linked modes "N/N ou N/Y",
+// "a/N ou a/Y", "a/a" (upper case "A" against "n" for the dominant modes).
+std::vector<std::string> GenotypeHeadings(int mode);
+
 // The paragraph of the model that explains the figure's marks.
 extern const char* const kMarksParagraph;
 
