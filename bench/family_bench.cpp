@@ -14,18 +14,8 @@ namespace {
 
 constexpr int kAllModes[] = {0, 1, 2, 3};
 
-family::Model BenchModel() {
-  family::Model model;
-  model.alleleFrequency = 0.02;
-  model.penetrance[0][1] = {{0.01, 0.01, 0.95}, {}};
-  model.penetrance[1][1] = {{0.01, 0.9, 0.95}, {}};
-  model.penetrance[2][1] = {{0.01, 0.05, 0.9}, {0.01, 0.9}};
-  model.penetrance[3][1] = {{0.01, 0.8, 0.9}, {0.01, 0.9}};
-  return model;
-}
-
 void Run(benchmark::State& state, const family::Family& family) {
-  const family::Model model = BenchModel();
+  const family::Model model = test::GeneratedFamilyModel();
   std::size_t largest = 0;
   for (auto _ : state) {
     const family::FamilyCalculation calculation = family::CalculateFamily(family, model, kAllModes);

@@ -15,22 +15,10 @@ namespace {
 
 constexpr int kAllModes[] = {0, 1, 2, 3};
 
-// A dominant disease of penetrance 0.9 with a phenocopy rate, so that the
-// generated phenotypes are never impossible; complete penetrance elsewhere.
-Model LargeFamilyModel() {
-  Model model;
-  model.alleleFrequency = 0.02;
-  model.penetrance[0][1] = {{0.01, 0.01, 0.95}, {}};
-  model.penetrance[1][1] = {{0.01, 0.9, 0.95}, {}};
-  model.penetrance[2][1] = {{0.01, 0.05, 0.9}, {0.01, 0.9}};
-  model.penetrance[3][1] = {{0.01, 0.8, 0.9}, {0.01, 0.9}};
-  return model;
-}
-
 TEST(FamilyCalculation, ALoopFreeFamilyOf100000PersonsNeverUnderflows) {
   const Family family = test::LoopFreeFamily(100000, 3);
   ASSERT_EQ(family.size(), 100000u);
-  const FamilyCalculation calculation = CalculateFamily(family, LargeFamilyModel(), kAllModes);
+  const FamilyCalculation calculation = CalculateFamily(family, test::GeneratedFamilyModel(), kAllModes);
   ASSERT_TRUE(calculation.ok()) << calculation.error;
   // A child and its two parents, never more: 5 x 2 x 3 for a child of
   // unknown sex under the X-linked modes.
@@ -60,7 +48,7 @@ TEST(FamilyCalculation, ALoopFreeFamilyOf100000PersonsNeverUnderflows) {
 // with that genotype known over the likelihood without.
 TEST(FamilyCalculation, PosteriorsAreLikelihoodRatiosThroughManyLoops) {
   const Family family = test::CousinMarriageFamily(1000, 50, 5);
-  const Model model = LargeFamilyModel();
+  const Model model = test::GeneratedFamilyModel();
   const FamilyCalculation calculation = CalculateFamily(family, model, kAllModes);
   ASSERT_TRUE(calculation.ok()) << calculation.error;
   EXPECT_GT(calculation.largestTable, 27u);

@@ -9,7 +9,8 @@
 //   child, and those two first cousins have a child together, which closes
 //   one loop; later loops may grow from the persons of earlier ones.
 // Every person has a sex (children of unknown sex are leaves), a phenotype
-// drawn at random (mostly unknown or normal, a few affected) and class 1.
+// drawn at random (mostly unknown or normal, a few affected) and class 1;
+// GeneratedFamilyModel is the model they are computed under.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "family/family.h"
+#include "family/model.h"
 
 namespace sylvane::test {
 
@@ -161,6 +163,19 @@ inline family::Family LoopFreeFamily(int persons, std::uint64_t seed = 1) {
 // loops) with `cousinMarriages` loops.
 inline family::Family CousinMarriageFamily(int persons, int cousinMarriages, std::uint64_t seed = 1) {
   return FamilyGrower(seed).Grow(persons, cousinMarriages);
+}
+
+// The model the generated families are computed under: in every mode a
+// phenocopy rate and a penetrance below 1, so that no phenotype drawn makes
+// a mode impossible.
+inline family::Model GeneratedFamilyModel() {
+  family::Model model;
+  model.alleleFrequency = 0.02;
+  model.penetrance[0][1] = {{0.01, 0.01, 0.95}, {}};
+  model.penetrance[1][1] = {{0.01, 0.9, 0.95}, {}};
+  model.penetrance[2][1] = {{0.01, 0.05, 0.9}, {0.01, 0.9}};
+  model.penetrance[3][1] = {{0.01, 0.8, 0.9}, {0.01, 0.9}};
+  return model;
 }
 
 }  // namespace sylvane::test
