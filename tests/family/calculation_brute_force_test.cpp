@@ -101,16 +101,7 @@ void ExpectAgreement(const Family& family, const Model& model) {
   }
 }
 
-FamilyPerson Person(const std::string& id, Sex sex, std::int32_t father = kNoParent, std::int32_t mother = kNoParent,
-                    Phenotype phenotype = Phenotype::Unknown) {
-  FamilyPerson p;
-  p.id = id;
-  p.sex = sex;
-  p.father = father;
-  p.mother = mother;
-  p.phenotype = phenotype;
-  return p;
-}
+using test::Person;
 
 // Shapes the random families reach rarely or never.
 TEST(FamilyCalculation, AgreesWithBruteForceOnEdgeShapes) {

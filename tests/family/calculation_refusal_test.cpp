@@ -10,22 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "family/calculation.h"
+#include "family_generators.h"
 
 namespace sylvane::family {
 namespace {
 
 constexpr int kAllModes[] = {0, 1, 2, 3};
 
-FamilyPerson Person(const std::string& id, Sex sex, std::int32_t father = kNoParent, std::int32_t mother = kNoParent,
-                    Phenotype phenotype = Phenotype::Unknown) {
-  FamilyPerson p;
-  p.id = id;
-  p.sex = sex;
-  p.father = father;
-  p.mother = mother;
-  p.phenotype = phenotype;
-  return p;
-}
+using test::Person;
 
 // Two parents and their children.
 Family Nuclear(int children) {
