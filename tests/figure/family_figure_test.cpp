@@ -11,6 +11,7 @@
 #include "family/check.h"
 #include "figure/cairo_output.h"
 #include "figure/family_checks.h"
+#include "figure/figure_checks.h"
 #include "figure/family_figure.h"
 #include "figure/file_checks.h"
 #include "figure/font_state.h"
@@ -23,6 +24,7 @@ using family::Family;
 using family::FamilyPerson;
 using family::Phenotype;
 using family::Sex;
+using test::FailuresOf;
 
 // A family written as lines "ID SEX FATHER MOTHER PHENOTYPE", sex M, F or
 // ?, parents "-" for none, phenotype N, A or ?.
@@ -67,19 +69,6 @@ Family CousinFamily() {
   f.persons[0].deceased = true;
   f.persons[10].proband = true;
   return f;
-}
-
-template <typename Check>
-std::string FailuresOf(Check check) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-    check();
-  }
-  std::string messages;
-  for (int i = 0; i < results.size(); ++i) messages += results.GetTestPartResult(i).message() + std::string("\n");
-  return messages;
 }
 
 TEST(FamilyFigure, CousinsHalfSibsProbandAndDeceased) {

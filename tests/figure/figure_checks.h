@@ -2,9 +2,11 @@
 // Checks of a figure's drawing list against its pedigree, shared by the
 // figure and report tests: one symbol per person of the right kind, its
 // texts, no two persons' room overlapping, the lines of descent meeting the
-// sibship lines, children in slot order, everything inside the page.
+// sibship lines, children in slot order, everything inside the page; and
+// a way to see that the checks themselves catch a fault.
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <string>
@@ -165,6 +167,20 @@ inline void ExpectWellLaidOut(const PedigreeGrid& grid, const Drawing& d, const 
       }
     }
   }
+}
+
+// The failures a check reports, gathered instead of failing the test.
+template <typename Check>
+std::string FailuresOf(Check check) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    check();
+  }
+  std::string messages;
+  for (int i = 0; i < results.size(); ++i) messages += results.GetTestPartResult(i).message() + std::string("\n");
+  return messages;
 }
 
 }  // namespace sylvane::test

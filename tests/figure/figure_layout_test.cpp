@@ -15,6 +15,7 @@ namespace sylvane {
 namespace {
 
 using test::ExamplePedigree;
+using test::FailuresOf;
 
 bool HasText(const Drawing& d, int g, int s, const std::string& text) {
   for (const TextItem* t : test::TextsOf(d, g, s)) {
@@ -268,20 +269,6 @@ TEST(FigureLayout, RefusesBrokenAndEmptyGrids) {
 
 namespace sylvane {
 namespace {
-
-// The failures a check reports, gathered instead of failing the test.
-template <typename Check>
-std::string FailuresOf(Check check) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-    check();
-  }
-  std::string messages;
-  for (int i = 0; i < results.size(); ++i) messages += results.GetTestPartResult(i).message() + std::string("\n");
-  return messages;
-}
 
 // The checks themselves catch a person moved onto its neighbour and a line
 // of descent that stops short.
