@@ -160,12 +160,16 @@ TEST(SdlWindowXvfb, ARunOfManyTreesIsSeenWhileItGoesOn) {
 
   WindowProgram program(dir.path());
   ASSERT_TRUE(program.Started());
+  // The window has been seen once and then not found by the next search a
+  // moment later: what counts is that it was seen, since every step below
+  // waits for it or takes its capture again until one succeeds.
   const Clock::time_point opening = Clock::now() + std::chrono::seconds(30);
-  while (!WindowExists() && program.Running() && Clock::now() < opening) {
+  bool opened = false;
+  while (!(opened = WindowExists()) && program.Running() && Clock::now() < opening) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ASSERT_TRUE(WindowExists()) << "no window; the program " << (program.Running() ? "runs" : "ended")
-                              << " and wrote: " << program.Output();
+  ASSERT_TRUE(opened) << "no window; the program " << (program.Running() ? "runs" : "ended")
+                      << " and wrote: " << program.Output();
   ASSERT_TRUE(GrabUntil(capture, std::chrono::seconds(30), [](const Grab& g) { return g.ShowsTheMainMenu(); }))
       << "the main menu was never shown";
 
