@@ -13,6 +13,8 @@
 //                            "hypothetical": true (a future child only)}]}],
 //    "suggested": m or null}
 //
+// with "parts": N after "model" for a family in N > 1 unconnected parts.
+//
 // one such object per family in {"file": F, "families": [...]}. The
 // probabilities are all 0 under a mode that is not possible; "suggested" is
 // null when no mode is. The penetrance holds, per mode key (ar, ad, xlr,
@@ -45,6 +47,9 @@ nlohmann::ordered_json FamilyResultJson(const family::Family& family, const fami
 // pénétrance (classe 1) autosomal récessif 0, 0, 1 ; ...", for the modes
 // computed, every class.
 std::string ModelLine(const family::Model& model, std::span<const int> modes);
+
+// For a family in more than one part, the line that says so; empty otherwise.
+std::string PartsLine(std::size_t parts);
 
 // The text of one family's results, headed by `title` (its name and where it
 // comes from): the model line, the table of the modes, the mode "suggère"

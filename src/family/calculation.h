@@ -15,7 +15,9 @@
 // mother who is not a woman, a person whose class has no penetrance for a
 // mode asked, an allele frequency outside ]0, 1[, a penetrance, prior or
 // test figure that is not a probability, a known genotype outside 0..2, a
-// mode outside 0..3, an empty family, and tables above the limits.
+// mode outside 0..3, an empty family, and tables above the limits (counted
+// over the genotypes left possible by the evidence and the Mendelian
+// constraints). A family in unconnected parts is computed part by part.
 
 #include <array>
 #include <cstddef>
@@ -35,6 +37,11 @@ struct CalculationLimits {
   // All the tables of one mode together (each clique's and each message's),
   // which is what the calculation keeps in memory at once.
   std::size_t maxTotalEntries = std::size_t{1} << 27;
+  // Whether each person's genotypes are first reduced to those the evidence
+  // and the Mendelian constraints leave possible, so that the tables count
+  // only those states (the same answers, smaller tables). Off only to
+  // compare the two.
+  bool eliminateGenotypes = true;
 };
 
 struct FamilyModeResult {
@@ -65,6 +72,12 @@ struct FamilyCalculation {
   // 1e-12, rounding apart, are a tie); -1 when no mode is possible.
   int suggested = -1;
   std::size_t largestTable = 0;  // entries of the largest table the elimination built (over the modes asked)
+  // The unconnected parts of the family, each computed on its own: the
+  // likelihood is the product of theirs.
+  std::size_t parts = 1;
+  // Set with `error` when the family is refused because its tables would
+  // exceed the limits: the sampler can still estimate its answers.
+  bool beyondBound = false;
 
   bool ok() const { return error.empty(); }
 };

@@ -13,8 +13,8 @@ namespace sylvane::family {
 // Nothing when the family is sound; otherwise why not: an unknown parent,
 // one parent given without the other, a father who is not male or a mother
 // who is not female (a person of unknown sex has no children), a person who
-// is their own ancestor, a duplicate identifier, a family in two
-// disconnected parts, an empty family.
+// is their own ancestor, a duplicate identifier, an empty family. A family
+// in unconnected parts passes: it is computed part by part (family_parts.h).
 std::optional<std::string> CheckFamily(const Family& family);
 
 }  // namespace sylvane::family

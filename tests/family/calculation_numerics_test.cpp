@@ -73,3 +73,89 @@ TEST(FamilyCalculation, PosteriorsAreLikelihoodRatiosThroughManyLoops) {
 
 }  // namespace
 }  // namespace sylvane::family
+
+namespace sylvane::family {
+namespace {
+
+// A couple and 1,500 tested children, half positive and half negative:
+// each child's message favours other genotypes of the parents, so their
+// product falls below 1e-450 for every pair of genotypes, below what a
+// double holds, and only the rescaling of the couple's table keeps it. The
+// reference sums over the parents' nine pairs in logarithms, with its own
+// transmission and test weights.
+TEST(FamilyCalculation, ManyTestedChildrenNeedTheRescaledTable) {
+  constexpr double q = 0.1;
+  constexpr double kSensitivity = 0.99;
+  constexpr double kSpecificity = 0.99;
+  Family f;
+  f.persons.push_back(FamilyPerson{.id = "pere", .sex = Sex::Male});
+  f.persons.push_back(FamilyPerson{.id = "mere", .sex = Sex::Female});
+  for (int c = 0; c < 1500; ++c) {
+    FamilyPerson child{.id = "e" + std::to_string(c), .sex = c % 3 == 0 ? Sex::Male : Sex::Female, .father = 0, .mother = 1};
+    child.tests.push_back({c % 2 == 0, kSensitivity, kSpecificity});
+    f.persons.push_back(std::move(child));
+  }
+  Model model;
+  model.alleleFrequency = q;
+  const int ar[] = {0};
+  const FamilyCalculation calculation = CalculateFamily(f, model, ar);
+  ASSERT_TRUE(calculation.ok()) << calculation.error;
+  const FamilyModeResult& result = calculation.modes[0];
+  ASSERT_TRUE(result.possible);
+
+  const double founder[3] = {(1 - q) * (1 - q), 2 * q * (1 - q), q * q};
+  double logs[3][3];
+  double best = -INFINITY;
+  for (int gf = 0; gf < 3; ++gf) {
+    for (int gm = 0; gm < 3; ++gm) {
+      // The chance that a child carries at least one copy.
+      const double none = (1.0 - gf / 2.0) * (1.0 - gm / 2.0);
+      const double positive = (1.0 - none) * kSensitivity + none * (1.0 - kSpecificity);
+      double log = std::log(founder[gf]) + std::log(founder[gm]);
+      for (int c = 0; c < 1500; ++c) log += std::log(c % 2 == 0 ? positive : 1.0 - positive);
+      logs[gf][gm] = log;
+      best = std::max(best, log);
+    }
+  }
+  double sum = 0.0;
+  double fatherCarries = 0.0;
+  for (int gf = 0; gf < 3; ++gf) {
+    for (int gm = 0; gm < 3; ++gm) {
+      const double w = std::exp(logs[gf][gm] - best);
+      sum += w;
+      if (gf == 1) fatherCarries += w;
+    }
+  }
+  const double log10Expected = (best + std::log(sum)) / std::log(10.0);
+  ASSERT_LT(log10Expected, -400.0);  // the likelihood itself underflows
+  EXPECT_NEAR(result.log10Likelihood, log10Expected, 1e-9 * -log10Expected);
+  EXPECT_NEAR(result.probabilities[0][1], fatherCarries / sum, 1e-9);
+}
+
+// The bound on all the tables of a mode together counts every table kept
+// between the passes, every message and the scratch table. A couple and
+// their child, nothing observed: the child's clique of 3 x 3 x 3 = 27
+// entries (the largest, rebuilt in the scratch table, not kept) sends 9 to
+// the clique of one parent (9 entries, kept), which sends 3 to the other's
+// (3, kept), which sends 1: 12 kept, 13 in messages, 27 scratch, 52 in all.
+TEST(FamilyCalculation, TheTotalBoundHoldsAtItsValueAndRefusesOneEntryAbove) {
+  Family f;
+  f.persons = {FamilyPerson{.id = "p", .sex = Sex::Male}, FamilyPerson{.id = "m", .sex = Sex::Female},
+               FamilyPerson{.id = "c", .sex = Sex::Female, .father = 0, .mother = 1}};
+  const int ar[] = {0};
+  CalculationLimits limits;
+  limits.maxTotalEntries = 52;
+  const FamilyCalculation at = CalculateFamily(f, Model(), ar, limits);
+  ASSERT_TRUE(at.ok()) << at.error;
+  EXPECT_EQ(at.largestTable, 27u);
+  limits.maxTotalEntries = 51;
+  const FamilyCalculation above = CalculateFamily(f, Model(), ar, limits);
+  EXPECT_FALSE(above.ok());
+  EXPECT_TRUE(above.beyondBound);
+  EXPECT_EQ(above.error,
+            "Les boucles de la famille demanderaient des tables de 52 entrées en tout, au-delà de la limite de 51 "
+            "entrées : la famille n'est pas calculée.");
+}
+
+}  // namespace
+}  // namespace sylvane::family
