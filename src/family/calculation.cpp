@@ -273,7 +273,7 @@ class Calculator {
   // evidence: phenotype under its penetrance, tests and known genotype),
   // its penetrance per state, and the transmission of the mode.
   void PrepareEvidence(int mode) {
-    factors_ = detail::FactorsOfMode(family_, model_, mode);
+    detail::FactorsOfMode(family_, model_, mode, factors_);
     kind_.resize(n_);
     own_.resize(n_);
     penetrance_.resize(n_);
@@ -316,14 +316,20 @@ class Calculator {
     } else {
       const auto f = static_cast<std::size_t>(member.father);
       const auto m = static_cast<std::size_t>(member.mother);
-      // The transmission over the states left, father's varying fastest.
+      // The transmission over the states left, father's varying fastest;
+      // when no state is left out, the mode's table as it is.
       const std::size_t df = states_[f];
       const std::size_t dm = states_[m];
-      for (std::size_t rm = 0; rm < dm; ++rm) {
-        for (std::size_t rf = 0; rf < df; ++rf) {
-          double* out = factor.data() + ds * (rf + df * rm);
-          for (std::size_t rc = 0; rc < ds; ++rc) {
-            out[rc] = factors_.Transmission(kind_[ii], stateOf_[f][rf], stateOf_[m][rm], stateOf_[ii][rc]) * own[rc];
+      const Kind kind = kind_[ii];
+      const bool whole = df == factors_.fatherStates && dm == 3 && ds == StateCount(kind);
+      const auto& full = factors_.transmission[static_cast<std::size_t>(kind)];
+      if (!whole) {
+        for (std::size_t rm = 0; rm < dm; ++rm) {
+          for (std::size_t rf = 0; rf < df; ++rf) {
+            double* out = factor.data() + ds * (rf + df * rm);
+            for (std::size_t rc = 0; rc < ds; ++rc) {
+              out[rc] = factors_.Transmission(kind, stateOf_[f][rf], stateOf_[m][rm], stateOf_[ii][rc]);
+            }
           }
         }
       }
@@ -336,15 +342,20 @@ class Calculator {
         std::size_t e = 0;
         for (std::size_t b = 0; b < d2; ++b) {
           for (std::size_t a = 0; a < d1; ++a) {
-            const double* t = factor.data() + ds * (fatherFirst ? a + d1 * b : b + d2 * a);
+            const double* t = (whole ? full.data() : factor.data()) + ds * (fatherFirst ? a + d1 * b : b + d2 * a);
             for (std::size_t st = 0; st < ds; ++st, ++e) {
-              const double value = (Write ? 1.0 : table[e]) * t[st];
+              const double value = (Write ? 1.0 : table[e]) * t[st] * own[st];
               table[e] = value;
               largest = std::max(largest, value);
             }
           }
         }
         return largest;
+      }
+      for (std::size_t b = 0; b < df * dm; ++b) {
+        for (std::size_t rc = 0; rc < ds; ++rc) {
+          factor[b * ds + rc] = (whole ? full[b * ds + rc] : factor[b * ds + rc]) * own[rc];
+        }
       }
       for (std::size_t q = 0; q < clique.size(); ++q) {
         const auto at = static_cast<std::size_t>(clique[q]);
@@ -715,8 +726,9 @@ FamilyCalculation CalculateConnected(const Family& family, const Model& model, s
   // person's largest count of them.
   std::vector<std::vector<std::uint8_t>> possible(modes.size());
   std::vector<std::uint8_t> states(family.size(), 1);
+  ModeFactors factors;
   for (std::size_t k = 0; k < modes.size(); ++k) {
-    const ModeFactors factors = detail::FactorsOfMode(family, model, modes[k]);
+    detail::FactorsOfMode(family, model, modes[k], factors);
     if (limits.eliminateGenotypes) {
       possible[k] = detail::PossibleStates(family, factors);
     } else {
@@ -787,6 +799,11 @@ Family PartOf(const Family& family, const FamilyParts& parts, std::uint32_t part
 
 detail::ModeFactors detail::FactorsOfMode(const Family& family, const Model& model, int mode) {
   ModeFactors factors;
+  FactorsOfMode(family, model, mode, factors);
+  return factors;
+}
+
+void detail::FactorsOfMode(const Family& family, const Model& model, int mode, ModeFactors& factors) {
   factors.mode = mode;
   factors.persons.resize(family.size());
   int lastClass = 0;
@@ -818,7 +835,6 @@ detail::ModeFactors detail::FactorsOfMode(const Family& family, const Model& mod
     TransmissionTable(child, mode, factors.fatherStates, 3, factors.transmission[static_cast<std::size_t>(child)],
                       StateCount(child));
   }
-  return factors;
 }
 
 FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,

@@ -38,25 +38,47 @@ std::vector<std::uint8_t> PossibleStates(const Family& family, const ModeFactors
     if (possible[i] == 0) return {};
   }
 
-  // The children grouped by couple.
-  std::vector<std::int32_t> children;
-  children.reserve(n);
+  // A nuclear family whose members all keep every state loses none (each
+  // pair of parents passes some state to each child, and every state of a
+  // child comes from some pair): only the families of persons the evidence
+  // reduced need a look, and none at all when it reduced no one.
+  std::vector<std::uint8_t> reduced(n, 0);
+  bool anyReduced = false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (family.persons[i].father != kNoParent) children.push_back(static_cast<std::int32_t>(i));
+    reduced[i] = possible[i] != static_cast<std::uint8_t>((1U << factors.persons[i].states) - 1U);
+    anyReduced = anyReduced || reduced[i];
   }
-  const auto couple = [&](std::int32_t c) {
-    const FamilyPerson& p = family.persons[static_cast<std::size_t>(c)];
-    return std::pair{p.father, p.mother};
-  };
-  std::stable_sort(children.begin(), children.end(),
-                   [&](std::int32_t a, std::int32_t b) { return couple(a) < couple(b); });
+  if (!anyReduced) return possible;
+
+  // The children grouped by couple: by father in linear time, then each
+  // father's few children by mother.
+  std::vector<std::uint32_t> byFather(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t father = family.persons[i].father;
+    if (father != kNoParent) ++byFather[static_cast<std::size_t>(father) + 1];
+  }
+  for (std::size_t i = 0; i < n; ++i) byFather[i + 1] += byFather[i];
+  std::vector<std::int32_t> children(byFather[n]);
+  {
+    std::vector<std::uint32_t> next(byFather.begin(), byFather.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int32_t father = family.persons[i].father;
+      if (father != kNoParent) children[next[static_cast<std::size_t>(father)]++] = static_cast<std::int32_t>(i);
+    }
+  }
+  const auto motherOf = [&](std::int32_t c) { return family.persons[static_cast<std::size_t>(c)].mother; };
   std::vector<NuclearFamily> nuclear;
-  for (std::size_t k = 0; k < children.size();) {
-    const auto [father, mother] = couple(children[k]);
-    NuclearFamily f{father, mother, static_cast<std::uint32_t>(k), 0};
-    while (k < children.size() && couple(children[k]) == std::pair{father, mother}) ++k;
-    f.endChild = static_cast<std::uint32_t>(k);
-    nuclear.push_back(f);
+  for (std::size_t father = 0; father < n; ++father) {
+    const auto first = children.begin() + byFather[father];
+    const auto last = children.begin() + byFather[father + 1];
+    if (first == last) continue;
+    std::stable_sort(first, last, [&](std::int32_t a, std::int32_t b) { return motherOf(a) < motherOf(b); });
+    for (auto at = first; at != last;) {
+      NuclearFamily f{static_cast<std::int32_t>(father), motherOf(*at), static_cast<std::uint32_t>(at - children.begin()), 0};
+      while (at != last && motherOf(*at) == f.mother) ++at;
+      f.endChild = static_cast<std::uint32_t>(at - children.begin());
+      nuclear.push_back(f);
+    }
   }
 
   // The nuclear families of each person, as parent or child.
@@ -77,8 +99,14 @@ std::vector<std::uint8_t> PossibleStates(const Family& family, const ModeFactors
   }
 
   std::deque<std::uint32_t> queue;
-  std::vector<std::uint8_t> queued(nuclear.size(), 1);
-  for (std::size_t k = 0; k < nuclear.size(); ++k) queue.push_back(static_cast<std::uint32_t>(k));
+  std::vector<std::uint8_t> queued(nuclear.size(), 0);
+  for (std::size_t k = 0; k < nuclear.size(); ++k) {
+    bool any = false;
+    eachMember(nuclear[k], [&](std::int32_t p) { any = any || reduced[static_cast<std::size_t>(p)]; });
+    if (!any) continue;
+    queued[k] = 1;
+    queue.push_back(static_cast<std::uint32_t>(k));
+  }
   std::vector<std::uint8_t> childKept;
   while (!queue.empty()) {
     const std::uint32_t k = queue.front();

@@ -58,6 +58,8 @@ struct ModeFactors {
 // The factors of `family` under `mode`, for a family and model the
 // calculation accepts (every class has a penetrance for the mode).
 ModeFactors FactorsOfMode(const Family& family, const Model& model, int mode);
+// The same into `factors`, whose memory is used again.
+void FactorsOfMode(const Family& family, const Model& model, int mode, ModeFactors& factors);
 
 // The genotype elimination: per person, the bit set of the states (bit s
 // for state s) that some assignment of positive probability gives them.
