@@ -797,6 +797,10 @@ Family PartOf(const Family& family, const FamilyParts& parts, std::uint32_t part
 
 }  // namespace
 
+std::string detail::CalculationRefusal(const Family& family, const Model& model, std::span<const int> modes) {
+  return Refusal(family, model, modes, Classes(family));
+}
+
 detail::ModeFactors detail::FactorsOfMode(const Family& family, const Model& model, int mode) {
   ModeFactors factors;
   FactorsOfMode(family, model, mode, factors);

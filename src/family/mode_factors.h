@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "family/family.h"
@@ -54,6 +56,11 @@ struct ModeFactors {
                         StateCount(child) * (static_cast<std::size_t>(f) + fatherStates * static_cast<std::size_t>(m))];
   }
 };
+
+// Why the calculation cannot take `family` under `model` for `modes` (the
+// refusals calculation.h lists, but the limits of its tables), in French;
+// empty when it can.
+std::string CalculationRefusal(const Family& family, const Model& model, std::span<const int> modes);
 
 // The factors of `family` under `mode`, for a family and model the
 // calculation accepts (every class has a penetrance for the mode).

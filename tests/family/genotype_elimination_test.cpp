@@ -137,7 +137,9 @@ TEST(GenotypeElimination, SameAnswersOnTheRandomFamilies) {
       ASSERT_EQ(a.possible, b.possible);
       // The same sums without their terms of 0: equal to rounding.
       EXPECT_NEAR(a.likelihood, b.likelihood, 1e-12 * b.likelihood);
-      if (a.possible) EXPECT_NEAR(a.log10Likelihood, b.log10Likelihood, 1e-12);
+      if (a.possible) {
+        EXPECT_NEAR(a.log10Likelihood, b.log10Likelihood, 1e-12);
+      }
       for (std::size_t i = 0; i < family.size(); ++i) {
         for (std::size_t g = 0; g < 3; ++g) {
           EXPECT_NEAR(a.probabilities[i][g], b.probabilities[i][g], 1e-13) << family.persons[i].id << " " << g;
