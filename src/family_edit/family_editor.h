@@ -190,6 +190,8 @@ class FamilyEditor {
   // --- History and saving ------------------------------------------------
   bool CanUndo() const { return position_ > 0; }
   bool CanRedo() const { return position_ < steps_.size(); }
+  // How many steps undo can take back (0 at the opened state).
+  std::size_t StepsDone() const { return position_; }
   // False when there is nothing to undo (redo).
   bool Undo();
   bool Redo();
