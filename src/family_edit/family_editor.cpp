@@ -478,6 +478,11 @@ EditResult FamilyEditor::SetName(std::string name) {
 
 EditResult FamilyEditor::SetModel(Model model) {
   if (auto problem = ModelProblem(model)) return Refused(*problem);
+  // The autosomal modes use no separate values for men, and the file form
+  // leaves them out: they are kept at 0 so that the model reads back the same.
+  for (int m = 0; m < 2; ++m) {
+    for (auto& [k, p] : model.penetrance[static_cast<std::size_t>(m)]) p.male = {};
+  }
   if (SameModel(document_.model, model)) return {};
   Transaction t(document_);
   t.SetModel(std::move(model));

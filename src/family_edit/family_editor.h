@@ -136,7 +136,9 @@ class FamilyEditor {
 
   // The family's name (UTF-8 without control characters) and the model
   // (0 < q < 1, penetrances from 0 to 1, class 1 in every mode, classes
-  // 1..kLargestLiabilityClass), each one step of the history.
+  // 1..kLargestLiabilityClass), each one step of the history. The men's
+  // values of the autosomal modes, which nothing uses and files leave out,
+  // are kept at 0.
   EditResult SetName(std::string name);
   EditResult SetModel(family::Model model);
 
