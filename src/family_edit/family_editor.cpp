@@ -315,12 +315,16 @@ void FamilyEditor::Revert(const Step& step) {
 // Keeps the change when the family still passes the readers' checks (the
 // operations see to it; this is the last guard, so that no fault of theirs
 // can leave a family the program would refuse to read), otherwise takes it
-// back and says why.
-EditResult FamilyEditor::Commit(Transaction& transaction, std::string label) {
+// back and says why. A change of fields the checks do not read (phenotype,
+// class, marks, evidence, the name, the model) needs no guard, and skips
+// its pass over the family.
+EditResult FamilyEditor::Commit(Transaction& transaction, std::string label, Guard guard) {
   Step step = transaction.Finish();
   step.label = std::move(label);
   EditResult result;
-  if (auto fault = family::CheckFamily(document_.family)) {
+  std::optional<std::string> fault;
+  if (guard == Guard::Whole) fault = family::CheckFamily(document_.family);
+  if (fault) {
     Revert(step);
     result.refusal = *fault;
     return result;
@@ -392,7 +396,7 @@ EditResult FamilyEditor::SetPhenotype(Index person, Phenotype phenotype) {
   if (At(family(), person).phenotype == phenotype) return {};
   Transaction t(document_);
   t.Touch(person).phenotype = phenotype;
-  return Commit(t, "phénotype de " + Named(family(), person));
+  return Commit(t, "phénotype de " + Named(family(), person), Guard::FieldsOnly);
 }
 
 EditResult FamilyEditor::SetLiabilityClass(Index person, int liabilityClass) {
@@ -403,7 +407,7 @@ EditResult FamilyEditor::SetLiabilityClass(Index person, int liabilityClass) {
   if (At(family(), person).liabilityClass == liabilityClass) return {};
   Transaction t(document_);
   t.Touch(person).liabilityClass = liabilityClass;
-  return Commit(t, "classe de risque de " + Named(family(), person));
+  return Commit(t, "classe de risque de " + Named(family(), person), Guard::FieldsOnly);
 }
 
 EditResult FamilyEditor::SetProband(Index person, bool proband) {
@@ -411,7 +415,7 @@ EditResult FamilyEditor::SetProband(Index person, bool proband) {
   if (At(family(), person).proband == proband) return {};
   Transaction t(document_);
   t.Touch(person).proband = proband;
-  return Commit(t, "cas index " + Named(family(), person));
+  return Commit(t, "cas index " + Named(family(), person), Guard::FieldsOnly);
 }
 
 EditResult FamilyEditor::SetDeceased(Index person, bool deceased) {
@@ -419,7 +423,7 @@ EditResult FamilyEditor::SetDeceased(Index person, bool deceased) {
   if (At(family(), person).deceased == deceased) return {};
   Transaction t(document_);
   t.Touch(person).deceased = deceased;
-  return Commit(t, (deceased ? "décès de " : "vivant : ") + Named(family(), person));
+  return Commit(t, (deceased ? "décès de " : "vivant : ") + Named(family(), person), Guard::FieldsOnly);
 }
 
 EditResult FamilyEditor::SetIdentifier(Index person, std::string id) {
@@ -449,7 +453,7 @@ EditResult FamilyEditor::SetTests(Index person, std::vector<TestResult> tests) {
   if (At(family(), person).tests == tests) return {};
   Transaction t(document_);
   t.Touch(person).tests = std::move(tests);
-  return Commit(t, "tests de " + Named(family(), person));
+  return Commit(t, "tests de " + Named(family(), person), Guard::FieldsOnly);
 }
 
 EditResult FamilyEditor::AddTest(Index person, TestResult test) {
@@ -465,7 +469,7 @@ EditResult FamilyEditor::SetKnownGenotype(Index person, std::optional<int> copie
   if (At(family(), person).knownGenotype == copies) return {};
   Transaction t(document_);
   t.Touch(person).knownGenotype = copies;
-  return Commit(t, "génotype de " + Named(family(), person));
+  return Commit(t, "génotype de " + Named(family(), person), Guard::FieldsOnly);
 }
 
 EditResult FamilyEditor::SetName(std::string name) {
@@ -473,7 +477,7 @@ EditResult FamilyEditor::SetName(std::string name) {
   if (family().name == name) return {};
   Transaction t(document_);
   t.SetName(std::move(name));
-  return Commit(t, "nom de la famille");
+  return Commit(t, "nom de la famille", Guard::FieldsOnly);
 }
 
 EditResult FamilyEditor::SetModel(Model model) {
@@ -486,7 +490,7 @@ EditResult FamilyEditor::SetModel(Model model) {
   if (SameModel(document_.model, model)) return {};
   Transaction t(document_);
   t.SetModel(std::move(model));
-  return Commit(t, "modèle");
+  return Commit(t, "modèle", Guard::FieldsOnly);
 }
 
 // --- Adding persons -----------------------------------------------------------

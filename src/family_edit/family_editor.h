@@ -225,8 +225,9 @@ class FamilyEditor {
     std::optional<family::Model> modelBefore, modelAfter;
   };
   class Transaction;
+  enum class Guard { Whole, FieldsOnly };
 
-  EditResult Commit(Transaction& transaction, std::string label);
+  EditResult Commit(Transaction& transaction, std::string label, Guard guard = Guard::Whole);
   void Apply(const Step& step);
   void Revert(const Step& step);
 
