@@ -40,7 +40,8 @@
 // joined as the screen draws it. Couples are a man and a woman, or include
 // a person of unknown sex when childless.
 //
-// History. Every change (persons, the family's name and the model) is one
+// History. Every change (persons, the family's name, the model and the
+// mode) is one
 // step. Undo takes back the last step, redo does it again; a new change
 // after an undo drops the steps that were undone. Steps record only what
 // they change (the persons touched before and after, the persons added or
@@ -64,11 +65,16 @@ namespace sylvane::family_edit {
 using Index = std::int32_t;
 inline constexpr Index kNoPerson = family::kNoParent;
 
-// What the screen edits and saves: the family and the model it is computed
-// under (both written by FamilyJsonText).
+// What the screen edits: the family, the model it is computed under (both
+// written by FamilyJsonText) and the mode whose answers are shown, which
+// the file form does not hold (the screen keeps it while the family is
+// open, and undo takes it back like any change).
+inline constexpr int kSuggestedMode = -1;  // "suggère": the mode the likelihoods name
+
 struct FamilyDocument {
   family::Family family;
   family::Model model;
+  int mode = kSuggestedMode;  // 0 AR, 1 AD, 2 XLR, 3 XLD, or kSuggestedMode
 };
 
 // The answer to an operation.
@@ -141,6 +147,8 @@ class FamilyEditor {
   // are kept at 0.
   EditResult SetName(std::string name);
   EditResult SetModel(family::Model model);
+  // 0..3 or kSuggestedMode.
+  EditResult SetMode(int mode);
 
   // --- Adding persons ---------------------------------------------------
   // Both parents at once, founders: a man and a woman, to a person who has
@@ -170,8 +178,10 @@ class FamilyEditor {
   // of the same two parents. Half-sibs: AddChildren on one parent with
   // another partner. added = {the sibling}.
   EditResult AddSibling(Index person, family::Sex sex);
-  // A future child of a couple (man and woman), marked hypothetical, as a
-  // counselling question asks about it; deleted like any person.
+  // A future child of a couple (man and woman, in either order), marked
+  // hypothetical, as a counselling question asks about it; named
+  // "father+mother" as the companion names one when that is free (a
+  // number otherwise); deleted like any person.
   EditResult AddFutureChild(Index father, Index mother, family::Sex sex);
 
   // --- Deleting -----------------------------------------------------------
@@ -223,6 +233,7 @@ class FamilyEditor {
     std::vector<family::FamilyPerson> removedPersons;
     std::optional<std::string> nameBefore, nameAfter;
     std::optional<family::Model> modelBefore, modelAfter;
+    std::optional<int> modeBefore, modeAfter;
   };
   class Transaction;
   enum class Guard { Whole, FieldsOnly };

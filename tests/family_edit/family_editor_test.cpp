@@ -99,6 +99,7 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
       {"allele frequency 1", [&](FamilyEditor& e) { return e.SetModel(badFrequency); }, "fréquence de l'allèle"},
       {"model without class 1", [&](FamilyEditor& e) { return e.SetModel(noClassOne); }, "classe de risque 1"},
       {"penetrance above 1", [&](FamilyEditor& e) { return e.SetModel(badPenetrance); }, "probabilité"},
+      {"mode 4", [](FamilyEditor& e) { return e.SetMode(4); }, "mode inconnu"},
       {"parents twice", [](FamilyEditor& e) { return e.AddParents(2); }, "« II1 » a déjà ses parents"},
       {"own partner", [](FamilyEditor& e) { return e.AddPartner(2, 2); }, "son propre conjoint"},
       {"couple by a link", [](FamilyEditor& e) { return e.AddPartner(2, 3); }, "forment déjà un couple"},
@@ -145,7 +146,7 @@ void ExpectSound(const FamilyEditor& editor) {
   const family::FamilyFileRead read = family::ReadFamilyJson(family::FamilyJsonText(editor.family(), editor.model()));
   ASSERT_TRUE(read.ok()) << read.error;
   ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
-  FamilyDocument reopened{read.families[0].family, *read.families[0].model};
+  FamilyDocument reopened{read.families[0].family, *read.families[0].model, editor.document().mode};
   EXPECT_EQ(DocumentDifference(editor.document(), reopened, Lines::Ignored), "");
 }
 
@@ -197,13 +198,21 @@ TEST(FamilyEditorTest, AddsPersonsWithLinksAndFreshIdentifiers) {
 
   // An identifier set by hand that is a number: the next new one follows it.
   ASSERT_TRUE(editor.SetIdentifier(7, "41").ok());
-  const EditResult future = editor.AddFutureChild(2, 1, Sex::Unknown);  // either order
-  ASSERT_TRUE(future.ok()) << future.refusal;
-  const FamilyPerson& unborn = editor.family().persons[static_cast<std::size_t>(future.added[0])];
-  EXPECT_EQ(unborn.id, "42");
-  EXPECT_TRUE(unborn.hypothetical);
-  EXPECT_EQ(unborn.father, 1);
-  EXPECT_EQ(unborn.mother, 2);
+  const EditResult brother = editor.AddSibling(7, Sex::Male);
+  ASSERT_TRUE(brother.ok());
+  EXPECT_EQ(editor.family().persons.back().id, "42");
+
+  // A future child is named after its parents, as the companion names one,
+  // and by a number when that name is taken.
+  for (const char* id : {"2+3", "43"}) {
+    const EditResult future = editor.AddFutureChild(2, 1, Sex::Unknown);  // either order
+    ASSERT_TRUE(future.ok()) << future.refusal;
+    const FamilyPerson& unborn = editor.family().persons[static_cast<std::size_t>(future.added[0])];
+    EXPECT_EQ(unborn.id, id);
+    EXPECT_TRUE(unborn.hypothetical);
+    EXPECT_EQ(unborn.father, 1);
+    EXPECT_EQ(unborn.mother, 2);
+  }
   ExpectSound(editor);
 }
 
@@ -223,6 +232,7 @@ TEST(FamilyEditorTest, SetsEveryFieldOfAPerson) {
   model.alleleFrequency = 0.02;
   model.penetrance[0][3] = family::Penetrance{{0.0, 0.1, 0.9}, {}};
   ASSERT_TRUE(editor.SetModel(model).ok());
+  ASSERT_TRUE(editor.SetMode(1).ok());
   const FamilyPerson& p = editor.family().persons[2];
   EXPECT_EQ(editor.family().persons[4].sex, Sex::Female);
   EXPECT_EQ(p.phenotype, Phenotype::Affected);
@@ -234,7 +244,8 @@ TEST(FamilyEditorTest, SetsEveryFieldOfAPerson) {
   EXPECT_EQ(editor.family().persons[3].knownGenotype, 1);
   EXPECT_EQ(editor.family().name, "Dupont-Durand");
   EXPECT_EQ(editor.model().alleleFrequency, 0.02);
-  EXPECT_EQ(editor.StepsDone(), 11u);
+  EXPECT_EQ(editor.document().mode, 1);
+  EXPECT_EQ(editor.StepsDone(), 12u);
   ASSERT_TRUE(editor.SetKnownGenotype(3, std::nullopt).ok());
   ASSERT_TRUE(editor.SetTests(2, {}).ok());
   EXPECT_FALSE(editor.family().persons[3].knownGenotype);
@@ -249,6 +260,7 @@ TEST(FamilyEditorTest, ChangingNothingIsNoStep) {
   EXPECT_TRUE(editor.SetIdentifier(2, "II1").ok());
   EXPECT_TRUE(editor.SetModel(family::Model()).ok());
   EXPECT_TRUE(editor.SetName("Dupont").ok());
+  EXPECT_TRUE(editor.SetMode(kSuggestedMode).ok());
   EXPECT_EQ(editor.StepsDone(), 0u);
   EXPECT_FALSE(editor.Changed());
 }
@@ -465,6 +477,8 @@ TEST(FamilyEditorTest, UndoAndRedoStepThroughEveryChange) {
   family::Model model;
   model.alleleFrequency = 0.2;
   ASSERT_TRUE(editor.SetModel(model).ok());
+  states.push_back(editor.document());
+  ASSERT_TRUE(editor.SetMode(2).ok());
   states.push_back(editor.document());
   ASSERT_TRUE(editor.AddTest(3, TestResult{true, 0.9, 0.9}).ok());
   states.push_back(editor.document());
