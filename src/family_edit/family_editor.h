@@ -40,10 +40,12 @@
 // joined as the screen draws it. Couples are a man and a woman, or include
 // a person of unknown sex when childless.
 //
+// A future child (marked hypothetical) gets no partner, children or other
+// parents: it stands for a question, not a person of the family.
+//
 // History. Every change (persons, the family's name, the model and the
-// mode) is one
-// step. Undo takes back the last step, redo does it again; a new change
-// after an undo drops the steps that were undone. Steps record only what
+// mode) is one step. Undo takes back the last step, redo does it again; a
+// new change after an undo drops the steps that were undone. Steps record only what
 // they change (the persons touched before and after, the persons added or
 // removed with their places), not copies of the family, so the history of
 // a long session on a 100,000-person family stays small; undo and redo cost
