@@ -148,6 +148,7 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
                                          ? " : fichier illisible : ce n'est pas un fichier ordinaire ; rien n'est écrit"
                                          : " : fichier illisible ; rien n'est écrit"));
     case WriteOutcome::WriteFailed:
+    case WriteOutcome::ArchiveChanged:  // never decided here: the change reads the archive under the lock
       return context.Fail(archive + " : impossible d'écrire l'archive ; elle est restée telle quelle");
   }
   if (!result.backup.empty()) {
