@@ -7,7 +7,6 @@
 #include "simulation/modes.h"
 #include "text/cp437.h"
 #include "text/probability_text.h"
-#include "text/risk_text.h"
 #include "toolkit/number_text.h"
 
 namespace sylvane {
@@ -43,15 +42,19 @@ std::string TestsText(const family::FamilyPerson& person) {
 
 }  // namespace
 
-family::FamilyCalculation CalculateAllModes(const FamilyDocument& document) {
-  return family::CalculateFamily(document.family, document.model, kAllModes);
+counselling::QuestionResult AskFamily(const FamilyDocument& document) {
+  counselling::Question question;
+  question.family = document.family;
+  question.model = document.model;
+  question.modes.assign(kAllModes.begin(), kAllModes.end());
+  question.mode = document.mode == kSuggestedModes ? -1 : document.mode;
+  return counselling::AskQuestion(question);
 }
 
-int AnswerMode(const FamilyDocument& document, const family::FamilyCalculation& calculation) {
-  if (!calculation.ok()) return -1;
-  if (document.mode == kSuggestedModes) return calculation.suggested;
-  const family::FamilyModeResult* result = ResultOf(calculation, document.mode);
-  return result != nullptr && result->possible ? document.mode : -1;
+int AnswerMode(const counselling::QuestionResult& question) { return question.answers ? question.mode : -1; }
+
+const family::FamilyModeResult* AnswerResult(const counselling::QuestionResult& question) {
+  return question.answers ? ResultOf(question.calculation, question.mode) : nullptr;
 }
 
 std::string LikelihoodText(const family::FamilyModeResult& result) {
@@ -65,9 +68,10 @@ std::string LikelihoodText(const family::FamilyModeResult& result) {
 }
 
 std::vector<FamilyResultsLine> FamilyResultsLines(const FamilyDocument& document,
-                                                  const family::FamilyCalculation& calculation) {
+                                                  const counselling::QuestionResult& question) {
   std::vector<FamilyResultsLine> lines;
-  if (!calculation.ok()) return lines;
+  if (!question.ok()) return lines;
+  const family::FamilyCalculation& calculation = question.calculation;
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
     const family::FamilyModeResult& result = calculation.modes[k];
     if (document.mode != kSuggestedModes && result.mode != document.mode) continue;
@@ -114,7 +118,7 @@ std::vector<std::string> WrapText(const std::string& cp437, std::size_t width) {
 }
 
 std::vector<FamilyCardLine> FamilyCardLines(const FamilyDocument& document,
-                                            const family::FamilyCalculation& calculation, int p) {
+                                            const counselling::QuestionResult& question, int p) {
   std::vector<FamilyCardLine> lines;
   if (p < 0 || static_cast<std::size_t>(p) >= document.family.size()) return lines;
   const std::size_t i = static_cast<std::size_t>(p);
@@ -126,14 +130,14 @@ std::vector<FamilyCardLine> FamilyCardLines(const FamilyDocument& document,
                                                                            : "inconnu"_cp});
   lines.push_back({"Classe"_cp, std::to_string(person.liabilityClass)});
   lines.push_back({"Tests"_cp, TestsText(person)});
-  const int mode = AnswerMode(document, calculation);
+  const int mode = AnswerMode(question);
   const int labelMode = mode >= 0 ? mode : std::min(document.mode, kInheritanceModes - 1);
   const int sex = GridSex(person.sex);
   lines.push_back({"Génotype connu"_cp, person.knownGenotype && *person.knownGenotype >= 0 && *person.knownGenotype <= 2
                                              ? GenotypeLabel(labelMode, sex, *person.knownGenotype)
                                              : "non"_cp});
   lines.push_back({"Mode"_cp, mode >= 0 ? modeNames[static_cast<std::size_t>(mode)] : "aucun possible"_cp});
-  const family::FamilyModeResult* result = mode >= 0 ? ResultOf(calculation, mode) : nullptr;
+  const family::FamilyModeResult* result = AnswerResult(question);
   const bool xlinkedMan = (labelMode == 2 || labelMode == 3) && person.sex == Sex::Male;
   // From two copies down to none, as the grid's card; a man under an
   // X-linked mode has no two-copy genotype.
@@ -147,12 +151,10 @@ std::vector<FamilyCardLine> FamilyCardLines(const FamilyDocument& document,
   std::string affected = "non sens"_cp;
   std::string carrier = "non sens"_cp;
   if (result != nullptr && i < result->probabilities.size()) {
-    if (person.phenotype == Phenotype::Unknown) {
-      affected = Cp437(RiskText(result->affectedRisk[i]));
-    } else {
-      affected = person.phenotype == Phenotype::Affected ? "atteint (observé)"_cp : "non atteint (observé)"_cp;
-    }
-    carrier = Cp437(RiskText(result->probabilities[i][1] + result->probabilities[i][2]));
+    const std::size_t asked[] = {i};
+    const counselling::RiskAnswers answers = counselling::AnswerRisks(document.family, document.model, *result, asked);
+    affected = Cp437(counselling::AffectedText(answers.answers.front()));
+    carrier = Cp437(counselling::CarrierText(answers.answers.front()));
   }
   lines.push_back({"Risque atteint"_cp, affected});
   lines.push_back({"Risque porteur"_cp, carrier});

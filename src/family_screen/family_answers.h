@@ -9,18 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "counselling/question.h"
 #include "family/calculation.h"
 #include "family_screen/family_document.h"
 
 namespace sylvane {
 
-// The four modes computed on the document's family and model, in order.
-family::FamilyCalculation CalculateAllModes(const FamilyDocument& document);
+// The document's question, as the companion asks it: the four modes
+// computed on its family and model, the answers in the document's mode or,
+// under "suggère", in the one with the largest likelihood.
+counselling::QuestionResult AskFamily(const FamilyDocument& document);
 
-// The mode the answers are given in: the document's mode, or under
-// "suggère" the one with the largest likelihood; -1 when there is none
-// (the calculation refused, or no mode possible).
-int AnswerMode(const FamilyDocument& document, const family::FamilyCalculation& calculation);
+// The mode the answers are given in; -1 when there is none (the question
+// refused, or the mode not possible).
+int AnswerMode(const counselling::QuestionResult& question);
+
+// The calculation's result for the answer mode, or nullptr.
+const family::FamilyModeResult* AnswerResult(const counselling::QuestionResult& question);
 
 struct FamilyResultsLine {
   std::string mode;       // the mode's name
@@ -32,7 +37,7 @@ struct FamilyResultsLine {
 
 // Mode `mode` of the four under "suggère", the current one otherwise.
 std::vector<FamilyResultsLine> FamilyResultsLines(const FamilyDocument& document,
-                                                  const family::FamilyCalculation& calculation);
+                                                  const counselling::QuestionResult& question);
 
 // The likelihood as the results write it: 4 decimals, scientific below
 // 0.0001, and from its logarithm when it underflows a double.
@@ -48,8 +53,9 @@ struct FamilyCardLine {
   bool operator==(const FamilyCardLine&) const = default;
 };
 
-// The card of person p, top to bottom.
+// The card of person p, top to bottom; its risks in the words of the
+// companion's answers.
 std::vector<FamilyCardLine> FamilyCardLines(const FamilyDocument& document,
-                                            const family::FamilyCalculation& calculation, int p);
+                                            const counselling::QuestionResult& question, int p);
 
 }  // namespace sylvane

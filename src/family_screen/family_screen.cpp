@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <unordered_set>
 
-#include "family/person_text.h"
+#include "counselling/evidence.h"
 #include "family_screen/family_answers.h"
 #include "family_screen/family_drawing.h"
 #include "family_screen/family_files.h"
@@ -88,26 +87,19 @@ class FamilyScreen {
   ScreenPoint PanelCell() const { return PerMilleToCell(tk_, ScreenPoint{100, 700}); }
 
   void Recompute() {
-    calculation_ = CalculateAllModes(document_);
+    question_ = AskFamily(document_);
     const int selected = view_ ? view_->Selected() : -1;
     view_ = std::make_unique<FamilyView>(document_.family, Area());
     if (selected >= 0) view_->Select(selected);
   }
 
-  const family::FamilyModeResult* AnswerResult() const {
-    const int mode = AnswerMode(document_, calculation_);
-    for (const family::FamilyModeResult& result : calculation_.modes) {
-      if (result.mode == mode) return &result;
-    }
-    return nullptr;
-  }
 
   void DrawAll() {
     HideMouse(tk_);
     ClearScreen(tk_);
     ApplyColours(tk_);
     Title();
-    DrawFamilyTree(tk_, document_, *view_, AnswerResult());
+    DrawFamilyTree(tk_, document_, *view_, AnswerResult(question_));
     ResultsPanel();
     Help();
     ShowMouse(tk_);
@@ -115,7 +107,7 @@ class FamilyScreen {
 
   void Redraw() {
     HideMouse(tk_);
-    DrawFamilyTree(tk_, document_, *view_, AnswerResult());
+    DrawFamilyTree(tk_, document_, *view_, AnswerResult(question_));
     ShowMouse(tk_);
   }
 
@@ -135,9 +127,9 @@ class FamilyScreen {
     const int col = cell.x;
     const int row = cell.y;
     DrawBox(tk_, col, row, kPanels, kPanelRows, kPanelWidth);
-    if (!calculation_.ok()) {
+    if (!question_.ok()) {
       int r = row + 1;
-      for (const std::string& line : WrapText(Cp437(calculation_.error), kMaxTextLength)) {
+      for (const std::string& line : WrapText(Cp437(question_.error), kMaxTextLength)) {
         if (r > row + kPanelRows) break;
         GotoCell(tk_, col + 1, r++);
         WriteText(tk_, line);
@@ -151,7 +143,7 @@ class FamilyScreen {
       WriteText(tk_, headings[k]);
     }
     int r = row + 2;
-    for (const FamilyResultsLine& line : FamilyResultsLines(document_, calculation_)) {
+    for (const FamilyResultsLine& line : FamilyResultsLines(document_, question_)) {
       const std::string* texts[4] = {&line.mode, &line.possible, &line.exact, &line.posterior};
       for (int k = 0; k < 4; ++k) {
         GotoCell(tk_, col + columns[k], r);
@@ -175,7 +167,7 @@ class FamilyScreen {
   }
 
   void Card(int p) {
-    const std::vector<FamilyCardLine> lines = FamilyCardLines(document_, calculation_, p);
+    const std::vector<FamilyCardLine> lines = FamilyCardLines(document_, question_, p);
     if (lines.empty()) return;
     HideMouse(tk_);
     const int col = std::max(1, tk_.screenCols - kCardWidth - 1);
@@ -298,26 +290,20 @@ class FamilyScreen {
       }
       other = partners[static_cast<std::size_t>(item - 1)];
     }
-    int father = p;
-    int mother = other;
     const auto& persons = document_.family.persons;
-    if (persons[static_cast<std::size_t>(father)].sex == Sex::Female) std::swap(father, mother);
-    if (persons[static_cast<std::size_t>(father)].sex != Sex::Male ||
-        persons[static_cast<std::size_t>(mother)].sex != Sex::Female) {
-      ShowLongMessage(tk_, "Un enfant à venir demande un homme et une femme");
+    counselling::Evidence evidence;
+    evidence.children.push_back(counselling::FutureChild{persons[static_cast<std::size_t>(p)].id,
+                                                         persons[static_cast<std::size_t>(other)].id,
+                                                         Sex::Unknown, "Enfant à venir"});
+    // Applied to a copy: a refused child leaves the family as it was.
+    family::Family changed = document_.family;
+    static constexpr int kAllModes[] = {0, 1, 2, 3};
+    if (auto error = counselling::ApplyEvidence(evidence, kAllModes, changed)) {
+      ShowLongMessage(tk_, *error);
       DrawAll();
       return;
     }
-    family::FamilyPerson child;
-    child.id = persons[static_cast<std::size_t>(father)].id + "+" + persons[static_cast<std::size_t>(mother)].id;
-    std::unordered_set<std::string> ids;
-    for (const family::FamilyPerson& person : persons) ids.insert(person.id);
-    const std::string base = child.id;
-    for (int k = 2; ids.contains(child.id); ++k) child.id = base + "-" + std::to_string(k);
-    child.father = father;
-    child.mother = mother;
-    child.hypothetical = true;
-    document_.family.persons.push_back(std::move(child));
+    document_.family = std::move(changed);
     document_.unsaved = true;
     const int added = static_cast<int>(document_.family.size()) - 1;
     Recompute();
@@ -396,7 +382,7 @@ class FamilyScreen {
   Toolkit& tk_;
   FamilyDocument& document_;
   const FamilyScreenSettings& settings_;
-  family::FamilyCalculation calculation_;
+  counselling::QuestionResult question_;
   std::unique_ptr<FamilyView> view_;
 };
 

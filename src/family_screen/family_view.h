@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "family/family.h"
-#include "figure/family_layout.h"
+#include "placement/family_placement.h"
 
 namespace sylvane {
 
