@@ -94,8 +94,8 @@ std::vector<std::string> ReportArguments(const std::filesystem::path& source, co
   return arguments;
 }
 
-ProgramRun RunProgramFile(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
-  ProgramRun run;
+CompanionRun RunProgramFile(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+  CompanionRun run;
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
   posix_spawn_file_actions_t actions;

@@ -38,13 +38,13 @@ std::optional<std::filesystem::path> FindCompanion(const std::filesystem::path& 
 std::vector<std::string> ReportArguments(const std::filesystem::path& source, const std::filesystem::path& pdf,
                                          int mode, const std::string& familyName);
 
-struct ProgramRun {
+struct CompanionRun {
   int exitCode = -1;     // -1: it could not be started or did not end normally
   std::string errorText;  // what it wrote on its standard error (at most 64 KB)
 };
 
 // Runs `program` with `arguments` (no shell), its standard error kept, and
 // waits for it to end.
-ProgramRun RunProgramFile(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+CompanionRun RunProgramFile(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 }  // namespace sylvane

@@ -368,7 +368,7 @@ class FamilyScreen {
     std::filesystem::path pdf = document_.savePath;
     pdf.replace_extension(".pdf");
     ShowStatus(tk_, 500, 955, "Rapport en cours"_cp);
-    const ProgramRun run =
+    const CompanionRun run =
         RunProgramFile(settings_.companion, ReportArguments(source, pdf, document_.mode, familyName));
     if (run.exitCode == 0) {
       ShowLongMessage(tk_, "Rapport écrit : " + pdf.string());

@@ -4,6 +4,7 @@
 // the screen's geometry as the program's own view computes it, so that a
 // click lands on the person meant.
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
