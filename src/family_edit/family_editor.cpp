@@ -221,7 +221,7 @@ std::optional<std::string> TestProblem(const TestResult& test) {
 // first change.
 class FamilyEditor::Transaction {
  public:
-  explicit Transaction(FamilyDocument& document) : document_(document), sizeBefore_(document.family.size()) {}
+  explicit Transaction(EditedFamily& document) : document_(document), sizeBefore_(document.family.size()) {}
 
   FamilyPerson& Touch(Index i) {
     auto& persons = document_.family.persons;
@@ -283,18 +283,18 @@ class FamilyEditor::Transaction {
   }
 
  private:
-  FamilyDocument& document_;
+  EditedFamily& document_;
   std::size_t sizeBefore_;
   Step step_;
   std::unordered_map<Index, std::size_t> touchedAt_;
 };
 
-FamilyEditor::FamilyEditor(FamilyDocument opened) : document_(std::move(opened)) {
+FamilyEditor::FamilyEditor(EditedFamily opened) : document_(std::move(opened)) {
   assert(!family::CheckFamily(document_.family));
 }
 
 FamilyEditor FamilyEditor::NewFamily(std::string name, Sex sex) {
-  FamilyDocument document;
+  EditedFamily document;
   document.family.name = std::move(name);
   document.family.persons.push_back(NewPerson("1", IsSex(sex) ? sex : Sex::Unknown));
   return FamilyEditor(std::move(document));
@@ -502,7 +502,7 @@ EditResult FamilyEditor::SetModel(Model model) {
 }
 
 EditResult FamilyEditor::SetMode(int mode) {
-  if (mode != kSuggestedMode && (mode < 0 || mode >= family::kFamilyModes)) return Refused("mode inconnu du programme");
+  if (mode < 0 || mode > kSuggestedMode) return Refused("mode inconnu du programme");
   if (document_.mode == mode) return {};
   Transaction t(document_);
   t.SetMode(mode);

@@ -71,9 +71,11 @@ inline constexpr Index kNoPerson = family::kNoParent;
 // written by FamilyJsonText) and the mode whose answers are shown, which
 // the file form does not hold (the screen keeps it while the family is
 // open, and undo takes it back like any change).
-inline constexpr int kSuggestedMode = -1;  // "suggère": the mode the likelihoods name
+// "suggère": the four modes compared, the answers in the one of the
+// largest likelihood; 4, as the family screen counts its modes.
+inline constexpr int kSuggestedMode = 4;
 
-struct FamilyDocument {
+struct EditedFamily {
   family::Family family;
   family::Model model;
   int mode = kSuggestedMode;  // 0 AR, 1 AD, 2 XLR, 3 XLD, or kSuggestedMode
@@ -107,14 +109,14 @@ class FamilyEditor {
  public:
   // Edits `opened`, which must pass CheckFamily (the readers see to it).
   // The opened state is where undo stops; it counts as saved.
-  explicit FamilyEditor(FamilyDocument opened);
+  explicit FamilyEditor(EditedFamily opened);
 
   // "Nouvelle famille": one person, the consultand, of sex `sex`,
   // identifier "1", the family named `name`, the default model. Counts as
   // saved (nothing drawn yet is lost by leaving it).
   static FamilyEditor NewFamily(std::string name, family::Sex sex);
 
-  const FamilyDocument& document() const { return document_; }
+  const EditedFamily& document() const { return document_; }
   const family::Family& family() const { return document_.family; }
   const family::Model& model() const { return document_.model; }
 
@@ -149,7 +151,7 @@ class FamilyEditor {
   // are kept at 0.
   EditResult SetName(std::string name);
   EditResult SetModel(family::Model model);
-  // 0..3 or kSuggestedMode.
+  // 0..3, or kSuggestedMode.
   EditResult SetMode(int mode);
 
   // --- Adding persons ---------------------------------------------------
@@ -244,7 +246,7 @@ class FamilyEditor {
   void Apply(const Step& step);
   void Revert(const Step& step);
 
-  FamilyDocument document_;
+  EditedFamily document_;
   std::vector<Step> steps_;
   std::size_t position_ = 0;              // steps applied
   std::optional<std::size_t> saved_ = 0;  // position of the saved state, while it can be reached

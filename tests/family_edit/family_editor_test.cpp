@@ -30,8 +30,8 @@ using family::test::Person;
 using test::DocumentDifference;
 using test::Lines;
 
-FamilyDocument Document(Family family) {
-  FamilyDocument document;
+EditedFamily Document(Family family) {
+  EditedFamily document;
   document.family = std::move(family);
   return document;
 }
@@ -99,7 +99,8 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
       {"allele frequency 1", [&](FamilyEditor& e) { return e.SetModel(badFrequency); }, "fréquence de l'allèle"},
       {"model without class 1", [&](FamilyEditor& e) { return e.SetModel(noClassOne); }, "classe de risque 1"},
       {"penetrance above 1", [&](FamilyEditor& e) { return e.SetModel(badPenetrance); }, "probabilité"},
-      {"mode 4", [](FamilyEditor& e) { return e.SetMode(4); }, "mode inconnu"},
+      {"mode 5", [](FamilyEditor& e) { return e.SetMode(5); }, "mode inconnu"},
+      {"mode -1", [](FamilyEditor& e) { return e.SetMode(-1); }, "mode inconnu"},
       {"parents twice", [](FamilyEditor& e) { return e.AddParents(2); }, "« II1 » a déjà ses parents"},
       {"own partner", [](FamilyEditor& e) { return e.AddPartner(2, 2); }, "son propre conjoint"},
       {"couple by a link", [](FamilyEditor& e) { return e.AddPartner(2, 3); }, "forment déjà un couple"},
@@ -124,7 +125,7 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
     ASSERT_TRUE(editor.SetPhenotype(0, Phenotype::Affected).ok());
     ASSERT_TRUE(editor.SetProband(2, true).ok());
     ASSERT_TRUE(editor.Undo());
-    const FamilyDocument before = editor.document();
+    const EditedFamily before = editor.document();
     const EditResult result = refusal.operation(editor);
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.refusal.find(refusal.reason), std::string::npos) << result.refusal;
@@ -146,7 +147,7 @@ void ExpectSound(const FamilyEditor& editor) {
   const family::FamilyFileRead read = family::ReadFamilyJson(family::FamilyJsonText(editor.family(), editor.model()));
   ASSERT_TRUE(read.ok()) << read.error;
   ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
-  FamilyDocument reopened{read.families[0].family, *read.families[0].model, editor.document().mode};
+  EditedFamily reopened{read.families[0].family, *read.families[0].model, editor.document().mode};
   EXPECT_EQ(DocumentDifference(editor.document(), reopened, Lines::Ignored), "");
 }
 
@@ -471,7 +472,7 @@ TEST(FamilyEditorTest, AFounderCouplesOnlyChildLeavesThemACouple) {
 
 TEST(FamilyEditorTest, UndoAndRedoStepThroughEveryChange) {
   FamilyEditor editor(Document(Nuclear()));
-  std::vector<FamilyDocument> states{editor.document()};
+  std::vector<EditedFamily> states{editor.document()};
   ASSERT_TRUE(editor.AddParents(3).ok());
   states.push_back(editor.document());
   family::Model model;
