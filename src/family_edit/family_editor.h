@@ -67,14 +67,14 @@ namespace sylvane::family_edit {
 using Index = std::int32_t;
 inline constexpr Index kNoPerson = family::kNoParent;
 
-// What the screen edits: the family, the model it is computed under (both
-// written by FamilyJsonText) and the mode whose answers are shown, which
-// the file form does not hold (the screen keeps it while the family is
-// open, and undo takes it back like any change).
 // "suggère": the four modes compared, the answers in the one of the
 // largest likelihood; 4, as the family screen counts its modes.
 inline constexpr int kSuggestedMode = 4;
 
+// What the screen edits: the family, the model it is computed under (both
+// written by FamilyJsonText) and the mode whose answers are shown, which
+// the file form does not hold (the screen keeps it while the family is
+// open, and undo takes it back like any change).
 struct EditedFamily {
   family::Family family;
   family::Model model;
