@@ -107,8 +107,10 @@ struct DeletionPlan {
 
 class FamilyEditor {
  public:
-  // Edits `opened`, which must pass CheckFamily (the readers see to it).
-  // The opened state is where undo stops; it counts as saved.
+  // Edits `opened`, which must pass CheckFamily (the readers see to it;
+  // in a family that does not, every change the checks read, of links,
+  // sexes and identifiers, is refused with their reason). The opened state is where undo stops; it counts
+  // as saved.
   explicit FamilyEditor(EditedFamily opened);
 
   // "Nouvelle famille": one person, the consultand, of sex `sex`,
