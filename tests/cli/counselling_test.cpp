@@ -124,6 +124,9 @@ struct Expected {
   double carrier;
   const char* affectedText = nullptr;  // checked when given
   const char* carrierText = nullptr;
+  // The textbook values that hold in a limit (new mutations as mu -> 0)
+  // are met to this.
+  double tolerance = 1e-12;
 };
 
 struct TextbookCase {
@@ -239,6 +242,38 @@ std::vector<TextbookCase> TextbookCases() {
                       {"mother", std::nullopt, 1.0, nullptr, "certain (100 %)"},
                       {"daughter", std::nullopt, 0.5, nullptr, "1 sur 2 (50 %)"}}});
   }
+  // Haldane's isolated case of a lethal X-linked recessive disease (the
+  // Duchenne-type boy with no affected relative): with new mutations and
+  // founders at the balance of mutation and selection (f = 0), his mother
+  // carries with 2/3 and his sister with 1/3, in the limit of small mu.
+  const std::vector<std::string> lethal{"--mode", "xlr", "--mutation-rate", "1e-7", "--fitness", "0"};
+  const auto with = [](std::vector<std::string> options, std::initializer_list<std::string> more) {
+    options.insert(options.end(), more);
+    return options;
+  };
+  cases.push_back({"an isolated boy with a lethal X-linked disease",
+                   "F dad 0 0 1 1\nF mum 0 0 2 1\nF boy dad mum 1 2\nF sis dad mum 2 1\n",
+                   with(lethal, {"--person", "mum", "--person", "sis"}),
+                   2,
+                   {{"mum", std::nullopt, 2.0 / 3.0, nullptr, "2 sur 3 (67 %)", 1e-5},
+                    {"sis", std::nullopt, 1.0 / 3.0, nullptr, "1 sur 3 (33 %)", 1e-5}}});
+  // The same boy with two unaffected brothers (the Bayesian table of the
+  // counselling textbooks): the mother's 2/3 times 1/4 for the brothers
+  // against 1/3, so 1/3 for her and 1/6 for the sister.
+  cases.push_back({"the isolated boy with two unaffected brothers",
+                   "F dad 0 0 1 1\nF mum 0 0 2 1\nF boy dad mum 1 2\nF sis dad mum 2 1\n"
+                   "F b1 dad mum 1 1\nF b2 dad mum 1 1\n",
+                   with(lethal, {"--person", "mum", "--person", "sis"}),
+                   2,
+                   {{"mum", std::nullopt, 1.0 / 3.0, nullptr, "1 sur 3 (33 %)", 1e-5},
+                    {"sis", std::nullopt, 1.0 / 6.0, nullptr, "1 sur 6 (17 %)", 1e-5}}});
+  // Without new mutations the model makes the mother a certain carrier:
+  // what the two cases above correct.
+  cases.push_back({"the isolated boy without new mutations",
+                   "F dad 0 0 1 1\nF mum 0 0 2 1\nF boy dad mum 1 2\n",
+                   {"--mode", "xlr", "--person", "mum"},
+                   2,
+                   {{"mum", std::nullopt, 1.0, nullptr, "certain (100 %)"}}});
   return cases;
 }
 
@@ -258,12 +293,12 @@ TEST_F(CounsellingTest, TextbookAnswersThroughTheCompanionsJson) {
       ASSERT_NE(answer, nullptr) << json.dump();
       if (e.affected) {
         ASSERT_TRUE((*answer)["affectedRisk"].is_number());
-        EXPECT_NEAR((*answer)["affectedRisk"].get<double>(), *e.affected, 1e-12);
+        EXPECT_NEAR((*answer)["affectedRisk"].get<double>(), *e.affected, e.tolerance);
         EXPECT_EQ((*answer)["affectedText"], RiskText((*answer)["affectedRisk"].get<double>()));
       } else {
         EXPECT_TRUE((*answer)["affectedRisk"].is_null());
       }
-      EXPECT_NEAR((*answer)["carrierProbability"].get<double>(), e.carrier, 1e-12);
+      EXPECT_NEAR((*answer)["carrierProbability"].get<double>(), e.carrier, e.tolerance);
       if (e.affectedText != nullptr) {
         EXPECT_EQ((*answer)["affectedText"], e.affectedText);
       }
