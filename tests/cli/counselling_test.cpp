@@ -398,11 +398,21 @@ TEST_F(CounsellingTest, RefusedQuestions) {
       R"({"format": "sylvane-family", "version": 1, "family": "J", "persons": [)"
       R"({"id": "m", "sex": "male", "genotype": 2}]})",
       "famille.json");
+  // A model the calculation refuses (a frequency that would underflow), as
+  // a file may carry it: refused as such, never answered "no mode".
+  const std::string tiny = WriteFamily(
+      R"({"format": "sylvane-family", "version": 1, "family": "T", "model": {"alleleFrequency": 5e-324}, )"
+      R"("persons": [{"id": "m", "sex": "male"}]})",
+      "petite.json");
   const struct {
     std::vector<std::string> args;
     int code;
     std::string message;
   } cases[] = {
+      {{"risk", tiny}, 1, tiny + " : famille « T » : La fréquence de l'allèle doit être au moins 1e-150"},
+      {{"risk", tiny, "--mode", "ar"}, 1, tiny + " : famille « T » : La fréquence de l'allèle doit être au moins"},
+      {{"risk", sib, "--fitness", "0"}, 1,
+       sib + " : famille « F » : La valeur sélective des atteints ne vaut qu'avec un taux de mutation"},
       {{"risk", sib, "--mode", "ad"}, 1, sib + " : famille « F » : le mode autosomal dominant n'est pas possible"},
       {{"risk", sib, "--genotype", "P1=0", "--mode", "ar"}, 1,
        sib + " : famille « F » : le mode autosomal récessif n'est pas possible"},
@@ -417,12 +427,45 @@ TEST_F(CounsellingTest, RefusedQuestions) {
     const testing::CliResult run = testing::RunCliWith(c.args);
     EXPECT_EQ(run.code, c.code) << c.message << "\n" << run.err;
     EXPECT_NE(run.err.find("sylvane-cli : " + c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("aucun mode"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
   // The file's own evidence is sound under the autosomal modes.
   const Json answers = Answers(testing::RunCliWith({"risk", json, "--mode", "ar", "--format", "json"}));
   ASSERT_TRUE(answers.contains("answers"));
   EXPECT_EQ(answers["answers"][0]["affectedText"], "certain (100 %)");
+}
+
+// The same question written as counsellors write its numbers: the
+// frequency of carriers for the allele's, a decimal comma or a fraction,
+// the test's result in French; a penetrance given twice alike is no
+// contradiction.
+TEST_F(CounsellingTest, NumbersAndWordsAsCounsellorsWriteThem) {
+  const std::string file = WriteFamily(kRecessiveSib);
+  const std::vector<std::string> base{"risk", file, "--mode", "ar", "--child-of", "S,W", "--format", "json"};
+  const auto run = [&](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), more);
+    return Answers(testing::RunCliWith(args));
+  };
+  const Json reference =
+      run({"--allele-frequency", FullPrecision(kCarrierOneIn25), "--test", "W=negative:0.9"});
+  ASSERT_TRUE(reference.contains("answers"));
+  const double risk = reference["answers"][0]["affectedRisk"].get<double>();
+  for (const std::vector<std::string>& variant : std::vector<std::vector<std::string>>{
+           {"--carrier-frequency", "1/25", "--test", "W=négatif:0,9"},
+           {"--carrier-frequency", "0,04", "--test", "W=negatif:9/10"},
+           {"--carrier-frequency", "0.04", "--test", "W=negative:0.9", "--penetrance", "ar=0,0,1", "--penetrance",
+            "ar=0,0,1"}}) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), variant.begin(), variant.end());
+    const Json json = Answers(testing::RunCliWith(args));
+    ASSERT_TRUE(json.contains("answers")) << variant[1];
+    EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(), risk, 1e-15) << variant[1];
+  }
+  const Json positive = run({"--test", "W=positif"});
+  ASSERT_TRUE(positive.contains("answers"));
+  EXPECT_GT(positive["answers"][0]["affectedRisk"].get<double>(), 0.1);
 }
 
 TEST_F(CounsellingTest, ExactTakesTheEvidenceAndGivesTheRiskOfTheUnobserved) {
