@@ -215,7 +215,7 @@ std::vector<TextbookCase> TextbookCases() {
                      {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--penetrance", "ad:2=0,0.3,0.3", "--person",
                       "son"},
                      1,
-                     {{"son", std::nullopt, family.Carrier(2), nullptr, "1 sur 2 (42 %)"}}});
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "5 sur 12 (42 %)"}}});
   }
   {
     // First cousins, nothing observed: their child is homozygous with
