@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,11 +73,12 @@ std::string Percent(double p) {
   return Utf8FromCp437(FormatReal(p * 100.0, 5, 2)) + " %";
 }
 
-const char* kGenotypes[4][2][3] = {
-    {{"N/N", "a/N", "a/a"}, {"N/N", "a/N", "a/a"}},
-    {{"n/n", "A/n", "A/A"}, {"n/n", "A/n", "A/A"}},
-    {{"N/Y", "a/Y", "a/Y"}, {"N/N", "a/N", "a/a"}},
-    {{"n/Y", "A/Y", "A/Y"}, {"n/n", "A/n", "A/A"}},
+// By mode, then man, woman, unknown sex (whose second X is "?").
+const char* kGenotypes[4][3][3] = {
+    {{"N/N", "a/N", "a/a"}, {"N/N", "a/N", "a/a"}, {"N/N", "a/N", "a/a"}},
+    {{"n/n", "A/n", "A/A"}, {"n/n", "A/n", "A/A"}, {"n/n", "A/n", "A/A"}},
+    {{"N/Y", "a/Y", "a/Y"}, {"N/N", "a/N", "a/a"}, {"N/N", "a/?", "a/a"}},
+    {{"n/Y", "A/Y", "A/Y"}, {"n/n", "A/n", "A/A"}, {"n/n", "A/?", "A/A"}},
 };
 
 // The card of `id` from the family calculation itself, in the mode
@@ -106,7 +108,7 @@ std::vector<Line> CardFromCalculation(const FamilyDocument& document, const std:
   const bool man = p.sex == Sex::Male;
   const bool xlinkedMan = man && mode >= 2;
   for (int k = xlinkedMan ? 1 : 2; k >= 0; --k) {
-    lines.push_back({std::string("Proba ") + kGenotypes[mode][man ? 0 : 1][k],
+    lines.push_back({std::string("Proba ") + kGenotypes[mode][man ? 0 : p.sex == Sex::Female ? 1 : 2][k],
                      Percent(result.probabilities[i][static_cast<std::size_t>(k)])});
   }
   const std::string affected = p.phenotype == Phenotype::Unknown  ? RiskText(result.affectedRisk[i])
@@ -191,6 +193,193 @@ TEST(FamilyScreenSession, TheCardSaysTheRiskInTheCompanionsWords) {
   EXPECT_EQ(words[0], "1 sur 44 (2,3 %)");
   const std::vector<Line> expected = CardFromCalculation(document, "E4", &words);
   EXPECT_TRUE(CardOnScreen(s, expected.size()) == ExpectedCard(expected));
+}
+
+// The first cousins' family as the screen opens on it, then a card, then
+// the model dialog asking for its confirmation.
+TEST(FamilyScreenSession, ReferenceImages) {
+  {
+    Session s;
+    s.program.startFamily = CopyFixture(s, "cousins.json").string();
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    ExpectMatchesGolden(s.host.Screenshot(), "family_screen_cousins");
+  }
+  {
+    Session s;
+    const auto file = CopyFixture(s, "cousins.json");
+    s.program.startFamily = file.string();
+    ClickAt(s, FamilyPersonPixel(ReadFixtureDocument(file).family, "IV-2"));
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    ExpectMatchesGolden(s.host.Screenshot(), "family_screen_card");
+  }
+  {
+    Session s;
+    s.program.startFamily = CopyFixture(s, "cousins.json").string();
+    // The family's menu, "Modèle", "autosomal dominant", then the gauge of
+    // one copy down to 90 % and Enter.
+    s.Keys("x d e  uuu e");
+    s.Right();
+    s.Right();
+    s.Down(10);
+    s.Enter();
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    ExpectMatchesGolden(s.host.Screenshot(), "family_screen_model_dialog");
+  }
+}
+
+// The model set in the dialog, kept with the family, saved by
+// "Enregistre" in the JSON family form and read back the same.
+TEST(FamilyScreenSession, TheModelIsSetSavedAndReadBack) {
+  Session s;
+  const auto file = CopyFixture(s, "cousins.json");
+  s.program.startFamily = file.string();
+  s.Keys("x d e  uuu e");
+  s.Right();
+  s.Right();
+  s.Down(10);
+  s.Enter();
+  s.AnswerConfirmation();
+  // The model changed and not yet saved: what a signal's ending writes.
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ASSERT_TRUE(s.program.openFamily.has_value());
+  const FamilyDocument& open = *s.program.openFamily;
+  EXPECT_EQ(open.mode, 1);
+  EXPECT_TRUE(open.unsaved);
+  EXPECT_DOUBLE_EQ(open.model.penetrance[1].at(1).female[1], 0.9);
+  EXPECT_DOUBLE_EQ(open.model.alleleFrequency, 0.02);  // a gauge not moved keeps the file's figure
+  const std::optional<std::filesystem::path> rescue = RescueOpenFamily(s.program);
+  ASSERT_TRUE(rescue.has_value());
+  EXPECT_EQ(*rescue, file.parent_path() / "cousins.sauvegarde.json");
+  ASSERT_FALSE(s.host.StdoutLines().empty());
+  EXPECT_EQ(s.host.StdoutLines().back(), Cp437("Famille non enregistrée écrite dans " + rescue->string()));
+  const FamilyDocument rescued = ReadFixtureDocument(*rescue);
+  EXPECT_DOUBLE_EQ(rescued.model.penetrance[1].at(1).female[1], 0.9);
+
+  // The same session on: "Enregistre" writes the file itself.
+  Session t;
+  const auto again = CopyFixture(t, "cousins.json");
+  t.program.startFamily = again.string();
+  t.Keys("x d e  uuu e");
+  t.Right();
+  t.Right();
+  t.Down(10);
+  t.Enter();
+  t.AnswerConfirmation();
+  t.Keys("x dd e");  // "Enregistre"
+  t.SeeMessage();
+  t.Run();
+  ASSERT_TRUE(t.waitingForInput);
+  EXPECT_FALSE(t.program.openFamily->unsaved);
+  const FamilyDocument saved = ReadFixtureDocument(again);
+  EXPECT_EQ(saved.family.size(), 11u);
+  EXPECT_DOUBLE_EQ(saved.model.penetrance[1].at(1).female[1], 0.9);
+  EXPECT_DOUBLE_EQ(saved.model.penetrance[0].at(1).female[2], 0.9);
+  EXPECT_EQ(saved.family.persons[9].proband, true);
+  EXPECT_EQ(saved.family.persons[0].deceased, true);
+  // Nothing unsaved: no copy for a signal to write.
+  EXPECT_FALSE(RescueOpenFamily(t.program).has_value());
+}
+
+// A future child of a couple, from the person's menu: drawn, computed and
+// its card shown.
+TEST(FamilyScreenSession, AFutureChildOfTheCousins) {
+  Session s;
+  const auto file = CopyFixture(s, "cousins.json");
+  s.program.startFamily = file.string();
+  ClickAt(s, FamilyPersonPixel(ReadFixtureDocument(file).family, "III-1"), 2);
+  s.Keys("d e");  // "Enfant à venir"
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ASSERT_TRUE(s.program.openFamily.has_value());
+  const FamilyDocument& open = *s.program.openFamily;
+  ASSERT_EQ(open.family.size(), 12u);
+  const family::FamilyPerson& child = open.family.persons.back();
+  EXPECT_EQ(child.id, "III-1+III-2");
+  EXPECT_TRUE(child.hypothetical);
+  EXPECT_TRUE(open.unsaved);
+  const std::vector<Line> expected = CardFromCalculation(open, "III-1+III-2");
+  EXPECT_TRUE(CardOnScreen(s, expected.size()) == ExpectedCard(expected));
+  ExpectMatchesGolden(s.host.Screenshot(), "family_screen_future_child");
+}
+
+// A file the readers refuse gives their message, and the program goes on
+// to its main menu and ends the normal way; nothing is written.
+TEST(FamilyScreenSession, ABadFileGivesTheMessageAndTheProgramGoesOn) {
+  for (const std::string& text : {std::string("F A 0 0 1\n"), std::string("{\"format\": \"sylvane-family\"")}) {
+    Session s;
+    const auto file = s.program.directory / (text.front() == '{' ? "bad.json" : "bad.ped");
+    std::ofstream(file) << text;
+    s.program.startFamily = file.string();
+    s.SeeMessage();
+    s.Escape();  // "Sortie" of the main menu
+    s.AnswerConfirmation();
+    s.Run();
+    EXPECT_FALSE(s.waitingForInput);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_FALSE(s.program.openFamily.has_value());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(s.program.directory)) {
+      files += entry.path().filename() != "sylvane.cfg" ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u);
+  }
+}
+
+// "outils", "Famille d un fichier": a file of the directory, or the grid
+// in memory.
+TEST(FamilyScreenSession, TheToolsMenuOpensAFileOrTheGridInMemory) {
+  struct Case {
+    int down;
+    std::string name;
+    std::size_t persons;
+  } cases[] = {{0, "Sans nom", 2}, {1, "Cousins", 11}, {2, "XL", 48}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    CopyFixture(s, "cousins.json");
+    CopyFixture(s, "xlinked.ped");
+    s.Down(3);
+    s.Enter();    // "outils"
+    s.Down(4);
+    s.Enter();    // "Famille d un fichier"
+    s.Down(c.down);
+    s.Space();
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    ASSERT_TRUE(s.program.openFamily.has_value());
+    EXPECT_EQ(s.program.openFamily->family.name, c.name);
+    EXPECT_EQ(s.program.openFamily->family.size(), c.persons);
+  }
+  // And back: "Sortie" of the family, "Retour", "Sortie".
+  Session s;
+  s.Down(3);
+  s.Enter();
+  s.Down(4);
+  s.Enter();
+  s.Space();
+  s.Keys("x x x x");
+  s.AnswerConfirmation();
+  s.Run();
+  EXPECT_EQ(s.exitCode, 0);
+}
+
+// "Imprime": the companion writes the report as a PDF beside the file.
+TEST(FamilyScreenSession, PrintWritesTheReportBesideTheFile) {
+  Session s;
+  const auto file = CopyFixture(s, "cousins.json");
+  s.program.startFamily = file.string();
+  s.program.familyScreen.companion = SYLVANE_CLI_PROGRAM;
+  s.Keys("x ddd e");  // "Imprime"
+  s.SeeMessage();
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  const std::vector<std::uint8_t> pdf = FileBytes(file.parent_path() / "cousins.pdf");
+  ASSERT_GT(pdf.size(), 4u);
+  EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
 }
 
 }  // namespace
