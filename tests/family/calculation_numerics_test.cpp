@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "family/calculation.h"
+#include "family_generators.h"
 #include "support/family_generator.h"
 
 namespace sylvane::family {
@@ -16,9 +17,9 @@ namespace {
 constexpr int kAllModes[] = {0, 1, 2, 3};
 
 TEST(FamilyCalculation, ALoopFreeFamilyOf100000PersonsNeverUnderflows) {
-  const Family family = test::LoopFreeFamily(100000, 3);
+  const Family family = sylvane::test::LoopFreeFamily(100000, 3);
   ASSERT_EQ(family.size(), 100000u);
-  const FamilyCalculation calculation = CalculateFamily(family, test::GeneratedFamilyModel(), kAllModes);
+  const FamilyCalculation calculation = CalculateFamily(family, sylvane::test::GeneratedFamilyModel(), kAllModes);
   ASSERT_TRUE(calculation.ok()) << calculation.error;
   // A child and its two parents, never more: 5 x 2 x 3 for a child of
   // unknown sex under the X-linked modes.
@@ -47,8 +48,8 @@ TEST(FamilyCalculation, ALoopFreeFamilyOf100000PersonsNeverUnderflows) {
 // Through 50 loops, a person's posterior of each genotype is the likelihood
 // with that genotype known over the likelihood without.
 TEST(FamilyCalculation, PosteriorsAreLikelihoodRatiosThroughManyLoops) {
-  const Family family = test::CousinMarriageFamily(1000, 50, 5);
-  const Model model = test::GeneratedFamilyModel();
+  const Family family = sylvane::test::CousinMarriageFamily(1000, 50, 5);
+  const Model model = sylvane::test::GeneratedFamilyModel();
   const FamilyCalculation calculation = CalculateFamily(family, model, kAllModes);
   ASSERT_TRUE(calculation.ok()) << calculation.error;
   EXPECT_GT(calculation.largestTable, 27u);
@@ -88,10 +89,10 @@ TEST(FamilyCalculation, ManyTestedChildrenNeedTheRescaledTable) {
   constexpr double kSensitivity = 0.99;
   constexpr double kSpecificity = 0.99;
   Family f;
-  f.persons.push_back(FamilyPerson{.id = "pere", .sex = Sex::Male});
-  f.persons.push_back(FamilyPerson{.id = "mere", .sex = Sex::Female});
+  f.persons.push_back(test::Person("pere", Sex::Male));
+  f.persons.push_back(test::Person("mere", Sex::Female));
   for (int c = 0; c < 1500; ++c) {
-    FamilyPerson child{.id = "e" + std::to_string(c), .sex = c % 3 == 0 ? Sex::Male : Sex::Female, .father = 0, .mother = 1};
+    FamilyPerson child = test::Person("e" + std::to_string(c), c % 3 == 0 ? Sex::Male : Sex::Female, 0, 1);
     child.tests.push_back({c % 2 == 0, kSensitivity, kSpecificity});
     f.persons.push_back(std::move(child));
   }
@@ -140,8 +141,7 @@ TEST(FamilyCalculation, ManyTestedChildrenNeedTheRescaledTable) {
 // (3, kept), which sends 1: 12 kept, 13 in messages, 27 scratch, 52 in all.
 TEST(FamilyCalculation, TheTotalBoundHoldsAtItsValueAndRefusesOneEntryAbove) {
   Family f;
-  f.persons = {FamilyPerson{.id = "p", .sex = Sex::Male}, FamilyPerson{.id = "m", .sex = Sex::Female},
-               FamilyPerson{.id = "c", .sex = Sex::Female, .father = 0, .mother = 1}};
+  f.persons = {test::Person("p", Sex::Male), test::Person("m", Sex::Female), test::Person("c", Sex::Female, 0, 1)};
   const int ar[] = {0};
   CalculationLimits limits;
   limits.maxTotalEntries = 52;

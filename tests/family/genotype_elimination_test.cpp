@@ -1,7 +1,8 @@
 // The genotype elimination: the states left on small cases worked by hand,
-// and the same answers with it and without it on the random families of
-// the brute-force comparison, with tables no larger.
+// and the same answers (to rounding) with it and without it on the random
+// families of the brute-force comparison, with tables no larger.
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <vector>
@@ -135,18 +136,19 @@ TEST(GenotypeElimination, SameAnswersOnTheRandomFamilies) {
       const FamilyModeResult& b = before.modes[m];
       const FamilyModeResult& a = after.modes[m];
       ASSERT_EQ(a.possible, b.possible);
-      // The same sums without their terms of 0: equal to rounding.
-      EXPECT_NEAR(a.likelihood, b.likelihood, 1e-12 * b.likelihood);
+      // The same sums without their terms of 0, the tables normalized by
+      // other largest entries: equal to rounding.
+      EXPECT_NEAR(a.likelihood, b.likelihood, 1e-13 * b.likelihood);
       if (a.possible) {
-        EXPECT_NEAR(a.log10Likelihood, b.log10Likelihood, 1e-12);
+        EXPECT_NEAR(a.log10Likelihood, b.log10Likelihood, 1e-13 * std::max(1.0, -b.log10Likelihood));
       }
       for (std::size_t i = 0; i < family.size(); ++i) {
         for (std::size_t g = 0; g < 3; ++g) {
-          EXPECT_NEAR(a.probabilities[i][g], b.probabilities[i][g], 1e-13) << family.persons[i].id << " " << g;
+          EXPECT_NEAR(a.probabilities[i][g], b.probabilities[i][g], 1e-14) << family.persons[i].id << " " << g;
         }
-        EXPECT_NEAR(a.affectedRisk[i], b.affectedRisk[i], 1e-13) << family.persons[i].id;
+        EXPECT_NEAR(a.affectedRisk[i], b.affectedRisk[i], 1e-14) << family.persons[i].id;
       }
-      EXPECT_NEAR(after.posterior[m], before.posterior[m], 1e-13);
+      EXPECT_NEAR(after.posterior[m], before.posterior[m], 1e-14);
     }
     EXPECT_EQ(after.suggested, before.suggested);
   }
