@@ -32,14 +32,20 @@ using Clock = std::chrono::steady_clock;
 // object goes, so that no window outlives a failed test.
 class WindowProgram {
  public:
-  explicit WindowProgram(const std::filesystem::path& directory) : output_(directory / "stdout.txt") {
+  // `argument`, when not empty, is the program's one argument.
+  explicit WindowProgram(const std::filesystem::path& directory, const std::string& argument = "")
+      : output_(directory / "stdout.txt") {
     pid_ = fork();
     if (pid_ == 0) {
       const int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (chdir(directory.c_str()) != 0 || out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) {
         _exit(126);
       }
-      execl(SYLVANE_WINDOW_PROGRAM, SYLVANE_WINDOW_PROGRAM, static_cast<char*>(nullptr));
+      if (argument.empty()) {
+        execl(SYLVANE_WINDOW_PROGRAM, SYLVANE_WINDOW_PROGRAM, static_cast<char*>(nullptr));
+      } else {
+        execl(SYLVANE_WINDOW_PROGRAM, SYLVANE_WINDOW_PROGRAM, argument.c_str(), static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
   }
@@ -228,6 +234,48 @@ TEST(SdlWindowXvfb, ARunOfManyTreesIsSeenWhileItGoesOn) {
   ASSERT_TRUE(code.has_value()) << "the program did not end";
   EXPECT_EQ(*code, 0) << program.Output();
   EXPECT_NE(program.Output().find("Au revoir"), std::string::npos) << program.Output();
+}
+
+// The family screen's results panel, its "a posteriori" column, and the
+// numeral "I" of the tree's top row, left of where the main menu stands.
+constexpr Area kFamilyPosteriorPanel{716, 525, 205, 85};
+constexpr Area kFamilyTopNumeral{18, 38, 14, 22};
+
+// A family file given as the argument opens the family screen at once;
+// leaving it leads to the main menu, and the program ends the normal way.
+TEST(SdlWindowXvfb, AFamilyFileGivenAsArgumentOpensTheFamilyScreen) {
+  if (!UsingRealDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
+  if (!HaveXdoTool()) GTEST_SKIP() << "xdotool is missing";
+  if (std::system("command -v xwd >/dev/null 2>&1 && command -v convert >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xwd or convert is missing";
+  }
+  ScratchDir dir;
+  const std::filesystem::path file = dir.path() / "cousins.json";
+  std::filesystem::copy_file(std::filesystem::path(SYLVANE_SOURCE_DIR) / "tests/family_screen/families/cousins.json",
+                             file);
+  const std::filesystem::path capture = dir.path() / "capture.xwd";
+  WindowProgram program(dir.path(), file.string());
+  ASSERT_TRUE(program.Started());
+  const Clock::time_point opening = Clock::now() + std::chrono::seconds(30);
+  bool opened = false;
+  while (!(opened = WindowExists()) && program.Running() && Clock::now() < opening) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(opened) << "no window; the program wrote: " << program.Output();
+  ASSERT_TRUE(GrabUntil(capture, std::chrono::seconds(30), [](const Grab& g) {
+    return g.Value("maxima", kFamilyPosteriorPanel) > 0.9 && g.Value("maxima", kFamilyTopNumeral) > 0.9;
+  })) << "the family screen was never shown";
+  ASSERT_TRUE(XdoTool("windowfocus --sync %1"));
+  // Escape opens the family's menu, Escape again chooses its "Sortie".
+  ASSERT_TRUE(XdoTool("key --delay 100 Escape Escape"));
+  EXPECT_TRUE(GrabUntil(capture, std::chrono::seconds(20), [](const Grab& g) { return g.ShowsTheMainMenu(); }))
+      << "the main menu did not come after the family screen";
+  ASSERT_TRUE(XdoTool("key --delay 50 Escape"));
+  ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
+  const std::optional<int> code = program.ExitCode(std::chrono::seconds(30));
+  ASSERT_TRUE(code.has_value()) << "the program did not end";
+  EXPECT_EQ(*code, 0) << program.Output();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "cousins.sauvegarde.json"));
 }
 
 }  // namespace
