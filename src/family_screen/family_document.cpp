@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <system_error>
 
 #include "exchange/pedigree_json.h"
+#include "files/whole_file.h"
 #include "family/check.h"
 #include "family/family_file.h"
 #include "family/family_json.h"
@@ -42,17 +41,17 @@ std::string ShownCp437(std::string_view cp437) {
 }
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::string& text) {
-  const std::string unreadable = "fichier introuvable ou illisible";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return unreadable;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return unreadable;
-  if (size > kLargestFamilyFileBytes) return std::string("fichier trop grand pour une famille (plus de 64 Mo)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return unreadable;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return unreadable;
-  return std::nullopt;
+  const FileRead read = ReadRegularFile(path, kLargestFamilyFileBytes, text);
+  switch (read.fault) {
+    case ReadFault::None:
+      return std::nullopt;
+    case ReadFault::TooLarge:
+      return std::string("fichier trop grand pour une famille (plus de 64 Mo)");
+    case ReadFault::NotRegular:
+      return std::string("ce n'est pas un fichier ordinaire");
+    default:
+      return std::string("fichier introuvable ou illisible");
+  }
 }
 
 // A grid as one family: refused when it is no family or fails the checks.
