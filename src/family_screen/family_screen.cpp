@@ -339,13 +339,20 @@ class FamilyScreen {
         Print();
         break;
       case kFamilyMenuExit:
-        if (!document_.unsaved || !Confirm(tk_, "Enregistrer les changements ?"_cp) || Save()) return false;
+        if (MayLeave()) return false;
         break;
       default:
         break;
     }
     DrawAll();
     return true;
+  }
+
+  // Unsaved changes are saved, or let go only when the user says so twice.
+  bool MayLeave() {
+    if (!document_.unsaved) return true;
+    if (Confirm(tk_, "Enregistrer les changements ?"_cp)) return Save();
+    return Confirm(tk_, "Sortir sans enregistrer ?"_cp);
   }
 
   bool Save() {
@@ -362,12 +369,13 @@ class FamilyScreen {
       ShowLongMessage(tk_, "sylvane-cli introuvable : ni à côté du programme ni dans le PATH");
       return;
     }
-    // The report is written from a file: the family as read when nothing
-    // changed, otherwise as saved.
+    // The report is written from a family file: the file as read when
+    // nothing changed, otherwise the family once saved (the grid in memory
+    // and an archive entry have no family file until then).
     std::filesystem::path source = document_.file;
     std::string familyName = document_.familyInFile;
-    if (document_.unsaved || document_.fromGrid || source.empty()) {
-      if (document_.unsaved && !Confirm(tk_, "Enregistrer avant d imprimer ?"_cp)) return;
+    if (document_.unsaved || source.empty() || !HasFamilyFileEnding(source)) {
+      if (!Confirm(tk_, "Enregistrer avant d imprimer ?"_cp)) return;
       if (!Save()) return;
       source = document_.savePath;
       familyName.clear();

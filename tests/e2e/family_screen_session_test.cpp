@@ -407,6 +407,57 @@ TEST(FamilyScreenSession, TheWholeFamilyAtTheSmallestZoom) {
   ExpectMatchesGolden(s.host.Screenshot(), "family_screen_whole_family");
 }
 
+// A file of several families asks which one, in a list.
+TEST(FamilyScreenSession, AFileOfSeveralFamiliesAsksWhichOne) {
+  Session s;
+  const auto file = s.program.directory / "deux.ped";
+  std::ofstream(file) << "F A 0 0 1 1\nF B 0 0 2 1\nF C A B 2 2\nG X 0 0 1 2\nG Y 0 0 2 1\nG Z X Y 1 0\nG W X Y 2 0\n";
+  s.program.startFamily = file.string();
+  s.Down();
+  s.Space();  // "G"
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ASSERT_TRUE(s.program.openFamily.has_value());
+  EXPECT_EQ(s.program.openFamily->family.name, "G");
+  EXPECT_EQ(s.program.openFamily->family.size(), 4u);
+  EXPECT_EQ(s.program.openFamily->savePath, s.program.directory / "deux-G.json");
+}
+
+// Leaving with unsaved changes asks to save them; declined twice, nothing
+// is written.
+TEST(FamilyScreenSession, LeavingWithChangesAsksFirst) {
+  const struct {
+    std::string answers;  // to "Enregistrer les changements ?", then "Sortir sans enregistrer ?"
+    bool saved;
+    bool left;
+  } cases[] = {{"y", true, true}, {"ny", false, true}, {"nn", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Session s;
+    const auto file = CopyFixture(s, "cousins.json");
+    const auto before = FileBytes(file);
+    s.program.startFamily = file.string();
+    ClickAt(s, FamilyPersonPixel(ReadFixtureDocument(file).family, "III-1"), 2);
+    s.Keys("d e");  // a future child: a change
+    s.Keys("x x");  // the family's menu, "Sortie"
+    for (const char answer : c.answers) {
+      if (answer == 'y') {
+        s.AnswerConfirmation();
+      } else {
+        s.AnswerCancel();
+      }
+    }
+    if (c.saved) s.SeeMessage();
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    EXPECT_EQ(s.program.openFamily.has_value(), !c.left);
+    EXPECT_EQ(FileBytes(file) != before, c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ReadFixtureDocument(file).family.size(), 12u);
+    }
+  }
+}
+
 // "Imprime": the companion writes the report as a PDF beside the file.
 TEST(FamilyScreenSession, PrintWritesTheReportBesideTheFile) {
   Session s;
