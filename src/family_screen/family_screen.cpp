@@ -94,7 +94,6 @@ class FamilyScreen {
     if (selected >= 0) view_->Select(selected);
   }
 
-
   void DrawAll() {
     HideMouse(tk_);
     ClearScreen(tk_);
@@ -117,7 +116,8 @@ class FamilyScreen {
     GotoCell(tk_, 1, 1);
     const std::string mode = modeNames[static_cast<std::size_t>(std::clamp(document_.mode, 0, kModeCount - 1))];
     std::string name = Cp437(document_.family.name);
-    const std::size_t room = kMaxTextLength - std::min(kMaxTextLength - 10, mode.size() + 5);
+    // "Famille "", "" : ", the mode and " *" keep their room; the name is cut.
+    const std::size_t room = kMaxTextLength - std::min(kMaxTextLength - 5, mode.size() + 15);
     if (name.size() > room) name.resize(room);
     WriteCentred(tk_, CutText("Famille \""_cp + name + "\" : " + mode + (document_.unsaved ? " *" : "")));
     ApplyColours(tk_);
