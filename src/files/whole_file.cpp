@@ -211,6 +211,20 @@ FileRead ReadRegularFile(const fs::path& path, std::uintmax_t largest, std::stri
   return result;
 }
 
+std::string ReadFaultText(ReadFault fault, const std::string& tooLarge) {
+  switch (fault) {
+    case ReadFault::NotRegular:
+      return "ce n'est pas un fichier ordinaire";
+    case ReadFault::TooLarge:
+      return tooLarge;
+    case ReadFault::None:
+    case ReadFault::Missing:
+    case ReadFault::Unreadable:
+      break;
+  }
+  return "fichier introuvable ou illisible";
+}
+
 FileRead ReadRegularFileStart(const fs::path& path, std::size_t count, std::string& bytes) {
   FileRead result;
   struct stat info {};

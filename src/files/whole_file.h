@@ -56,6 +56,11 @@ struct FileRead {
 // TooLarge, with nothing read, when it holds more than `largest` bytes.
 FileRead ReadRegularFile(const std::filesystem::path& path, std::uintmax_t largest, std::string& bytes);
 
+// Why a read failed, in French, for a message after the file's name:
+// "fichier introuvable ou illisible", "ce n'est pas un fichier ordinaire",
+// or `tooLarge` for a file over the limit.
+std::string ReadFaultText(ReadFault fault, const std::string& tooLarge);
+
 // Reads at most the first `count` bytes of the regular file `path` into
 // `bytes`: fewer when the file is shorter.
 FileRead ReadRegularFileStart(const std::filesystem::path& path, std::size_t count, std::string& bytes);
