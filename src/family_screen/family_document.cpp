@@ -158,8 +158,8 @@ FamilyFileOpen OpenArchiveEntry(const std::filesystem::path& archive, const std:
   const ArchiveRecord& record = scan.entries[static_cast<std::size_t>(found - 1)];
   const Pedigree pedigree = DecodePedigree(std::span<const std::uint8_t, kPedigreeBytes>(record.data(), kPedigreeBytes));
   const std::string place = file + " : entrée " + std::to_string(found) + " : ";
-  if (!IsLoadableEntry(pedigree)) {
-    open.error = place + "l'entrée est endommagée : sa grille ne respecte pas les règles du pédigrée";
+  if (const std::optional<EntryDamage> damage = FindEntryDamage(pedigree)) {
+    open.error = place + "l'entrée est endommagée : " + EntryDamageText(*damage);
     return open;
   }
   FamilyChoice choice = FromGrid(pedigree.grid, ShownCp437(WithoutPadding(pedigree.Name())), place);
