@@ -26,6 +26,7 @@ void HeadlessHost::QueueClick(int x, int y, int buttons) {
 void HeadlessHost::QueueMove(int x, int y) { script_.push_back(Event{EventKind::Move, {}, x, y, 0}); }
 
 void HeadlessHost::QueueCloseRequest() { script_.push_back(Event{EventKind::Close, {}}); }
+void HeadlessHost::QueueTermination() { script_.push_back(Event{EventKind::Termination, {}}); }
 
 bool HeadlessHost::DeliverNext() {
   if (script_.empty()) return false;
@@ -37,6 +38,9 @@ bool HeadlessHost::DeliverNext() {
       break;
     case EventKind::Close:
       closeRequested_ = true;
+      break;
+    case EventKind::Termination:
+      terminationRequested_ = true;
       break;
     case EventKind::Click:
     case EventKind::Move:
@@ -90,7 +94,7 @@ void HeadlessHost::CloseGraphics() {
 
 bool HeadlessHost::KeyWaiting() {
   if (keys_.Empty() && !releasePending_ && !hasPendingMouse_ &&
-      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close))) {
+      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close) || HeadIs(EventKind::Termination))) {
     DeliverNext();
   } else if (keys_.Empty() && (releasePending_ || hasPendingMouse_ || HeadIsMouse())) {
     // A program that reads only the keyboard never takes the mouse event in
@@ -112,7 +116,7 @@ int HeadlessHost::ReadKey() {
       blockedKeyPolls_ = 0;
       return keys_.Pop();
     }
-    if (closeRequested_) return kNoKey;
+    if (CloseRequested()) return kNoKey;
     // Waiting: time passes until the next event; mouse events happen
     // unseen meanwhile.
     ++presents_;

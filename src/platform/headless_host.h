@@ -8,7 +8,9 @@
 //   - a click moves the pointer, holds its buttons down for one poll of
 //     MouseState, and the next poll reports them released;
 //   - a move only moves the pointer;
-//   - a close request sets CloseRequested.
+//   - a close request sets CloseRequested;
+//   - a termination (a signal to the process) sets TerminationRequested and
+//     CloseRequested.
 // A poll never takes a mouse event that comes after a key not yet taken.
 // When the program waits (ReadKey without a key, WaitForInput) and the
 // script is exhausted, HeadlessScriptEnded is thrown, so a test ends instead
@@ -60,6 +62,7 @@ class HeadlessHost final : public Host {
   void QueueClick(int x, int y, int buttons = 1);
   void QueueMove(int x, int y);
   void QueueCloseRequest();
+  void QueueTermination();
   bool ScriptEmpty() const { return script_.empty(); }
 
   // What the program did.
@@ -94,12 +97,13 @@ class HeadlessHost final : public Host {
   void Delay(int ms) override;
   void WaitForInput() override;
   void Present() override { ++presents_; }
-  bool CloseRequested() const override { return closeRequested_; }
+  bool CloseRequested() const override { return closeRequested_ || terminationRequested_; }
   void ClearCloseRequest() override { closeRequested_ = false; }
+  bool TerminationRequested() const override { return terminationRequested_; }
   void WriteStdout(std::string_view cp437line) override;
 
  private:
-  enum class EventKind { Keys, Click, Move, Close };
+  enum class EventKind { Keys, Click, Move, Close, Termination };
   struct Event {
     EventKind kind;
     std::string bytes;
@@ -136,6 +140,7 @@ class HeadlessHost final : public Host {
   int blockedKeyPolls_ = 0;  // key polls that found a mouse event in the way
   bool keyReadSinceWait_ = false;
   bool closeRequested_ = false;
+  bool terminationRequested_ = false;
   int idlePolls_ = 0;
   std::int64_t clockMs_ = 0;
   std::vector<RecordedTone> tones_;

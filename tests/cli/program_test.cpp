@@ -100,9 +100,13 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
 
 TEST_F(ProgramTest, AFullDiskForStandardOutputIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const ProgramRun run = RunProgram(dir_.path(), {"list"}, "/dev/full");
-  EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  // A command's output, and the help or the version alike.
+  for (const char* arg : {"list", "--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const ProgramRun run = RunProgram(dir_.path(), {arg}, "/dev/full");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  }
 }
 
 TEST_F(ProgramTest, AMissingArchiveIsAnErrorNotANewFile) {

@@ -1,21 +1,25 @@
 // The program's entry: Sylvane in a window, keeping its files in the
 // directory it is started from. `--help` and `--version` print and end
-// without opening a window; any other argument is left unread.
+// without opening a window; any other option or argument is refused with
+// exit code 2, before any window opens.
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "app/shell.h"
+#include "app/start_options.h"
 #include "platform/sdl_host.h"
 
 namespace {
 
+#define SYLVANE_USAGE "Utilisation: sylvane [--help | --version]\n"
+constexpr const char* kUsage = SYLVANE_USAGE;
 constexpr const char* kHelp =
     "Sylvane : conseil génétique, les probabilités des génotypes d'une famille selon le mode de transmission.\n"
-    "Utilisation: sylvane [--help | --version]\n"
+    SYLVANE_USAGE
     "\n"
     "Sans option, ouvre la fenêtre du programme. Il garde ses fichiers (sylvane.cfg, Fcourbes.doc)\n"
     "dans le dossier d'où il est lancé ; sylvane-cli les lit depuis un terminal.\n"
@@ -25,8 +29,23 @@ constexpr const char* kHelp =
     "  --version             Affiche la version et s'arrête\n"
     "\n"
     "Codes de sortie :\n"
-    "  0  sortie confirmée\n"
-    "  1  aucun affichage n'a pu être ouvert\n";
+    "  0  sortie confirmée (ou signal de fin, SIGTERM ou SIGINT)\n"
+    "  1  aucun affichage n'a pu être ouvert, ou la sortie standard ne peut être écrite\n"
+    "  2  option inconnue ou argument en trop\n";
+
+constexpr int kExitUsage = 2;
+constexpr int kExitNoOutput = 1;
+
+// What --help and --version print must reach standard output whole: output
+// that could not be written (a full disk) is a failure, said on standard
+// error.
+int Print(const std::string& text) {
+  std::cout << text;
+  std::cout.flush();
+  if (std::cout) return sylvane::kExitNormal;
+  std::cerr << "sylvane : écriture impossible sur la sortie standard\n";
+  return kExitNoOutput;
+}
 
 // The display variables as they stand, for the line that says no display
 // could be opened: the user sees at once whether there was one to open.
@@ -46,16 +65,18 @@ std::string DisplayVariables() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kHelp;
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << "sylvane " << SYLVANE_VERSION << '\n';
-      return 0;
-    }
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const sylvane::StartOptions options = sylvane::ParseStartOptions(args);
+  switch (options.action) {
+    case sylvane::StartOptions::Action::Help:
+      return Print(kHelp);
+    case sylvane::StartOptions::Action::Version:
+      return Print(std::string("sylvane ") + SYLVANE_VERSION + "\n");
+    case sylvane::StartOptions::Action::UsageError:
+      std::cerr << "sylvane : " << options.error << "\n" << kUsage << "Pour en savoir plus : sylvane --help\n";
+      return kExitUsage;
+    case sylvane::StartOptions::Action::Run:
+      break;
   }
   sylvane::SdlHost host;
   const int code = sylvane::RunSylvane(host, std::filesystem::path("."));

@@ -1,0 +1,31 @@
+#pragma once
+// The window program's command line: what it asks for, read before any
+// window opens.
+
+#include <span>
+#include <string>
+
+namespace sylvane {
+
+struct StartOptions {
+  enum class Action {
+    Run,         // open the window
+    Help,        // print the help and end
+    Version,     // print the version and end
+    UsageError,  // refuse the command line (exit code 2)
+  };
+  Action action = Action::Run;
+  // For UsageError: what is wrong, in the program's French, without the
+  // program's name ("option inconnue : --bogus").
+  std::string error;
+};
+
+// Reads the arguments after the program's name. `-h`/`--help` or
+// `--version` anywhere is answered, the first of them deciding, whatever
+// else stands beside them (as the companion does). Otherwise any other word
+// beginning with '-' is an unknown option, and any other word (or any word
+// after "--") an argument the program does not take; the first such word
+// is the error.
+StartOptions ParseStartOptions(std::span<const std::string> args);
+
+}  // namespace sylvane
