@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "figure/family_figure.h"
-#include "figure/family_layout.h"
+#include "placement/family_placement.h"
 #include <random>
 #include <string>
 

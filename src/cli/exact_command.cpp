@@ -148,7 +148,7 @@ int RunExactOnFamilies(const CliContext& context, FamilySource& source, const st
     // Test results and known genotypes a family file carries, such as two
     // copies for a man under an X-linked mode.
     for (std::size_t i = 0; error.empty() && i < sourced.family.size(); ++i) {
-      if (auto fault = EvidenceProblem(sourced.family.persons[i], modes)) error = *fault;
+      if (auto fault = counselling::EvidenceProblem(sourced.family.persons[i], modes)) error = *fault;
     }
     family::FamilyCalculation calculation;
     if (error.empty()) {

@@ -13,7 +13,7 @@
 #include "family/calculation.h"
 #include "family/family.h"
 #include "figure/drawing.h"
-#include "figure/family_layout.h"
+#include "placement/family_placement.h"
 
 namespace sylvane {
 

@@ -1,4 +1,6 @@
 #pragma once
+// A library of its own (sylvane_placement, over the family alone, no cairo):
+// the figures and the window's family screen place a family the same way.
 // The placement of any family for its figure, from its parent links alone:
 //  - rows by descent: founders start in the top row, a child's row is one
 //    below the lower of its parents, and partners share a row (a founder

@@ -1,4 +1,4 @@
-#include "figure/family_layout.h"
+#include "placement/family_placement.h"
 
 #include <algorithm>
 #include <cstdint>
