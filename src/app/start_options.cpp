@@ -1,14 +1,8 @@
 #include "app/start_options.h"
 
-#include <cstddef>
 #include <vector>
 
 namespace sylvane {
-
-namespace {
-// The arguments that are not options the program takes: none yet.
-constexpr std::size_t kPositionalsTaken = 0;
-}  // namespace
 
 StartOptions ParseStartOptions(std::span<const std::string> args) {
   StartOptions options;
@@ -35,9 +29,11 @@ StartOptions ParseStartOptions(std::span<const std::string> args) {
   if (!firstUnknown.empty()) {
     options.action = StartOptions::Action::UsageError;
     options.error = "option inconnue : " + firstUnknown;
-  } else if (positionals.size() > kPositionalsTaken) {
+  } else if (positionals.size() > 1) {
     options.action = StartOptions::Action::UsageError;
-    options.error = "argument inattendu : " + positionals[kPositionalsTaken];
+    options.error = "un seul FICHIER à la fois : " + positionals[1];
+  } else if (!positionals.empty()) {
+    options.family = positionals.front();
   }
   return options;
 }

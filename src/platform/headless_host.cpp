@@ -28,6 +28,12 @@ void HeadlessHost::QueueMove(int x, int y) { script_.push_back(Event{EventKind::
 void HeadlessHost::QueueCloseRequest() { script_.push_back(Event{EventKind::Close, {}}); }
 void HeadlessHost::QueueTermination() { script_.push_back(Event{EventKind::Termination, {}}); }
 
+void HeadlessHost::QueueAction(std::function<void()> action) {
+  Event event{EventKind::Action, {}};
+  event.action = std::move(action);
+  script_.push_back(std::move(event));
+}
+
 bool HeadlessHost::DeliverNext() {
   if (script_.empty()) return false;
   Event event = std::move(script_.front());
@@ -41,6 +47,9 @@ bool HeadlessHost::DeliverNext() {
       break;
     case EventKind::Termination:
       terminationRequested_ = true;
+      break;
+    case EventKind::Action:
+      event.action();
       break;
     case EventKind::Click:
     case EventKind::Move:
@@ -94,7 +103,8 @@ void HeadlessHost::CloseGraphics() {
 
 bool HeadlessHost::KeyWaiting() {
   if (keys_.Empty() && !releasePending_ && !hasPendingMouse_ &&
-      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close) || HeadIs(EventKind::Termination))) {
+      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close) || HeadIs(EventKind::Termination) ||
+       HeadIs(EventKind::Action))) {
     DeliverNext();
   } else if (keys_.Empty() && (releasePending_ || hasPendingMouse_ || HeadIsMouse())) {
     // A program that reads only the keyboard never takes the mouse event in

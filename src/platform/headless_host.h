@@ -10,7 +10,10 @@
 //   - a move only moves the pointer;
 //   - a close request sets CloseRequested;
 //   - a termination (a signal to the process) sets TerminationRequested and
-//     CloseRequested.
+//     CloseRequested;
+//   - an action runs a function of the test's own, at the moment the program
+//     reaches it (another program writing a file while this one waits, a
+//     look at the screen as it then is).
 // A poll never takes a mouse event that comes after a key not yet taken.
 // When the program waits (ReadKey without a key, WaitForInput) and the
 // script is exhausted, HeadlessScriptEnded is thrown, so a test ends instead
@@ -19,6 +22,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,6 +67,7 @@ class HeadlessHost final : public Host {
   void QueueMove(int x, int y);
   void QueueCloseRequest();
   void QueueTermination();
+  void QueueAction(std::function<void()> action);
   bool ScriptEmpty() const { return script_.empty(); }
 
   // What the program did.
@@ -103,13 +108,14 @@ class HeadlessHost final : public Host {
   void WriteStdout(std::string_view cp437line) override;
 
  private:
-  enum class EventKind { Keys, Click, Move, Close, Termination };
+  enum class EventKind { Keys, Click, Move, Close, Termination, Action };
   struct Event {
     EventKind kind;
     std::string bytes;
     int x = 0;
     int y = 0;
     int buttons = 0;
+    std::function<void()> action{};
   };
 
   bool HeadIs(EventKind kind) const { return !script_.empty() && script_.front().kind == kind; }

@@ -129,7 +129,8 @@ TEST_F(WindowProgramEdges, HelpAndVersionAnswerWithoutAWindow) {
     EXPECT_TRUE(IsEmptyDirectory(work_));
   }
   const ProgramRun help = RunWindowProgram(work_, outputs_, {"--help"}, {});
-  EXPECT_NE(help.out.find("Utilisation: sylvane [--help | --version]"), std::string::npos);
+  EXPECT_NE(help.out.find("Utilisation: sylvane [--help | --version | FICHIER]"), std::string::npos);
+  EXPECT_NE(help.out.find("Fcourbes.doc:NOM"), std::string::npos);
   EXPECT_NE(help.out.find("Codes de sortie"), std::string::npos);
   EXPECT_EQ(RunWindowProgram(work_, outputs_, {"--version"}, {}).out, version);
 }
@@ -159,17 +160,17 @@ TEST_F(WindowProgramEdges, WithoutADisplayOneLineOfItsOwnAndCodeOne) {
   }
 }
 
-// Options the program does not know, and arguments it does not take, are
-// refused before any window is looked for: code 2, the fault and the usage
-// on standard error, as the companion refuses them.
-TEST_F(WindowProgramEdges, UnknownOptionsAndArgumentsAreRefusedWithCodeTwo) {
+// Options the program does not know, and a second file (it opens one
+// family at a time), are refused before any window is looked for: code 2,
+// the fault and the usage on standard error, as the companion refuses them.
+TEST_F(WindowProgramEdges, UnknownOptionsAndASecondFileAreRefusedWithCodeTwo) {
   struct Case {
     std::vector<std::string> args;
     std::string fault;
   } cases[] = {
       {{"--bogus"}, "option inconnue : --bogus"},
       {{"-x", "famille.ped"}, "option inconnue : -x"},
-      {{"famille.ped"}, "argument inattendu : famille.ped"},
+      {{"a.ped", "b.ped"}, "un seul FICHIER à la fois : b.ped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -177,8 +178,8 @@ TEST_F(WindowProgramEdges, UnknownOptionsAndArgumentsAreRefusedWithCodeTwo) {
     // would try to open it and fail with code 1.
     const ProgramRun run = RunWindowProgram(work_, outputs_, c.args, {"DISPLAY=:4711"});
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "sylvane : " + c.fault +
-                           "\nUtilisation: sylvane [--help | --version]\nPour en savoir plus : sylvane --help\n");
+    EXPECT_EQ(run.err, "Sylvane : " + c.fault +
+                           "\nUtilisation: sylvane [--help | --version | FICHIER]\nPour en savoir plus : sylvane --help\n");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(IsEmptyDirectory(work_));
   }
@@ -192,7 +193,7 @@ TEST_F(WindowProgramEdges, HelpAndVersionToAFullDiskEndWithCodeOne) {
     SCOPED_TRACE(option);
     const ProgramRun run = RunWindowProgram(work_, outputs_, {option}, {}, "/dev/full");
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "sylvane : écriture impossible sur la sortie standard\n");
+    EXPECT_EQ(run.err, "Sylvane : écriture impossible sur la sortie standard\n");
   }
 }
 

@@ -1,7 +1,9 @@
 // The program's entry: Sylvane in a window, keeping its files in the
 // directory it is started from. `--help` and `--version` print and end
-// without opening a window; any other option or argument is refused with
-// exit code 2, before any window opens.
+// without opening a window; one other argument is a family file (or an
+// archive entry "Fcourbes.doc:NOM") opened on the family screen at start.
+// Any other option, or a second file, is refused with exit code 2 before any
+// window opens.
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +13,12 @@
 
 #include "app/shell.h"
 #include "app/start_options.h"
+#include "family_screen/family_files.h"
 #include "platform/sdl_host.h"
 
 namespace {
 
-#define SYLVANE_USAGE "Utilisation: sylvane [--help | --version]\n"
+#define SYLVANE_USAGE "Utilisation: sylvane [--help | --version | FICHIER]\n"
 constexpr const char* kUsage = SYLVANE_USAGE;
 constexpr const char* kHelp =
     "Sylvane : conseil génétique, les probabilités des génotypes d'une famille selon le mode de transmission.\n"
@@ -24,6 +27,10 @@ constexpr const char* kHelp =
     "Sans option, ouvre la fenêtre du programme. Il garde ses fichiers (sylvane.cfg, Fcourbes.doc)\n"
     "dans le dossier d'où il est lancé ; sylvane-cli les lit depuis un terminal.\n"
     "\n"
+    "FICHIER, une famille (.ped, .tsv ou .txt avec une ligne d'en-tête, .json) ou une entrée de\n"
+    "l'archive (Fcourbes.doc:NOM), s'ouvre dans l'écran de la famille ; en le quittant on\n"
+    "retrouve le menu principal.\n"
+    "\n"
     "Options:\n"
     "  -h,--help             Affiche cette aide et s'arrête\n"
     "  --version             Affiche la version et s'arrête\n"
@@ -31,7 +38,7 @@ constexpr const char* kHelp =
     "Codes de sortie :\n"
     "  0  sortie confirmée (ou signal de fin, SIGTERM ou SIGINT)\n"
     "  1  aucun affichage n'a pu être ouvert, ou la sortie standard ne peut être écrite\n"
-    "  2  option inconnue ou argument en trop\n";
+    "  2  option inconnue, ou plus d'un FICHIER donné\n";
 
 constexpr int kExitUsage = 2;
 constexpr int kExitNoOutput = 1;
@@ -43,7 +50,7 @@ int Print(const std::string& text) {
   std::cout << text;
   std::cout.flush();
   if (std::cout) return sylvane::kExitNormal;
-  std::cerr << "sylvane : écriture impossible sur la sortie standard\n";
+  std::cerr << "Sylvane : écriture impossible sur la sortie standard\n";
   return kExitNoOutput;
 }
 
@@ -62,6 +69,13 @@ std::string DisplayVariables() {
   return value("DISPLAY") + ", " + value("WAYLAND_DISPLAY");
 }
 
+// The program being run, to find the companion beside it.
+std::filesystem::path SelfExecutable() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,13 +87,18 @@ int main(int argc, char** argv) {
     case sylvane::StartOptions::Action::Version:
       return Print(std::string("sylvane ") + SYLVANE_VERSION + "\n");
     case sylvane::StartOptions::Action::UsageError:
-      std::cerr << "sylvane : " << options.error << "\n" << kUsage << "Pour en savoir plus : sylvane --help\n";
+      std::cerr << "Sylvane : " << options.error << "\n" << kUsage << "Pour en savoir plus : sylvane --help\n";
       return kExitUsage;
     case sylvane::StartOptions::Action::Run:
       break;
   }
+  sylvane::FamilyScreenSettings familyScreen;
+  const char* path = std::getenv("PATH");
+  if (auto companion = sylvane::FindCompanion(SelfExecutable(), path != nullptr ? path : "")) {
+    familyScreen.companion = *companion;
+  }
   sylvane::SdlHost host;
-  const int code = sylvane::RunSylvane(host, std::filesystem::path("."));
+  const int code = sylvane::RunSylvane(host, std::filesystem::path("."), options.family, familyScreen);
   if (code == sylvane::kExitNoGraphics) {
     std::cerr << "Sylvane : aucun affichage n'a pu être ouvert (" << DisplayVariables() << ")\n";
   }
