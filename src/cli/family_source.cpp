@@ -99,9 +99,10 @@ bool IsFamilyFile(const std::string& argument) {
   const std::string ext = LowerExtension(argument);
   if (ext != "ped" && ext != "json" && ext != "tsv" && ext != "txt") return false;
   // A missing file named as a family file is still meant as one, so that
-  // its absence is what the user is told.
+  // its absence is what the user is told; so is a pipe or a device, which
+  // the reader then refuses. Only a folder of that name is not.
   std::error_code error;
-  return std::filesystem::is_regular_file(argument, error) || !std::filesystem::exists(argument, error);
+  return !std::filesystem::is_directory(argument, error);
 }
 
 SourcedFamily FamilyStream::Take(std::size_t k) {

@@ -149,7 +149,10 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
   used.insert(1);
   std::string line = "Modèle : " + ModeName(mode) + " ; ";
   line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
-                              : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency);
+          : model.fitness ? "fondateurs à l'équilibre entre mutation et sélection (valeur sélective " +
+                                FrenchSignificant(*model.fitness) + ")"
+                          : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency);
+  if (model.mutationRate > 0.0) line += " ; taux de mutation " + FrenchSignificant(model.mutationRate);
   line += " ; pénétrance (0, 1, 2 copies) ";
   bool first = true;
   for (const int liabilityClass : used) {

@@ -144,10 +144,21 @@ std::optional<int> ModeOfKey(const std::string& key) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadModel(const ReadJson& json, Model& model) {
+std::optional<std::string> ReadModel(const ReadJson& json, int version, Model& model) {
   if (!json.is_object()) return "« model » doit être un objet";
   for (const auto& [key, value] : json.items()) {
-    if (key == "alleleFrequency") {
+    if (version >= 2 && key == "mutationRate") {
+      if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() < 1.0)) {
+        return "« mutationRate » doit être un nombre de 0 à 1 (exclu)";
+      }
+      model.mutationRate = value.get<double>();
+    } else if (version >= 2 && key == "fitness") {
+      if (value.is_null()) continue;
+      if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() < 1.0)) {
+        return "« fitness » doit être un nombre de 0 à 1 (exclu) ou null";
+      }
+      model.fitness = value.get<double>();
+    } else if (key == "alleleFrequency") {
       if (!value.is_number() || !(value.get<double>() > 0.0 && value.get<double>() < 1.0)) {
         return "« alleleFrequency » doit être un nombre strictement entre 0 et 1";
       }
@@ -345,13 +356,19 @@ Json ModelToJson(const Model& model) {
     }
     penetrance[ModeKey(m)] = std::move(classes);
   }
-  return Json{{"alleleFrequency", model.alleleFrequency}, {"penetrance", std::move(penetrance)}};
+  Json json{{"alleleFrequency", model.alleleFrequency}};
+  if (model.mutationRate != 0.0) json["mutationRate"] = model.mutationRate;
+  if (model.fitness) json["fitness"] = *model.fitness;
+  json["penetrance"] = std::move(penetrance);
+  return json;
 }
+
+int ModelFormatVersion(const Model& model) { return model.mutationRate != 0.0 || model.fitness ? 2 : 1; }
 
 Json FamilyToJson(const Family& family, const Model& model) {
   Json json;
   json["format"] = kFamilyFormat;
-  json["version"] = kFamilyFormatVersion;
+  json["version"] = ModelFormatVersion(model);
   json["family"] = family.name;
   json["model"] = ModelToJson(model);
   Json persons = Json::array();
@@ -397,10 +414,11 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
     result.error = "ce n'est pas une famille de Sylvane (« format » doit être \"sylvane-family\")";
     return result;
   }
-  if (!json.contains("version") || json["version"] != kFamilyFormatVersion) {
-    result.error = "version du format inconnue (1 attendue)";
+  if (!json.contains("version") || !(json["version"] == 1 || json["version"] == kFamilyFormatVersion)) {
+    result.error = "version du format inconnue (1 ou 2 attendue)";
     return result;
   }
+  const int version = json["version"] == 1 ? 1 : kFamilyFormatVersion;
   if (!json.contains("persons") || !json["persons"].is_array()) {
     result.error = "« persons » manque ou n'est pas une liste";
     return result;
@@ -420,7 +438,7 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
       }
       read.family.name = value.get<std::string>();
     } else if (key == "model") {
-      if (auto e = ReadModel(value, model)) {
+      if (auto e = ReadModel(value, version, model)) {
         result.error = *e;
         return result;
       }

@@ -1,7 +1,9 @@
 #include "storage/settings_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <string>
+
+#include "files/whole_file.h"
 
 #include "storage/atomic_write.h"
 #include "storage/real48.h"
@@ -48,11 +50,13 @@ Settings DecodeSettings(const SettingsRecord& record) {
 }
 
 bool ReadSettingsFile(const std::filesystem::path& directory, Settings& settings) {
+  std::string bytes;
+  if (ReadRegularFileStart(directory / kSettingsFileName, kSettingsRecordSize, bytes).fault != ReadFault::None) {
+    return false;
+  }
+  if (bytes.size() != kSettingsRecordSize) return false;
   SettingsRecord record{};
-  std::ifstream in(directory / kSettingsFileName, std::ios::binary);
-  if (!in) return false;
-  in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
-  if (in.gcount() != static_cast<std::streamsize>(record.size())) return false;
+  std::copy(bytes.begin(), bytes.end(), record.begin());
   settings = DecodeSettings(record);
   return true;
 }
@@ -74,5 +78,23 @@ bool ResetSettings(const std::filesystem::path& directory, Settings& settings) {
 }
 
 std::string SettingsWriteFailedText() { return Cp437(kSettingsWriteFailedUtf8); }
+
+SettingsOutOfRange FindSettingsOutOfRange(const Settings& settings) {
+  SettingsOutOfRange found;
+  found.treeCount = settings.treeCount < 1;
+  // Written so that a value that is not a number is out of range too.
+  found.maxError = !(settings.maxError >= 0.0 && settings.maxError <= 100.0);
+  return found;
+}
+
+SettingsOutOfRange ReplaceSettingsOutOfRange(Settings& settings) {
+  const SettingsOutOfRange found = FindSettingsOutOfRange(settings);
+  const Settings defaults;
+  if (found.treeCount) settings.treeCount = defaults.treeCount;
+  if (found.maxError) settings.maxError = defaults.maxError;
+  return found;
+}
+
+std::string SettingsOutOfRangeText() { return Cp437(kSettingsOutOfRangeUtf8); }
 
 }  // namespace sylvane

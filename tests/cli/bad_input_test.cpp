@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,16 +60,47 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
     broken.grid.At(1, 1).childCount = 9;  // families that do not add up
     ASSERT_EQ(WriteEntry(dir, 1, broken).outcome, WriteOutcome::Written);
   };
+  const auto riskOf = [](std::int16_t risk) {
+    return [risk](const std::filesystem::path& dir) {
+      Pedigree damaged = testing::FamilyDu();
+      damaged.grid.At(1, 2).carrierRisk = risk;
+      ASSERT_EQ(WriteEntry(dir, 1, damaged).outcome, WriteOutcome::Written);
+    };
+  };
+  const auto negativeCounter = [](const std::filesystem::path& dir) {
+    Pedigree damaged = testing::FamilyDu();
+    damaged.grid.At(1, 1).genotypeCount[1] = -20;
+    ASSERT_EQ(WriteEntry(dir, 1, damaged).outcome, WriteOutcome::Written);
+  };
   const std::string entries = "entrées : 1 Famille Du, 2 Dupont----";
   const std::vector<BadCase> cases = {
       {"missing archive", none, {"list", "--archive", "NOWHERE"}, 1, "nowhere.doc : fichier introuvable (aucune archive n'est créée)"},
       {"missing archive, show", none, {"show", "1", "--archive", "NOWHERE"}, 1, "fichier introuvable"},
-      {"a folder for an archive", none, {"list", "--archive", "FOLDER"}, 1, "fichier illisible"},
+      {"a folder for an archive", none, {"list", "--archive", "FOLDER"}, 1,
+       "folder : fichier illisible : ce n'est pas un fichier ordinaire"},
+      {"a pipe for an archive", none, {"list", "--archive", "PIPE"}, 1,
+       "pipe : fichier illisible : ce n'est pas un fichier ordinaire"},
+      {"a device for an archive", none, {"show", "1", "--archive", "/dev/null"}, 1,
+       "/dev/null : fichier illisible : ce n'est pas un fichier ordinaire"},
+      {"a pipe for the file import reads", none, {"import", "PIPE_JSON", "--archive", "ARCHIVE"}, 1,
+       "pipe.json : ce n'est pas un fichier ordinaire"},
+      {"a pipe for the archive import writes", none, {"import", "GOOD", "--archive", "PIPE"}, 1,
+       "pipe : fichier illisible : ce n'est pas un fichier ordinaire ; rien n'est écrit"},
+      {"a pipe for a family file", none, {"exact", "PIPE_PED"}, 1, "pipe.ped : ce n'est pas un fichier ordinaire"},
+      {"a device for a family file", none, {"exact", "ZERO_PED"}, 1, "zero.ped : ce n'est pas un fichier ordinaire"},
       {"damaged archive, entry past the damage", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
        "pas d'entrée numéro 2 ; entrées : 1 Famille Du"},
       {"damaged archive warns", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
        "fichier d'archives endommagé ; seule sa première entrée, complète, est lue"},
       {"damaged entry", breakGrid, {"show", "1", "--archive", "ARCHIVE"}, 1, "l'entrée 1 (Famille Du) est endommagée"},
+      {"carrier risk -50", riskOf(-50), {"show", "1", "--archive", "ARCHIVE"}, 1,
+       "l'entrée 1 (Famille Du) est endommagée : la proba hétéro de la personne (1, 2) vaut -50 (de 0 à 100)"},
+      {"carrier risk 30000, exact", riskOf(30000), {"exact", "1", "--archive", "ARCHIVE"}, 1,
+       "la proba hétéro de la personne (1, 2) vaut 30000 (de 0 à 100)"},
+      {"carrier risk 101, export", riskOf(101), {"export", "1", "FOLDER/du.json", "--archive", "ARCHIVE"}, 1,
+       "la proba hétéro de la personne (1, 2) vaut 101 (de 0 à 100)"},
+      {"a counter below 0, simulate", negativeCounter, {"simulate", "1", "--trees", "10", "--archive", "ARCHIVE"}, 1,
+       "un compteur de génotypes de la personne (1, 1) vaut -20 (au moins 0)"},
       {"entry 0", none, {"show", "0", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 0"},
       {"entry 50", none, {"exact", "50", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 50 ; "},
       {"entry 50 lists the entries", none, {"simulate", "50", "--archive", "ARCHIVE"}, 1, entries.c_str()},
@@ -95,12 +128,25 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
     ASSERT_EQ(WriteEntry(dir.path(), 1, testing::FamilyDu()).outcome, WriteOutcome::Written);
     ASSERT_EQ(WriteEntry(dir.path(), 2, testing::Couple("Dupont----")).outcome, WriteOutcome::Written);
     std::filesystem::create_directory(dir.path() / "folder");
+    // Pipes no one writes to: a reader that opened one would wait forever.
+    for (const char* pipe : {"pipe", "pipe.json", "pipe.ped"}) {
+      ASSERT_EQ(mkfifo((dir.path() / pipe).c_str(), 0600), 0);
+    }
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.ped");
+    const std::string good = "f p 0 0 1 1\nf m 0 0 2 1\nf c p m 1 1\n";
+    WriteBytes(dir.path() / "good.ped", Bytes(good.begin(), good.end()));
     c.prepare(dir.path());
     std::vector<std::string> args = c.args;
     for (std::string& arg : args) {
       if (arg == "ARCHIVE") arg = ArchivePath(dir.path()).string();
       if (arg == "NOWHERE") arg = (dir.path() / "nowhere.doc").string();
       if (arg == "FOLDER") arg = (dir.path() / "folder").string();
+      if (arg == "PIPE") arg = (dir.path() / "pipe").string();
+      if (arg == "PIPE_PED") arg = (dir.path() / "pipe.ped").string();
+      if (arg == "GOOD") arg = (dir.path() / "good.ped").string();
+      if (arg == "PIPE_JSON") arg = (dir.path() / "pipe.json").string();
+      if (arg == "ZERO_PED") arg = (dir.path() / "zero.ped").string();
+      if (arg.rfind("FOLDER/", 0) == 0) arg = (dir.path() / "folder").string() + arg.substr(6);
     }
     const Snapshot before = Take(dir.path());
     const testing::CliResult result = testing::RunCliWith(args);

@@ -1,5 +1,7 @@
 #include "storage/settings_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "storage/atomic_write.h"
+#include "support/refused_writes.h"
 #include "storage/real48.h"
 #include "temp_dir.h"
 
@@ -132,11 +134,11 @@ TEST_F(SettingsFileTest, SaveWritesTheValuesByteForByte) {
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndTheValues) {
   ASSERT_TRUE(SaveSettings(dir_.path(), Settings{123, 0.5, "Off"}));
   const Bytes before = ReadBytes(File());
-  // A directory in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(TemporaryPathFor(File()));
-
   const Settings changed{456, 0.25, "On"};
-  EXPECT_FALSE(SaveSettings(dir_.path(), changed));
+  {
+    testing::RefusedWrites refused;
+    EXPECT_FALSE(SaveSettings(dir_.path(), changed));
+  }
   EXPECT_EQ(ReadBytes(File()), before);
   EXPECT_EQ(changed.treeCount, 456);
 
@@ -147,9 +149,11 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndTheValues) {
 
 TEST_F(SettingsFileTest, UnwritableShortFileStillGivesValidDefaults) {
   WriteBytes(File(), Bytes(10, 0x42));
-  std::filesystem::create_directory(TemporaryPathFor(File()));
   Settings settings{7, 0.5, "Off"};
-  EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
+  {
+    testing::RefusedWrites refused;
+    EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
+  }
   EXPECT_EQ(settings.treeCount, 100000);
   EXPECT_EQ(settings.maxError, 0.01);
   EXPECT_EQ(settings.soundSwitch, "On");
@@ -167,6 +171,19 @@ TEST_F(SettingsFileTest, UnusablePlacesGiveDefaultsWithoutWriting) {
   EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
   EXPECT_EQ(settings.soundSwitch, "On");
   EXPECT_TRUE(std::filesystem::is_directory(File()));
+}
+
+// A pipe named sylvane.cfg that no program writes to: reading it plainly
+// would wait for ever, so the start of the window would hang. It is not
+// read, and the defaults take its place as for any file that cannot be read.
+TEST_F(SettingsFileTest, APipeIsNotReadAndTheDefaultsReplaceIt) {
+  ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+  Settings settings{7, 0.5, "Off"};
+  EXPECT_FALSE(ReadSettingsFile(dir_.path(), settings));
+  EXPECT_EQ(settings.treeCount, 7);
+  EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsSaved);
+  EXPECT_EQ(settings.treeCount, 100000);
+  EXPECT_TRUE(std::filesystem::is_regular_file(File()));
 }
 
 TEST_F(SettingsFileTest, AnyBytesLoadWithoutFault) {
