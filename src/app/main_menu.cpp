@@ -3,6 +3,7 @@
 #include "app/calculation_screen.h"
 #include "app/mode_menu.h"
 #include "app/program.h"
+#include "app/shell.h"
 #include "editor/pedigree_editor.h"
 #include "storage/tools_menu.h"
 #include "text/cp437.h"
@@ -28,7 +29,9 @@ void CarryOut(Program& program, int item) {
       ChooseMode(tk, program.simulation.currentMode);
       break;
     case kTools:
-      ToolsMenu(tk, program.currentPedigree, program.settings, program.directory);
+      ToolsMenu(tk, program.currentPedigree, program.settings, program.directory, [&program] {
+        ShowFamily(program, PickFamily(program.toolkit, program.currentPedigree, program.directory));
+      });
       break;
     default:
       break;

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "editor/person_symbols.h"
+#include "family_screen/family_document.h"
+#include "family_screen/family_screen.h"
 #include "pedigree/pedigree.h"
 #include "platform/host.h"
 #include "simulation/engine.h"
@@ -44,6 +47,15 @@ struct Program {
   Random random{0};
 
   PersonSymbols personSymbols;
+
+  // A family file or archive entry ("Fcourbes.doc:NOM") given as the
+  // program's argument, opened on the family screen at start.
+  std::optional<std::string> startFamily;
+  // The family on the family screen while it is open, so that the program
+  // ended from outside can still write its unsaved changes
+  // (RescueOpenFamily).
+  std::optional<FamilyDocument> openFamily;
+  FamilyScreenSettings familyScreen;
   // The gauge "% fin de tâche", built at start-up once graphics mode is on.
   std::optional<BarGauge> progressGauge;
 };

@@ -4,6 +4,7 @@
 
 #include "app/main_menu.h"
 #include "app/start_up.h"
+#include "family_screen/family_files.h"
 #include "text/cp437.h"
 #include "toolkit/dialogs.h"
 
@@ -21,6 +22,7 @@ void WriteConsoleLine(Program& program, std::string_view cp437) {
 void RunMainMenus(Program& program, SettingsLoad settingsLoad) {
   Toolkit& tk = program.toolkit;
   if (settingsLoad == SettingsLoad::DefaultsNotSaved) ShowMessage(tk, SettingsWriteFailedText());
+  if (program.startFamily) ShowFamily(program, ChooseFamily(tk, OpenFamilyArgument(*program.startFamily)));
   do {
     MainMenu(program);
   } while (!Confirm(tk, "Vous êtes sûr de vouloir quitter ?"_cp));
@@ -46,7 +48,9 @@ int RunProgram(Program& program, std::uint64_t seed) {
     RunMainMenus(program, start.settings);
   } catch (const QuitRequested&) {
     // The window was closed and the quit question confirmed: the program
-    // ends the same way as after "Sortie".
+    // ends the same way as after "Sortie", a family left open on its
+    // screen with changes first written beside its file.
+    RescueOpenFamily(program);
   }
 
   EnterTextMode(tk);
@@ -58,8 +62,28 @@ int RunProgram(Program& program, std::uint64_t seed) {
   return kExitNormal;
 }
 
-int RunSylvane(Host& host, const std::filesystem::path& directory) {
+void ShowFamily(Program& program, std::optional<FamilyDocument> document) {
+  if (!document) return;
+  program.openFamily = std::move(document);
+  RunFamilyScreen(program.toolkit, *program.openFamily, program.familyScreen);
+  // Left by "Sortie": saved, or its changes let go by the user's answer.
+  program.openFamily.reset();
+}
+
+std::optional<std::filesystem::path> RescueOpenFamily(Program& program) {
+  if (!program.openFamily) return std::nullopt;
+  std::optional<std::filesystem::path> written = WriteRescueCopy(*program.openFamily);
+  if (written) {
+    program.host.WriteStdout(Cp437("Famille non enregistrée écrite dans " + written->string()));
+  }
+  return written;
+}
+
+int RunSylvane(Host& host, const std::filesystem::path& directory, const std::optional<std::string>& startFamily,
+               const FamilyScreenSettings& familyScreen) {
   Program program(host, directory);
+  program.startFamily = startFamily;
+  program.familyScreen = familyScreen;
   return RunProgram(program, ClockSeed());
 }
 

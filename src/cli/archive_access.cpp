@@ -49,7 +49,8 @@ std::optional<ArchiveListing> ReadArchive(const CliContext& context, int& exitCo
       exitCode = context.Fail(file + " : fichier introuvable (aucune archive n'est créée)");
       return std::nullopt;
     case ArchiveFileState::Unreadable:
-      exitCode = context.Fail(file + " : fichier illisible");
+      exitCode = context.Fail(file + (listing.scan.notRegular ? " : fichier illisible : ce n'est pas un fichier ordinaire"
+                                                              : " : fichier illisible"));
       return std::nullopt;
     case ArchiveFileState::Damaged: {
       const std::size_t n = listing.scan.entries.size();

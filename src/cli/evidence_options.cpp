@@ -1,10 +1,9 @@
 #include "cli/evidence_options.h"
 
-#include <unordered_map>
+#include <unordered_set>
 
 #include "cli/value_parsing.h"
 #include "family/person_text.h"
-#include "text/risk_text.h"
 
 namespace sylvane {
 
@@ -14,22 +13,15 @@ using family::Family;
 using family::FamilyPerson;
 using family::Sex;
 
-// The persons of a family by identifier, kept up to date as children are
-// added.
-using PersonIndex = std::unordered_map<std::string, std::int32_t>;
+// The identifiers of a family's persons, and of the children the options
+// add as they are read.
+using PersonIndex = std::unordered_set<std::string>;
 
-PersonIndex IndexPersons(const Family& family) {
+PersonIndex IndexPersons(const Family& family, std::size_t more) {
   PersonIndex index;
-  index.reserve(family.size());
-  for (std::size_t i = 0; i < family.size(); ++i) index.emplace(family.persons[i].id, static_cast<std::int32_t>(i));
+  index.reserve(family.size() + more);
+  for (const FamilyPerson& person : family.persons) index.insert(person.id);
   return index;
-}
-
-bool XLinked(std::span<const int> modes) {
-  for (const int m : modes) {
-    if (m == 2 || m == 3) return true;
-  }
-  return false;
 }
 
 using family::QuotedId;
@@ -39,7 +31,7 @@ std::string Quoted(std::string_view option, std::string_view value) {
 }
 
 std::string NoSuchPerson(std::string_view option, std::string_view value, std::string_view id, const Family& family) {
-  return Quoted(option, value) + " : pas de personne " + QuotedId(id) + " dans la famille " + QuotedId(family.name);
+  return counselling::NoSuchPerson(Quoted(option, value), id, family);
 }
 
 // "ID=VALUE" split at the last '=', since an identifier may hold one and a
@@ -59,29 +51,19 @@ std::optional<Sex> ParseSex(std::string_view word) {
   return std::nullopt;
 }
 
-struct ChildRequest {
-  std::int32_t first = 0;
-  std::int32_t second = 0;
-  std::string firstId;
-  std::string secondId;
-  Sex sex = Sex::Unknown;
-};
-
 // "A,B[,SEX]": identifiers may hold commas, so every split that names two
 // persons of the family (and a sex word for a third part) is tried; exactly
 // one must fit.
 std::optional<std::string> ParseChild(std::string_view text, const PersonIndex& index, const Family& family,
-                                      ChildRequest& request) {
+                                      counselling::FutureChild& request) {
   int fits = 0;
   for (std::size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', comma + 1)) {
     const std::string a(text.substr(0, comma));
     std::string_view rest = text.substr(comma + 1);
     std::optional<Sex> sex = Sex::Unknown;
     const auto lookup = [&](std::string_view b) {
-      const auto ia = index.find(a);
-      const auto ib = index.find(std::string(b));
-      if (ia == index.end() || ib == index.end()) return false;
-      if (++fits == 1) request = {ia->second, ib->second, a, std::string(b), *sex};
+      if (!index.contains(a) || !index.contains(std::string(b))) return false;
+      if (++fits == 1) request = {a, std::string(b), *sex, Quoted("--child-of", text)};
       return true;
     };
     lookup(rest);
@@ -113,28 +95,13 @@ std::optional<std::string> ParseChild(std::string_view text, const PersonIndex& 
   return std::nullopt;
 }
 
-std::optional<std::string> AddChild(std::string_view text, PersonIndex& index, Family& family) {
-  ChildRequest request;
-  if (auto error = ParseChild(text, index, family, request)) return error;
-  std::int32_t father = request.first;
-  std::int32_t mother = request.second;
-  if (family.persons[static_cast<std::size_t>(father)].sex == Sex::Female) std::swap(father, mother);
-  if (family.persons[static_cast<std::size_t>(father)].sex != Sex::Male ||
-      family.persons[static_cast<std::size_t>(mother)].sex != Sex::Female) {
-    return Quoted("--child-of", text) + " : les parents doivent être un homme et une femme de la famille";
-  }
-  FamilyPerson child;
-  child.id = request.firstId + "+" + request.secondId;
-  if (index.contains(child.id)) {
-    return Quoted("--child-of", text) + " : l'identifiant " + QuotedId(child.id) + " est déjà pris dans la famille " +
-           QuotedId(family.name);
-  }
-  child.sex = request.sex;
-  child.father = father;
-  child.mother = mother;
-  child.hypothetical = true;
-  index.emplace(child.id, static_cast<std::int32_t>(family.size()));
-  family.persons.push_back(std::move(child));
+std::optional<std::string> ReadChild(std::string_view text, PersonIndex& index, const Family& family,
+                                     counselling::Evidence& evidence) {
+  counselling::FutureChild child;
+  if (auto error = ParseChild(text, index, family, child)) return error;
+  // The next children may name this one.
+  index.insert(child.first + "+" + child.second);
+  evidence.children.push_back(std::move(child));
   return std::nullopt;
 }
 
@@ -161,48 +128,33 @@ std::optional<family::TestResult> ParseTest(std::string_view value) {
   return test;
 }
 
-std::optional<std::string> AddTest(std::string_view text, const PersonIndex& index, Family& family) {
+std::optional<std::string> ReadTest(std::string_view text, const PersonIndex& index, const Family& family,
+                                    counselling::Evidence& evidence) {
   std::string_view id;
   std::string_view value;
   if (!SplitAssignment(text, id, value)) {
     return Quoted("--test", text) + " : « ID=positive[:SENSIBILITÉ[:SPÉCIFICITÉ]] » ou « ID=negative[:…] » attendu";
   }
-  const auto person = index.find(std::string(id));
-  if (person == index.end()) return NoSuchPerson("--test", text, id, family);
+  if (!index.contains(std::string(id))) return NoSuchPerson("--test", text, id, family);
   const std::optional<family::TestResult> test = ParseTest(value);
   if (!test) {
     return Quoted("--test", text) +
            " : le résultat est positive ou negative, la sensibilité et la spécificité des nombres de 0 à 1";
   }
-  family.persons[static_cast<std::size_t>(person->second)].tests.push_back(*test);
+  evidence.tests.push_back({std::string(id), *test, Quoted("--test", text)});
   return std::nullopt;
 }
 
-std::optional<std::string> AddGenotype(std::string_view text, const PersonIndex& index, std::span<const int> modes,
-                                       Family& family) {
+std::optional<std::string> ReadGenotype(std::string_view text, const PersonIndex& index, const Family& family,
+                                        counselling::Evidence& evidence) {
   std::string_view id;
   std::string_view value;
   if (!SplitAssignment(text, id, value)) return Quoted("--genotype", text) + " : « ID=G » attendu (G = 0, 1 ou 2)";
-  const auto found = index.find(std::string(id));
-  if (found == index.end()) return NoSuchPerson("--genotype", text, id, family);
+  if (!index.contains(std::string(id))) return NoSuchPerson("--genotype", text, id, family);
   const std::optional<std::int64_t> copies = ParseWhole(value, 0, 2);
   if (!copies) return Quoted("--genotype", text) + " : le génotype est le nombre de copies, 0, 1 ou 2";
-  FamilyPerson& person = family.persons[static_cast<std::size_t>(found->second)];
-  if (person.knownGenotype && *person.knownGenotype != *copies) {
-    return Quoted("--genotype", text) + " : la personne " + QuotedId(person.id) + " a déjà le génotype " +
-           std::to_string(*person.knownGenotype);
-  }
-  if (*copies == 2 && person.sex == Sex::Male && XLinked(modes)) {
-    return Quoted("--genotype", text) +
-           " : un homme porte 0 ou 1 copie dans les modes liés au sexe (choisir --mode ar ou ad)";
-  }
-  person.knownGenotype = static_cast<int>(*copies);
+  evidence.genotypes.push_back({std::string(id), static_cast<int>(*copies), Quoted("--genotype", text)});
   return std::nullopt;
-}
-
-std::string TestText(const family::TestResult& test) {
-  return std::string(test.positive ? "test positif" : "test négatif") + " (sensibilité " +
-         FrenchSignificant(test.sensitivity) + ", spécificité " + FrenchSignificant(test.specificity) + ")";
 }
 
 }  // namespace
@@ -231,65 +183,27 @@ void AddEvidenceOptions(CLI::App& command, EvidenceOptions& options) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-std::optional<std::string> ApplyEvidence(const EvidenceOptions& options, std::span<const int> modes,
-                                         Family& family) {
-  PersonIndex index = IndexPersons(family);
+std::optional<std::string> EvidenceFromOptions(const EvidenceOptions& options, const Family& family,
+                                               counselling::Evidence& evidence) {
+  PersonIndex index = IndexPersons(family, options.children.size());
+  evidence.autosomalAdvice = " (choisir --mode ar ou ad)";
   for (const std::string& text : options.children) {
-    if (auto error = AddChild(text, index, family)) return error;
+    if (auto error = ReadChild(text, index, family, evidence)) return error;
   }
   for (const std::string& text : options.tests) {
-    if (auto error = AddTest(text, index, family)) return error;
+    if (auto error = ReadTest(text, index, family, evidence)) return error;
   }
   for (const std::string& text : options.genotypes) {
-    if (auto error = AddGenotype(text, index, modes, family)) return error;
+    if (auto error = ReadGenotype(text, index, family, evidence)) return error;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> EvidenceProblem(const FamilyPerson& person, std::span<const int> modes) {
-  if (person.knownGenotype) {
-    if (*person.knownGenotype < 0 || *person.knownGenotype > 2) {
-      return "la personne " + QuotedId(person.id) + " a un génotype connu hors de 0 à 2";
-    }
-    if (*person.knownGenotype == 2 && person.sex == Sex::Male && XLinked(modes)) {
-      return "la personne " + QuotedId(person.id) + ", un homme, ne peut porter 2 copies dans les modes liés au sexe";
-    }
-  }
-  for (const family::TestResult& test : person.tests) {
-    const auto unit = [](double x) { return x >= 0.0 && x <= 1.0; };
-    if (!unit(test.sensitivity) || !unit(test.specificity)) {
-      return "la personne " + QuotedId(person.id) + " a un test de sensibilité ou de spécificité hors de 0 à 1";
-    }
-  }
-  return std::nullopt;
-}
-
-std::string EvidenceSummary(const Family& family) {
-  // A family file may carry evidence on thousands of persons: the line
-  // names the first ones and counts the rest.
-  constexpr int kNamed = 12;
-  std::vector<std::string> items;
-  int more = 0;
-  const auto add = [&](std::string item) {
-    if (static_cast<int>(items.size()) < kNamed) {
-      items.push_back(std::move(item));
-    } else {
-      ++more;
-    }
-  };
-  for (const FamilyPerson& person : family.persons) {
-    if (person.hypothetical) add("enfant à venir " + person.id);
-    for (const family::TestResult& test : person.tests) add(TestText(test) + " de " + person.id);
-    if (person.knownGenotype) {
-      add("génotype connu de " + person.id + " : " + std::to_string(*person.knownGenotype) +
-          (*person.knownGenotype > 1 ? " copies" : " copie"));
-    }
-  }
-  if (items.empty()) return "aucune autre que les phénotypes";
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? " ; " : "") + items[i];
-  if (more > 0) text += " ; et " + std::to_string(more) + " autres";
-  return text;
+std::optional<std::string> ApplyEvidence(const EvidenceOptions& options, std::span<const int> modes,
+                                         Family& family) {
+  counselling::Evidence evidence;
+  if (auto error = EvidenceFromOptions(options, family, evidence)) return error;
+  return counselling::ApplyEvidence(evidence, modes, family);
 }
 
 }  // namespace sylvane

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "counselling/evidence.h"
 #include "family/family.h"
 
 namespace sylvane {
@@ -34,26 +35,19 @@ struct EvidenceOptions {
 // Adds --test, --genotype and --child-of to `command`.
 void AddEvidenceOptions(CLI::App& command, EvidenceOptions& options);
 
-// Adds the evidence to `family`, which is to be computed under `modes`
-// (0..3). Nothing when it all applies; otherwise the usage error, in French,
-// naming the option's value and what is wrong with it (an unknown person, a
-// value out of range, a genotype impossible for the sex, a child whose
-// parents are not a man and a woman, an identifier already taken). The
+// The options as the evidence of a question on `family` (which they name
+// persons of): nothing when they read; otherwise the usage error, in
+// French, naming the option's value and what is wrong with it (the form, a
+// value out of range, an identifier with commas that reads two ways, a
+// person not in the family).
+std::optional<std::string> EvidenceFromOptions(const EvidenceOptions& options, const family::Family& family,
+                                               counselling::Evidence& evidence);
+
+// Reads the options and adds the evidence to `family`, which is to be
+// computed under `modes` (0..3): nothing when it all applies; otherwise the
+// usage error (see EvidenceFromOptions and counselling::ApplyEvidence). The
 // family is then left partly changed and must not be computed.
 std::optional<std::string> ApplyEvidence(const EvidenceOptions& options, std::span<const int> modes,
                                          family::Family& family);
-
-// A person's evidence that cannot hold under `modes`, as a French sentence
-// naming the person: a known genotype of 2 copies for a man under an
-// X-linked mode, a genotype above 2, a sensitivity or specificity outside
-// 0..1. Nothing when the person's evidence is sound. For evidence a family
-// file carries, so that it is refused as the options' is.
-std::optional<std::string> EvidenceProblem(const family::FamilyPerson& person, std::span<const int> modes);
-
-// The evidence of `family` besides the phenotypes, for the line on the
-// model: "test négatif de P (sensibilité 0,9, spécificité 1) ; génotype
-// connu de F : 0 copie ; enfant à venir A+B", or "aucune autre que les
-// phénotypes".
-std::string EvidenceSummary(const family::Family& family);
 
 }  // namespace sylvane

@@ -15,6 +15,7 @@
 #include "cli/evidence_options.h"
 #include "cli/family_output.h"
 #include "cli/family_source.h"
+#include "cli/json_writer.h"
 #include "cli/mode_choice.h"
 #include "cli/model_options.h"
 #include "cli/output.h"
@@ -132,15 +133,34 @@ std::string ToText(const CliContext& context, const LoadedEntry& entry, const Ex
   return text;
 }
 
-// Computes every family of the source and writes the results; a family
-// refused is reported on standard error and the others are still written.
-int RunExactOnFamilies(const CliContext& context, FamilySource& source, const std::vector<int>& modes,
-                       OutputFormat format) {
+// At most this many families refused are told one by one; the rest are
+// counted, so that a file of a million bad lines does not flood the terminal.
+constexpr int kMostErrorLines = 20;
+
+// Computes every family of the source and writes each one's results before
+// the next is read; a family refused is reported on standard error and the
+// others are still written. `first`, when given, is family 0 already read
+// (and given its evidence).
+int RunExactOnFamilies(const CliContext& context, const FamilyStream& source, const ModelOptions& model,
+                       std::optional<SourcedFamily> first, const std::vector<int>& modes, OutputFormat format) {
   int exitCode = kExitDone;
-  Json families = Json::array();
-  std::string text;
-  std::string csv = FamilyCsvHeader();
-  for (const SourcedFamily& sourced : source.families) {
+  int errors = 0;
+  std::optional<JsonWriter> json;
+  bool anyFamily = false;
+  if (format == OutputFormat::Json) {
+    json.emplace(context.out);
+    json->BeginObject();
+    json->Key("file");
+    json->String(source.file);
+    json->Key("families");
+    json->BeginArray();
+  } else if (format == OutputFormat::Csv) {
+    context.out << FamilyCsvHeader();
+  }
+  for (std::size_t k = 0; k < source.size(); ++k) {
+    SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Read(k);
+    // The options were checked on a default model before the file was read.
+    if (k > 0 || !first) ApplyModelOptions(model, sourced);
     std::string error = sourced.error;
     if (error.empty()) {
       if (auto fault = family::CheckLiabilityClasses(sourced.family, sourced.model, modes)) error = *fault;
@@ -148,7 +168,7 @@ int RunExactOnFamilies(const CliContext& context, FamilySource& source, const st
     // Test results and known genotypes a family file carries, such as two
     // copies for a man under an X-linked mode.
     for (std::size_t i = 0; error.empty() && i < sourced.family.size(); ++i) {
-      if (auto fault = EvidenceProblem(sourced.family.persons[i], modes)) error = *fault;
+      if (auto fault = counselling::EvidenceProblem(sourced.family.persons[i], modes)) error = *fault;
     }
     family::FamilyCalculation calculation;
     if (error.empty()) {
@@ -156,15 +176,16 @@ int RunExactOnFamilies(const CliContext& context, FamilySource& source, const st
       error = calculation.error;
     }
     if (!error.empty()) {
-      exitCode = context.Fail(TerminalText(FamilyPlace(source, sourced) + error));
+      exitCode = kExitBadFile;
+      if (++errors <= kMostErrorLines) context.Fail(TerminalText(FamilyPlace(source, sourced) + error));
       continue;
     }
     switch (format) {
       case OutputFormat::Json:
-        families.push_back(FamilyResultJson(sourced.family, sourced.model, calculation));
+        WriteFamilyResultJson(*json, sourced.family, sourced.model, calculation);
         break;
       case OutputFormat::Csv:
-        csv += FamilyResultCsv(sourced.family, sourced.model, calculation);
+        WriteFamilyResultCsv(context.out, sourced.family, sourced.model, calculation);
         break;
       case OutputFormat::Text: {
         const std::string title =
@@ -172,21 +193,21 @@ int RunExactOnFamilies(const CliContext& context, FamilySource& source, const st
                                std::to_string(source.entry->number) + " de " + source.file + ", calcul exact"
                          : "Famille " + TerminalText(sourced.family.name) + " de " + TerminalText(source.file) +
                                ", calcul exact";
-        text += (text.empty() ? "" : "\n") + FamilyResultText(title, sourced.family, sourced.model, calculation);
+        context.out << (anyFamily ? "\n" : "") << FamilyResultText(title, sourced.family, sourced.model, calculation);
         break;
       }
     }
+    anyFamily = true;
   }
-  switch (format) {
-    case OutputFormat::Json:
-      context.out << JsonText(Json{{"file", source.file}, {"families", std::move(families)}});
-      break;
-    case OutputFormat::Csv:
-      context.out << csv;
-      break;
-    case OutputFormat::Text:
-      context.out << text;
-      break;
+  if (json) {
+    json->EndArray();
+    json->EndObject();
+    json->Finish();
+  }
+  if (errors > kMostErrorLines) {
+    const int rest = errors - kMostErrorLines;
+    context.Fail(TerminalText(source.file) + " : … et " + std::to_string(rest) +
+                 (rest == 1 ? " autre erreur" : " autres erreurs"));
   }
   return exitCode;
 }
@@ -206,24 +227,25 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
   }
   int exitCode = kExitDone;
   if (file || options.model.Given() || !options.evidence.empty()) {
-    std::optional<FamilySource> source = ReadFamilySource(context, options.entry, options.family, exitCode);
+    std::optional<FamilyStream> source = OpenFamilyStream(context, options.entry, options.family, exitCode);
     if (!source) return exitCode;
-    if (auto error = ApplyModelOptions(options.model, *source)) return context.UsageError(command, *error);
+    std::optional<SourcedFamily> first;
     if (!options.evidence.empty()) {
       // The evidence names persons of one family.
-      if (source->families.size() > 1) {
-        return context.UsageError(command, source->file + " contient " + std::to_string(source->families.size()) +
+      if (source->size() > 1) {
+        return context.UsageError(command, source->file + " contient " + std::to_string(source->size()) +
                                                " familles : --family ID pour choisir celle de --test, --genotype "
                                                "et --child-of");
       }
-      for (SourcedFamily& sourced : source->families) {
-        if (!sourced.ok()) continue;
-        if (auto error = ApplyEvidence(options.evidence, choice->modes, sourced.family)) {
+      first = source->Read(0);
+      if (auto error = ApplyModelOptions(options.model, *first)) return context.UsageError(command, *error);
+      if (first->ok()) {
+        if (auto error = ApplyEvidence(options.evidence, choice->modes, first->family)) {
           return context.UsageError(command, *error);
         }
       }
     }
-    return RunExactOnFamilies(context, *source, choice->modes, *format);
+    return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes, *format);
   }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;

@@ -70,40 +70,73 @@ const char* FamilyPhenotypeKey(family::Phenotype phenotype) {
 
 std::string FamilyNotation(int mode, family::Sex sex, int copies) { return NotationText(mode, GridSex(sex), copies); }
 
-Json FamilyResultJson(const family::Family& family, const family::Model& model, const FamilyCalculation& calculation) {
-  Json json;
-  json["family"] = family.name;
-  json["model"] = family::ModelToJson(model);
-  Json modes = Json::array();
+void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const family::Model& model,
+                           const FamilyCalculation& calculation) {
+  json.BeginObject();
+  json.Key("family");
+  json.String(family.name);
+  json.Key("model");
+  json.Value(family::ModelToJson(model));
+  json.Key("modes");
+  json.BeginArray();
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
     const FamilyModeResult& result = calculation.modes[k];
-    Json persons = Json::array();
+    json.BeginObject();
+    json.Key("mode");
+    json.Integer(result.mode);
+    json.Key("name");
+    json.String(family::ModeName(result.mode));
+    json.Key("possible");
+    json.Bool(result.possible);
+    json.Key("likelihood");
+    json.Number(result.possible ? result.likelihood : 0.0);
+    json.Key("log10Likelihood");
+    if (result.possible) {
+      json.Number(result.log10Likelihood);
+    } else {
+      json.Null();
+    }
+    json.Key("posterior");
+    json.Number(k < calculation.posterior.size() ? calculation.posterior[k] : 0.0);
+    json.Key("persons");
+    json.BeginArray();
     for (std::size_t i = 0; i < family.size(); ++i) {
       const FamilyPerson& p = family.persons[i];
-      Json person{{"id", p.id},
-                  {"sex", FamilySexKey(p.sex)},
-                  {"phenotype", FamilyPhenotypeKey(p.phenotype)},
-                  {"probabilities", ProbabilitiesOf(result, i)}};
+      json.BeginObject();
+      json.Key("id");
+      json.String(p.id);
+      json.Key("sex");
+      json.String(FamilySexKey(p.sex));
+      json.Key("phenotype");
+      json.String(FamilyPhenotypeKey(p.phenotype));
+      json.Key("probabilities");
+      json.BeginArray();
+      for (const double probability : ProbabilitiesOf(result, i)) json.Number(probability);
+      json.EndArray();
       // The risk of being or becoming affected, for those whose phenotype
       // is not observed (a future child among them); 0 as the
       // probabilities are when the mode is not possible.
       if (p.phenotype == family::Phenotype::Unknown) {
-        person["affectedRisk"] = result.possible && i < result.affectedRisk.size() ? result.affectedRisk[i] : 0.0;
+        json.Key("affectedRisk");
+        json.Number(result.possible && i < result.affectedRisk.size() ? result.affectedRisk[i] : 0.0);
       }
-      if (p.hypothetical) person["hypothetical"] = true;
-      persons.push_back(std::move(person));
+      if (p.hypothetical) {
+        json.Key("hypothetical");
+        json.Bool(true);
+      }
+      json.EndObject();
     }
-    modes.push_back(Json{{"mode", result.mode},
-                         {"name", family::ModeName(result.mode)},
-                         {"possible", result.possible},
-                         {"likelihood", result.possible ? result.likelihood : 0.0},
-                         {"log10Likelihood", result.possible ? Json(result.log10Likelihood) : Json(nullptr)},
-                         {"posterior", k < calculation.posterior.size() ? calculation.posterior[k] : 0.0},
-                         {"persons", std::move(persons)}});
+    json.EndArray();
+    json.EndObject();
   }
-  json["modes"] = std::move(modes);
-  json["suggested"] = calculation.suggested >= 0 ? Json(calculation.suggested) : Json(nullptr);
-  return json;
+  json.EndArray();
+  json.Key("suggested");
+  if (calculation.suggested >= 0) {
+    json.Integer(calculation.suggested);
+  } else {
+    json.Null();
+  }
+  json.EndObject();
 }
 
 std::string ModelLine(const family::Model& model, std::span<const int> modes) {
@@ -163,8 +196,11 @@ std::string FamilyCsvHeader() {
                   "notation2", "affected_risk", "hypothetical"});
 }
 
-std::string FamilyResultCsv(const family::Family& family, const family::Model& model,
-                            const FamilyCalculation& calculation) {
+void WriteFamilyResultCsv(std::ostream& out, const family::Family& family, const family::Model& model,
+                          const FamilyCalculation& calculation) {
+  // Lines gather in a buffer written out every 64 kB, so that a large
+  // family's rows never stand whole in memory.
+  constexpr std::size_t kBufferBytes = 1 << 16;
   std::string text;
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
     const FamilyModeResult& result = calculation.modes[k];
@@ -177,23 +213,36 @@ std::string FamilyResultCsv(const family::Family& family, const family::Model& m
     for (std::size_t i = 0; i < family.size(); ++i) {
       const FamilyPerson& p = family.persons[i];
       const auto& probabilities = ProbabilitiesOf(result, i);
-      std::string line = head + CsvField(p.id) + "," + FamilySexKey(p.sex) + "," + FamilyPhenotypeKey(p.phenotype) +
-                         "," + modeFields;
+      text += head;
+      text += CsvField(p.id);
+      text += ',';
+      text += FamilySexKey(p.sex);
+      text += ',';
+      text += FamilyPhenotypeKey(p.phenotype);
+      text += ',';
+      text += modeFields;
       for (int g = 0; g < 3; ++g) {
-        line += "," + (result.possible ? FullPrecision(probabilities[static_cast<std::size_t>(g)]) : std::string());
+        text += ',';
+        if (result.possible) text += FullPrecision(probabilities[static_cast<std::size_t>(g)]);
       }
-      for (int g = 0; g < 3; ++g) line += "," + CsvField(FamilyNotation(result.mode, p.sex, g));
+      for (int g = 0; g < 3; ++g) {
+        text += ',';
+        text += CsvField(FamilyNotation(result.mode, p.sex, g));
+      }
       // The risk of being or becoming affected for those whose phenotype is
       // not observed, empty like the probabilities under a mode not possible.
-      line += ",";
+      text += ',';
       if (p.phenotype == family::Phenotype::Unknown && result.possible && i < result.affectedRisk.size()) {
-        line += FullPrecision(result.affectedRisk[i]);
+        text += FullPrecision(result.affectedRisk[i]);
       }
-      line.append(p.hypothetical ? ",true" : ",false");
-      text += line + "\n";
+      text += p.hypothetical ? ",true\n" : ",false\n";
+      if (text.size() >= kBufferBytes) {
+        out << text;
+        text.clear();
+      }
     }
   }
-  return text;
+  out << text;
 }
 
 std::string TerminalText(std::string text) {

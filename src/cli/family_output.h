@@ -19,11 +19,13 @@
 // xld), each liability class's values ([F0, F1, F2], or {"female": [...],
 // "male": [M0, M1]} for the X-linked modes).
 
+#include <ostream>
 #include <span>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/json_writer.h"
 #include "family/calculation.h"
 #include "family/family.h"
 #include "family/model.h"
@@ -37,9 +39,9 @@ const char* FamilyPhenotypeKey(family::Phenotype phenotype);
 // The notation of `copies` for a person of `sex` under `mode` ("a/N", "a/Y").
 std::string FamilyNotation(int mode, family::Sex sex, int copies);
 
-// One family's object of the JSON above.
-nlohmann::ordered_json FamilyResultJson(const family::Family& family, const family::Model& model,
-                                        const family::FamilyCalculation& calculation);
+// One family's object of the JSON above, written person by person.
+void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const family::Model& model,
+                           const family::FamilyCalculation& calculation);
 
 // The model as one line for people: "Modèle : fréquence de l'allèle 0.01 ;
 // pénétrance (classe 1) autosomal récessif 0, 0, 1 ; ...", for the modes
@@ -58,8 +60,8 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
 // probabilities are under a mode not possible) and whether the person is a
 // future child.
 std::string FamilyCsvHeader();
-std::string FamilyResultCsv(const family::Family& family, const family::Model& model,
-                            const family::FamilyCalculation& calculation);
+void WriteFamilyResultCsv(std::ostream& out, const family::Family& family, const family::Model& model,
+                          const family::FamilyCalculation& calculation);
 
 // A message from a file or the calculation as one line for a terminal:
 // control characters shown as '?'.

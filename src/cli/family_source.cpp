@@ -30,34 +30,39 @@ SourcedFamily FromGrid(const PedigreeGrid& grid, const std::string& name) {
   return sourced;
 }
 
+SourcedFamily FromFamilyRead(family::FamilyRead f) {
+  SourcedFamily sourced;
+  sourced.family = std::move(f.family);
+  sourced.error = std::move(f.error);
+  if (f.model) sourced.model = *f.model;
+  return sourced;
+}
+
 std::vector<SourcedFamily> FromFileRead(family::FamilyFileRead read) {
   std::vector<SourcedFamily> families;
-  for (family::FamilyRead& f : read.families) {
-    SourcedFamily sourced;
-    sourced.family = std::move(f.family);
-    sourced.error = std::move(f.error);
-    if (f.model) sourced.model = *f.model;
-    families.push_back(std::move(sourced));
-  }
+  for (family::FamilyRead& f : read.families) families.push_back(FromFamilyRead(std::move(f)));
   return families;
 }
 
-// The families of a file, or the refusal of the whole file.
-std::optional<std::string> ReadFile(const std::string& path, std::vector<SourcedFamily>& families) {
-  std::string text;
+// The families of a file, read whole or (a PED file) indexed, or the
+// refusal of the whole file.
+std::optional<std::string> ReadFile(const std::string& path, std::vector<SourcedFamily>& families,
+                                    std::shared_ptr<const std::string>& kept,
+                                    std::shared_ptr<const family::PedFamilyFile>& ped) {
+  auto text = std::make_shared<std::string>();
   if (auto error =
-          ReadWholeFile(path, kLargestFamilyFile, "fichier trop grand pour une famille (plus de 64 Mo)", text)) {
+          ReadWholeFile(path, kLargestFamilyFile, "fichier trop grand pour une famille (plus de 64 Mo)", *text)) {
     return error;
   }
   const std::string ext = LowerExtension(path);
   if (ext == "json") {
-    if (family::JsonFormatOf(text) == kPedigreeFormat) {
-      PedigreeJsonRead read = ReadPedigreeJson(text);
+    if (family::JsonFormatOf(*text) == kPedigreeFormat) {
+      PedigreeJsonRead read = ReadPedigreeJson(*text);
       if (!read.pedigree) return read.error;
       families.push_back(FromGrid(read.pedigree->grid, ShownName(read.pedigree->Name())));
       return std::nullopt;
     }
-    family::FamilyFileRead read = family::ReadFamilyJson(text);
+    family::FamilyFileRead read = family::ReadFamilyJson(*text);
     if (!read.ok()) return read.error;
     families = FromFileRead(std::move(read));
     // A family form without "family" is named after its file.
@@ -66,20 +71,25 @@ std::optional<std::string> ReadFile(const std::string& path, std::vector<Sourced
     }
     return std::nullopt;
   }
-  family::FamilyFileRead read = family::HasTsvHeader(text)
-                                    ? family::ReadTsvFamily(text, std::filesystem::path(path).stem().string())
-                                    : family::ReadPedFamilies(text);
-  if (!read.ok()) return read.error;
-  families = FromFileRead(std::move(read));
+  if (family::HasTsvHeader(*text)) {
+    family::FamilyFileRead read = family::ReadTsvFamily(*text, std::filesystem::path(path).stem().string());
+    if (!read.ok()) return read.error;
+    families = FromFileRead(std::move(read));
+    return std::nullopt;
+  }
+  auto file = std::make_shared<family::PedFamilyFile>(*text);
+  if (!file->ok()) return file->error();
+  kept = std::move(text);
+  ped = std::move(file);
   return std::nullopt;
 }
 
-std::string FamilyNames(const std::vector<SourcedFamily>& families) {
+// The names of the first families, for a message.
+template <class NameOf>
+std::string FamilyNames(std::size_t count, NameOf nameOf) {
   std::string names;
-  for (std::size_t i = 0; i < families.size() && i < 20; ++i) {
-    names += (i == 0 ? "" : ", ") + family::QuotedId(families[i].family.name);
-  }
-  if (families.size() > 20) names += ", …";
+  for (std::size_t i = 0; i < count && i < 20; ++i) names += (i == 0 ? "" : ", ") + family::QuotedId(nameOf(i));
+  if (count > 20) names += ", …";
   return names;
 }
 
@@ -89,14 +99,20 @@ bool IsFamilyFile(const std::string& argument) {
   const std::string ext = LowerExtension(argument);
   if (ext != "ped" && ext != "json" && ext != "tsv" && ext != "txt") return false;
   // A missing file named as a family file is still meant as one, so that
-  // its absence is what the user is told.
+  // its absence is what the user is told; so is a pipe or a device, which
+  // the reader then refuses. Only a folder of that name is not.
   std::error_code error;
-  return std::filesystem::is_regular_file(argument, error) || !std::filesystem::exists(argument, error);
+  return !std::filesystem::is_directory(argument, error);
 }
 
-std::optional<FamilySource> ReadFamilySource(const CliContext& context, const std::string& argument,
+SourcedFamily FamilyStream::Read(std::size_t k) const {
+  if (!ped_) return families_[k];
+  return FromFamilyRead(ped_->Read(chosen_[k]));
+}
+
+std::optional<FamilyStream> OpenFamilyStream(const CliContext& context, const std::string& argument,
                                              const std::optional<std::string>& familyId, int& exitCode) {
-  FamilySource source;
+  FamilyStream source;
   const std::string ext = LowerExtension(argument);
   std::error_code missing;
   if ((ext == "ped" || ext == "json" || ext == "tsv" || ext == "txt") &&
@@ -110,41 +126,80 @@ std::optional<FamilySource> ReadFamilySource(const CliContext& context, const st
     source.entry = LoadEntry(context, argument, exitCode);
     if (!source.entry) return std::nullopt;
     source.file = context.ArchiveName();
-    source.families.push_back(FromGrid(source.entry->pedigree.grid, ShownName(source.entry->pedigree.Name())));
+    source.families_.push_back(FromGrid(source.entry->pedigree.grid, ShownName(source.entry->pedigree.Name())));
     return source;
   }
   source.file = argument;
-  if (auto error = ReadFile(argument, source.families)) {
+  if (auto error = ReadFile(argument, source.families_, source.text_, source.ped_)) {
     exitCode = context.Fail(argument + " : " + *error);
     return std::nullopt;
   }
+  if (source.ped_) {
+    const family::PedFamilyFile& ped = *source.ped_;
+    for (std::size_t k = 0; k < ped.size(); ++k) {
+      if (!familyId || ped.Name(k) == *familyId) source.chosen_.push_back(k);
+    }
+    if (source.chosen_.empty()) {
+      exitCode = context.Fail(argument + " : pas de famille " + family::QuotedId(*familyId) + " ; familles : " +
+                              FamilyNames(ped.size(), [&](std::size_t k) { return ped.Name(k); }));
+      return std::nullopt;
+    }
+    return source;
+  }
   if (familyId) {
     std::vector<SourcedFamily> chosen;
-    for (SourcedFamily& f : source.families) {
+    for (SourcedFamily& f : source.families_) {
       if (f.family.name == *familyId) chosen.push_back(std::move(f));
     }
     if (chosen.empty()) {
       exitCode = context.Fail(argument + " : pas de famille " + family::QuotedId(*familyId) + " ; familles : " +
-                              FamilyNames(source.families));
+                              FamilyNames(source.families_.size(),
+                                          [&](std::size_t k) { return source.families_[k].family.name; }));
       return std::nullopt;
     }
-    source.families = std::move(chosen);
+    source.families_ = std::move(chosen);
   }
   return source;
 }
 
+std::optional<FamilySource> ReadFamilySource(const CliContext& context, const std::string& argument,
+                                             const std::optional<std::string>& familyId, int& exitCode) {
+  std::optional<FamilyStream> stream = OpenFamilyStream(context, argument, familyId, exitCode);
+  if (!stream) return std::nullopt;
+  FamilySource source;
+  source.file = stream->file;
+  source.entry = std::move(stream->entry);
+  source.families.reserve(stream->size());
+  for (std::size_t k = 0; k < stream->size(); ++k) source.families.push_back(stream->Read(k));
+  return source;
+}
+
+std::optional<std::string> ApplyModelOptions(const ModelOptions& options, SourcedFamily& f) {
+  if (auto error = ApplyModelOptions(options, f.model)) return error;
+  // A grid's embryos of known phenotype follow class 1 (see grid_family.h).
+  if (f.fromGrid && f.model.Find(0, family::kGridEmbryoAffectedClass) != nullptr) {
+    family::SetGridEmbryoClasses(f.model);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ApplyModelOptions(const ModelOptions& options, FamilySource& source) {
   for (SourcedFamily& f : source.families) {
-    if (auto error = ApplyModelOptions(options, f.model)) return error;
-    // A grid's embryos of known phenotype follow class 1 (see grid_family.h).
-    if (f.fromGrid && f.model.Find(0, family::kGridEmbryoAffectedClass) != nullptr) {
-      family::SetGridEmbryoClasses(f.model);
-    }
+    if (auto error = ApplyModelOptions(options, f)) return error;
   }
   return std::nullopt;
 }
 
 std::string FamilyPlace(const FamilySource& source, const SourcedFamily& family) {
+  if (source.entry) return source.file + " : entrée " + std::to_string(source.entry->number) + " : ";
+  return source.file + " : famille " + family::QuotedId(family.family.name) + " : ";
+}
+
+}  // namespace sylvane
+
+namespace sylvane {
+
+std::string FamilyPlace(const FamilyStream& source, const SourcedFamily& family) {
   if (source.entry) return source.file + " : entrée " + std::to_string(source.entry->number) + " : ";
   return source.file + " : famille " + family::QuotedId(family.family.name) + " : ";
 }

@@ -11,6 +11,7 @@
 // Any other argument is an ENTRY of the archive (see archive_access.h),
 // whose grid is converted to a family (family/grid_family.h).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "cli/cli_context.h"
 #include "cli/model_options.h"
 #include "family/family.h"
+#include "family/family_file.h"
 #include "family/model.h"
 
 namespace sylvane {
@@ -44,6 +46,34 @@ struct FamilySource {
   std::vector<SourcedFamily> families;
 };
 
+// The families of a file or an entry handed over one at a time: a PED file
+// is kept as its text and the index of its lines, and each family is made
+// into persons only when read, so that a command writing each family's
+// results before reading the next holds one family, however many the file
+// has. The other forms hold one family, or a few, and are read whole.
+class FamilyStream {
+ public:
+  std::string file;                  // the file as named, or the archive for an entry
+  std::optional<LoadedEntry> entry;  // the entry, when the argument named one
+
+  std::size_t size() const { return ped_ ? chosen_.size() : families_.size(); }
+  // Family k (k < size()), as read: refused ones with their error.
+  SourcedFamily Read(std::size_t k) const;
+
+ private:
+  friend std::optional<FamilyStream> OpenFamilyStream(const CliContext&, const std::string&,
+                                                      const std::optional<std::string>&, int&);
+  std::vector<SourcedFamily> families_;
+  std::shared_ptr<const std::string> text_;
+  std::shared_ptr<const family::PedFamilyFile> ped_;
+  std::vector<std::size_t> chosen_;  // the PED file's families handed over
+};
+
+// Opens the families of the file or the entry `argument` names, as
+// ReadFamilySource below reads them.
+std::optional<FamilyStream> OpenFamilyStream(const CliContext& context, const std::string& argument,
+                                             const std::optional<std::string>& familyId, int& exitCode);
+
 // True when `argument` names an existing file ending in .ped, .json, .tsv
 // or .txt (in any case), or a missing one with such an ending.
 bool IsFamilyFile(const std::string& argument);
@@ -59,9 +89,11 @@ std::optional<FamilySource> ReadFamilySource(const CliContext& context, const st
 // French, when a value is wrong. Call it once first on a default Model to
 // report a wrong option before any file is read.
 std::optional<std::string> ApplyModelOptions(const ModelOptions& options, FamilySource& source);
+std::optional<std::string> ApplyModelOptions(const ModelOptions& options, SourcedFamily& family);
 
 // "FILE : famille F : " (for a file), "ARCHIVE : entrée N : " (for an entry),
 // the start of a message about one family.
 std::string FamilyPlace(const FamilySource& source, const SourcedFamily& family);
+std::string FamilyPlace(const FamilyStream& source, const SourcedFamily& family);
 
 }  // namespace sylvane

@@ -17,6 +17,7 @@
 #include "cli/family_source.h"
 #include "cli/mode_choice.h"
 #include "family/model_check.h"
+#include "files/whole_file.h"
 
 namespace sylvane {
 
@@ -182,61 +183,13 @@ std::optional<std::string> ReasonBeforeWriting(const fs::path& target) {
   return std::nullopt;
 }
 
-// Writes `bytes` to a new file beside `target` and renames it over it;
-// 0 or the error number of the step that failed, the new file removed.
-int WriteAndRename(const fs::path& target, const std::string& bytes) {
-  std::string pattern = target.string() + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return errno;
-  const fs::path temporary(name.data());
-  auto fail = [&](int error) {
-    close(fd);
-    unlink(temporary.c_str());
-    return error;
-  };
-  // The file gets the old one's permissions, or those a new file gets.
-  struct stat old {};
-  mode_t mode;
-  if (stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (fchmod(fd, mode) != 0) return fail(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (fsync(fd) != 0) return fail(errno);
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    return error;
-  }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    return error;
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool WriteWholeFile(const CliContext& context, const std::string& path, const std::string& bytes, int& exitCode) {
   const fs::path target = WriteTarget(path);
   std::optional<std::string> reason = ReasonBeforeWriting(target);
   if (!reason) {
-    const int error = WriteAndRename(target, bytes);
+    const int error = ReplaceWholeFile(target, bytes);
     if (error != 0) reason = WriteFailureReason(error);
   }
   if (reason) {
@@ -248,17 +201,18 @@ bool WriteWholeFile(const CliContext& context, const std::string& path, const st
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t largest, const std::string& tooLarge,
                                          std::string& text) {
-  const std::optional<std::string> unreadable = "fichier introuvable ou illisible";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return unreadable;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return unreadable;
-  if (size > largest) return tooLarge;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return unreadable;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return unreadable;
-  return std::nullopt;
+  switch (ReadRegularFile(path, largest, text).fault) {
+    case ReadFault::None:
+      return std::nullopt;
+    case ReadFault::NotRegular:
+      return std::string("ce n'est pas un fichier ordinaire");
+    case ReadFault::TooLarge:
+      return tooLarge;
+    case ReadFault::Missing:
+    case ReadFault::Unreadable:
+      break;
+  }
+  return std::string("fichier introuvable ou illisible");
 }
 
 std::string LowerExtension(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "exchange/ped_file.h"
 #include "exchange/pedigree_json.h"
 #include "storage/archive_record.h"
+#include "storage/archive_scan.h"
 #include "storage/archive_update.h"
 #include "text/cp437.h"
 
@@ -143,8 +144,11 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
     case WriteOutcome::NoSuchEntry:
       return exitCode != kExitDone ? exitCode : context.Fail(archive + " : pas d'entrée " + options.replace.value_or(""));
     case WriteOutcome::Unreadable:
-      return context.Fail(archive + " : fichier illisible ; rien n'est écrit");
+      return context.Fail(archive + (ScanArchive(context.archive).notRegular
+                                         ? " : fichier illisible : ce n'est pas un fichier ordinaire ; rien n'est écrit"
+                                         : " : fichier illisible ; rien n'est écrit"));
     case WriteOutcome::WriteFailed:
+    case WriteOutcome::ArchiveChanged:  // never decided here: the change reads the archive under the lock
       return context.Fail(archive + " : impossible d'écrire l'archive ; elle est restée telle quelle");
   }
   if (!result.backup.empty()) {

@@ -59,7 +59,7 @@ std::vector<std::string> AnswerSection(const ReportOptions& options, const Quest
     return {"Le mode " + ModeNameText(mode) + " n'est pas possible avec ce qui est observé" + kColon +
             " pas de réponse."};
   }
-  return AnswerLines(*result.answers, true);
+  return counselling::AnswerLines(*result.answers, true);
 }
 
 int WriteReport(const CliContext& context, const ReportOptions& options, const ReportContent& content,

@@ -26,7 +26,7 @@ std::string ToText(const RiskAnswers& answers) {
   if (answers.answers.empty()) {
     text += "Aucune personne à qui répondre : ni enfant à venir ni phénotype inconnu (--person ID pour en choisir)\n";
   }
-  for (const std::string& line : AnswerLines(answers)) text += line + "\n";
+  for (const std::string& line : counselling::AnswerLines(answers)) text += line + "\n";
   return text;
 }
 
@@ -44,7 +44,7 @@ int RunRisk(const CliContext& context, const CLI::App& command, const RiskOption
       AnswerQuestion(context, command, options.question, options.mode, *question, exitCode);
   if (!answers) return exitCode;
   if (*format == OutputFormat::Json) {
-    context.out << JsonText(AnswersJson(*answers));
+    context.out << JsonText(counselling::AnswersJson(*answers));
   } else {
     context.out << ToText(*answers);
   }

@@ -3,10 +3,6 @@
 #include "cli/mode_choice.h"
 #include "cli/family_output.h"
 #include "cli/output.h"
-#include "family/calculation.h"
-#include "family/check.h"
-#include "family/model_check.h"
-#include "family/person_text.h"
 
 namespace sylvane {
 
@@ -68,39 +64,24 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
 std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const CLI::App& command,
                                               const QuestionOptions& options, std::span<const int> modes,
                                               int chosen, QuestionFamily& question, int& exitCode) {
-  family::Family& family = question.family.family;
-  const family::Model& model = question.family.model;
-  const auto usage = [&](const std::string& message) {
-    exitCode = context.UsageError(command, message);
-    return std::nullopt;
-  };
-  const auto refuse = [&](const std::string& message) {
-    exitCode = context.Fail(TerminalText(question.place + message));
-    return std::nullopt;
-  };
-  if (const std::optional<std::string> error = ApplyEvidence(options.evidence, modes, family)) return usage(*error);
+  counselling::Question asked;
+  asked.family = std::move(question.family.family);
+  asked.model = question.family.model;
+  asked.modes.assign(modes.begin(), modes.end());
+  asked.mode = chosen;
+  asked.persons = options.persons;
+  asked.personLabel = "--person";
+  std::optional<std::string> error = EvidenceFromOptions(options.evidence, asked.family, asked.evidence);
   QuestionResult result;
-  std::string unknownId;
-  result.persons = AskedPersons(family, options.persons, unknownId);
-  if (!unknownId.empty()) {
-    return usage("--person " + family::QuotedId(unknownId) + " : pas de personne " + family::QuotedId(unknownId) +
-                 " dans la famille " + family::QuotedId(family.name));
+  if (!error) result = counselling::AskQuestion(asked);
+  question.family.family = std::move(asked.family);
+  if (error || result.fault == counselling::Fault::Question) {
+    exitCode = context.UsageError(command, error ? *error : result.error);
+    return std::nullopt;
   }
-  // Evidence the file itself carries is refused as the file's fault.
-  for (const family::FamilyPerson& person : family.persons) {
-    if (const std::optional<std::string> problem = EvidenceProblem(person, modes)) return refuse(*problem);
-  }
-  if (const std::optional<std::string> problem = family::CheckFamily(family)) return refuse(*problem);
-  if (const std::optional<std::string> problem = family::CheckLiabilityClasses(family, model, modes)) {
-    return refuse(*problem);
-  }
-  result.calculation = family::CalculateFamily(family, model, modes);
-  if (!result.calculation.ok()) return refuse(result.calculation.error);
-  result.mode = chosen >= 0 ? chosen : result.calculation.suggested;
-  for (const family::FamilyModeResult& mode : result.calculation.modes) {
-    if (mode.mode == result.mode && mode.possible) {
-      result.answers = AnswerRisks(family, model, mode, result.persons);
-    }
+  if (result.fault == counselling::Fault::Family) {
+    exitCode = context.Fail(TerminalText(question.place + result.error));
+    return std::nullopt;
   }
   return result;
 }
@@ -117,10 +98,7 @@ std::optional<RiskAnswers> AnswerQuestion(const CliContext& context, const CLI::
       ComputeQuestion(context, command, options, *modes, modes->size() == 1 ? modes->front() : -1, question, exitCode);
   if (!result) return std::nullopt;
   if (!result->answers) {
-    exitCode = context.Fail(TerminalText(
-        question.place + (result->mode < 0 ? std::string("aucun mode n'est possible avec ce qui est observé")
-                                           : "le mode " + ModeNameText(result->mode) +
-                                                 " n'est pas possible avec ce qui est observé")));
+    exitCode = context.Fail(TerminalText(question.place + counselling::NoAnswerText(*result)));
     return std::nullopt;
   }
   return std::move(result->answers);

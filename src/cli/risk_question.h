@@ -17,7 +17,7 @@
 #include "cli/evidence_options.h"
 #include "cli/family_source.h"
 #include "cli/model_options.h"
-#include "cli/risk_answers.h"
+#include "counselling/question.h"
 #include "family/calculation.h"
 #include "family/family.h"
 #include "family/model.h"
@@ -58,14 +58,11 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
                                                  const std::optional<std::string>& familyId,
                                                  const QuestionOptions& options, int& exitCode);
 
-// The question computed: every mode asked, the mode chosen, the persons
-// asked about, and their answers when the chosen mode is possible.
-struct QuestionResult {
-  family::FamilyCalculation calculation;
-  int mode = -1;  // the mode named, or the one "suggère" names (-1: none possible)
-  std::vector<std::size_t> persons;
-  std::optional<RiskAnswers> answers;
-};
+// The question computed (counselling/question.h): every mode asked, the
+// mode chosen, the persons asked about, and their answers when the chosen
+// mode is possible.
+using counselling::QuestionResult;
+using counselling::RiskAnswers;
 
 // Computes the question on `question.family` (which receives the evidence)
 // under `modes` (0..3), the answers in `chosen` (one of them) or, when

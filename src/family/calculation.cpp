@@ -10,12 +10,17 @@
 #include <string>
 
 #include "family/elimination_plan.h"
+#include "family/transmission.h"
 
 namespace sylvane::family {
 
 namespace {
 
 using detail::EliminationPlan;
+
+// The smallest allele frequency or mutation rate taken (see Refusal).
+constexpr double kSmallestFrequency = 1e-150;
+constexpr const char* kSmallestFrequencyText = "1e-150";
 
 const std::array<const char*, kFamilyModes> kModeNames{"autosomal récessif", "autosomal dominant",
                                                        "lié au sexe récessif", "lié au sexe dominant"};
@@ -71,39 +76,31 @@ StateWeights PenetranceByState(Kind kind, const Penetrance& penetrance) {
   return p;
 }
 
-// P(child state | father state, mother state) for the child's kind: a
-// parent with g copies passes the allele with g/2, except an X-linked
-// father, who passes his one X to a daughter and nothing to a son.
-void TransmissionTable(Kind child, int mode, std::uint8_t fatherStates, std::uint8_t motherStates,
-                       std::array<double, 5 * 3 * 3>& table, std::uint8_t childStates) {
+// P(child state | father state, mother state) for the child's kind, from
+// the model's transmission law (transmission.h); a child of unknown sex
+// under the X-linked modes is a son or a daughter with 1/2 each.
+void TransmissionTable(Kind child, int mode, const Model& model, std::uint8_t fatherStates,
+                       std::uint8_t motherStates, std::array<double, 5 * 3 * 3>& table, std::uint8_t childStates) {
   for (int m = 0; m < motherStates; ++m) {
-    const double fromMother = 0.5 * m;
     for (int f = 0; f < fatherStates; ++f) {
       double* out = table.data() + static_cast<std::size_t>(childStates) * (static_cast<std::size_t>(f) +
                                                                            static_cast<std::size_t>(fatherStates) * m);
       for (int s = 0; s < childStates; ++s) out[s] = 0.0;
-      if (mode < 2) {
-        const double fromFather = 0.5 * f;
-        out[0] = (1.0 - fromFather) * (1.0 - fromMother);
-        out[1] = fromFather * (1.0 - fromMother) + (1.0 - fromFather) * fromMother;
-        out[2] = fromFather * fromMother;
+      if (child == Kind::ThreeCopies) {
+        const GenotypeWeights law = ChildGenotypeLaw(mode, Sex::Female, f, m, model);
+        for (int s = 0; s < 3; ++s) out[s] = law[static_cast<std::size_t>(s)];
         continue;
       }
-      // Under the X-linked modes the father is a man: f is his allele.
-      const double son[2] = {1.0 - fromMother, fromMother};
-      double daughter[3] = {0.0, 0.0, 0.0};
-      daughter[f] += 1.0 - fromMother;
-      daughter[f + 1] += fromMother;
+      const GenotypeWeights son = ChildGenotypeLaw(mode, Sex::Male, f, m, model);
       if (child == Kind::Man) {
         out[0] = son[0];
         out[1] = son[1];
-      } else if (child == Kind::ThreeCopies) {
-        for (int s = 0; s < 3; ++s) out[s] = daughter[s];
-      } else {
-        out[0] = 0.5 * son[0];
-        out[1] = 0.5 * son[1];
-        for (int s = 0; s < 3; ++s) out[2 + s] = 0.5 * daughter[s];
+        continue;
       }
+      const GenotypeWeights daughter = ChildGenotypeLaw(mode, Sex::Female, f, m, model);
+      out[0] = 0.5 * son[0];
+      out[1] = 0.5 * son[1];
+      for (int s = 0; s < 3; ++s) out[2 + s] = 0.5 * daughter[static_cast<std::size_t>(s)];
     }
   }
 }
@@ -289,7 +286,7 @@ class Calculator {
     const std::uint8_t fatherStates = StateCount(parentKind);
     for (const Kind child : {Kind::ThreeCopies, Kind::Man, Kind::UnknownSex}) {
       if (mode < 2 && child != Kind::ThreeCopies) continue;
-      TransmissionTable(child, mode, fatherStates, 3, transmission_[static_cast<std::size_t>(child)], StateCount(child));
+      TransmissionTable(child, mode, model_, fatherStates, 3, transmission_[static_cast<std::size_t>(child)], StateCount(child));
     }
   }
 
@@ -312,7 +309,7 @@ class Calculator {
     const auto clique = plan_.Clique(k);
     Strides strides;  // only the first clique.size() are used
     if (member.father < 0) {
-      const StateWeights law = FounderLaw(member, kind_[ii], mode, model_.alleleFrequency);
+      const StateWeights law = FounderLaw(member, kind_[ii], mode, model_);
       for (std::size_t s = 0; s < ds; ++s) factor[s] = law[s] * evidence[s];
       for (std::size_t q = 0; q < clique.size(); ++q) strides[q] = clique[q] == i ? 1 : 0;
     } else {
@@ -356,9 +353,10 @@ class Calculator {
     return largest;
   }
 
-  static StateWeights FounderLaw(const Member& member, Kind kind, int mode, double q) {
-    GenotypeWeights woman{(1.0 - q) * (1.0 - q), 2.0 * q * (1.0 - q), q * q};
-    std::array<double, 2> man{1.0 - q, q};
+  static StateWeights FounderLaw(const Member& member, Kind kind, int mode, const Model& model) {
+    GenotypeWeights woman = FounderGenotypeLaw(mode, Sex::Female, model);
+    const GenotypeWeights manLaw = FounderGenotypeLaw(mode, Sex::Male, model);
+    std::array<double, 2> man{manLaw[0], manLaw[1]};
     if (member.prior) {
       woman = (*member.prior)[static_cast<std::size_t>(mode)];
       man = {woman[0], woman[1]};
@@ -611,6 +609,34 @@ std::string Refusal(const Family& family, const Model& model, std::span<const in
   }
   const double q = model.alleleFrequency;
   if (!(q > 0.0 && q < 1.0)) return "La fréquence de l'allèle doit être strictement comprise entre 0 et 1.";
+  // Below this the founders' homozygotes (q^2) would underflow a double
+  // and a family compatible with the model be called impossible.
+  if (q < kSmallestFrequency) {
+    return "La fréquence de l'allèle doit être au moins " + std::string(kSmallestFrequencyText) + " (et moins de 1).";
+  }
+  const double mu = model.mutationRate;
+  if (!(mu == 0.0 || (mu >= kSmallestFrequency && mu < 1.0))) {
+    return "Le taux de mutation doit être 0 ou compris entre " + std::string(kSmallestFrequencyText) +
+           " et 1 (exclu).";
+  }
+  if (model.fitness) {
+    const double f = *model.fitness;
+    if (!(f >= 0.0 && f < 1.0)) return "La valeur sélective des atteints doit être comprise entre 0 et 1 (exclu).";
+    if (mu == 0.0) return "La valeur sélective des atteints ne vaut qu'avec un taux de mutation au-dessus de 0.";
+    // The balance frequencies must be probabilities; the largest of them is
+    // the X-linked recessive one, 3 mu / (1 - f), or the recessive sqrt.
+    for (const int mode : modes) {
+      const GenotypeWeights woman = FounderGenotypeLaw(mode, Sex::Female, model);
+      const GenotypeWeights man = FounderGenotypeLaw(mode, Sex::Male, model);
+      const bool sound = std::all_of(woman.begin(), woman.end(), InUnitInterval) &&
+                         std::all_of(man.begin(), man.end(), InUnitInterval) && woman[0] > 0.0 && man[0] > 0.0;
+      if (!sound) {
+        return "Le taux de mutation et la valeur sélective donnent pour le mode " +
+               std::string(kModeNames[static_cast<std::size_t>(mode)]) +
+               " des fréquences d'équilibre qui ne sont pas des probabilités : taux de mutation trop grand.";
+      }
+    }
+  }
   // Per class, the first mode asked that has no penetrance for it (-1: none).
   std::vector<int> missing(classes.classes.size(), -1);
   for (std::size_t c = 0; c < classes.classes.size(); ++c) {

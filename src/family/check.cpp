@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "family/person_text.h"
@@ -16,18 +15,13 @@ using Index = std::int32_t;
 
 bool IsPerson(const Family& family, Index i) { return i >= 0 && static_cast<std::size_t>(i) < family.size(); }
 
-std::optional<std::string> DuplicateIdentifier(const Family& family) {
-  std::unordered_map<std::string_view, std::size_t> seen;
-  seen.reserve(family.size());
-  for (std::size_t i = 0; i < family.size(); ++i) {
-    const FamilyPerson& p = family.persons[i];
-    const auto [at, added] = seen.emplace(p.id, i);
-    if (added) continue;
-    const FamilyPerson& first = family.persons[at->second];
-    return LinePrefix(p) + "l'identifiant " + QuotedId(p.id) + " est déjà celui " +
-           (first.line > 0 ? "de la ligne " + std::to_string(first.line) : std::string("d'une autre personne"));
-  }
-  return std::nullopt;
+std::optional<std::string> DuplicateIdentifier(const Family& family, const IdIndex& index) {
+  const Index twice = index.FirstDuplicate();
+  if (twice == kNoParent) return std::nullopt;
+  const FamilyPerson& p = family.persons[static_cast<std::size_t>(twice)];
+  const FamilyPerson& first = family.persons[static_cast<std::size_t>(index.Find(p.id))];
+  return LinePrefix(p) + "l'identifiant " + QuotedId(p.id) + " est déjà celui " +
+         (first.line > 0 ? "de la ligne " + std::to_string(first.line) : std::string("d'une autre personne"));
 }
 
 std::optional<std::string> BadParentLinks(const Family& family) {
@@ -89,7 +83,17 @@ std::optional<std::string> BadPartners(const Family& family) {
 std::optional<std::string> OwnAncestor(const Family& family) {
   const std::size_t n = family.size();
   std::vector<std::uint8_t> waiting(n, 0);  // parents not placed yet
-  std::vector<std::vector<Index>> children(n);
+  // Each person's children, all in one array: children[first[i] ..
+  // first[i + 1]) are those of person i.
+  std::vector<Index> first(n + 1, 0);
+  for (const FamilyPerson& p : family.persons) {
+    if (p.father == kNoParent) continue;
+    ++first[static_cast<std::size_t>(p.father) + 1];
+    ++first[static_cast<std::size_t>(p.mother) + 1];
+  }
+  for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+  std::vector<Index> children(static_cast<std::size_t>(first[n]));
+  std::vector<Index> next(first.begin(), first.end() - 1);
   std::vector<Index> ready;
   for (std::size_t i = 0; i < n; ++i) {
     const FamilyPerson& p = family.persons[i];
@@ -98,15 +102,16 @@ std::optional<std::string> OwnAncestor(const Family& family) {
       continue;
     }
     waiting[i] = 2;
-    children[static_cast<std::size_t>(p.father)].push_back(static_cast<Index>(i));
-    children[static_cast<std::size_t>(p.mother)].push_back(static_cast<Index>(i));
+    children[static_cast<std::size_t>(next[static_cast<std::size_t>(p.father)]++)] = static_cast<Index>(i);
+    children[static_cast<std::size_t>(next[static_cast<std::size_t>(p.mother)]++)] = static_cast<Index>(i);
   }
   std::size_t placed = 0;
   while (!ready.empty()) {
     const Index i = ready.back();
     ready.pop_back();
     ++placed;
-    for (const Index c : children[static_cast<std::size_t>(i)]) {
+    for (Index k = first[static_cast<std::size_t>(i)]; k < first[static_cast<std::size_t>(i) + 1]; ++k) {
+      const Index c = children[static_cast<std::size_t>(k)];
       if (--waiting[static_cast<std::size_t>(c)] == 0) ready.push_back(c);
     }
   }
@@ -162,9 +167,11 @@ std::optional<std::string> SeparateParts(const Family& family) {
 
 }  // namespace
 
-std::optional<std::string> CheckFamily(const Family& family) {
+std::optional<std::string> CheckFamily(const Family& family) { return CheckFamily(family, IdIndex(family)); }
+
+std::optional<std::string> CheckFamily(const Family& family, const IdIndex& index) {
   if (family.persons.empty()) return "la famille ne compte aucune personne";
-  if (auto fault = DuplicateIdentifier(family)) return fault;
+  if (auto fault = DuplicateIdentifier(family, index)) return fault;
   if (auto fault = BadParentLinks(family)) return fault;
   if (auto fault = ParentsOfWrongSex(family)) return fault;
   if (auto fault = BadPartners(family)) return fault;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "family/family.h"
+#include "family/id_index.h"
 
 namespace sylvane::family {
 
@@ -16,5 +17,8 @@ namespace sylvane::family {
 // is their own ancestor, a duplicate identifier, a family in two
 // disconnected parts, an empty family.
 std::optional<std::string> CheckFamily(const Family& family);
+// The same with the index of the family's identifiers a reader already
+// built for linking.
+std::optional<std::string> CheckFamily(const Family& family, const IdIndex& index);
 
 }  // namespace sylvane::family

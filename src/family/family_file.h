@@ -7,7 +7,10 @@
 //   0 or -9 unknown. Marker genotypes, when a file has them, follow in pairs
 //   of alleles, so a line of an odd number of columns (7, 9, ...) has the
 //   liability class (1, 2, ...) as its seventh column and one of an even
-//   number has none; columns after the class are ignored. Lines beginning
+//   number has none; columns after the class are ignored. So a line of 7
+//   columns has a class, one of 8 (markers "2 2", "0 0", "A C") has none, one
+//   of 9 has a class and a marker. Lines end
+//   with LF, CRLF or a lone CR. Lines beginning
 //   with '#' and blank lines are skipped. A file holds any number of
 //   families, each gathered from its lines wherever they stand, in the
 //   order of its first line. Identifiers are any characters but blanks;
@@ -32,6 +35,7 @@
 // No reader throws or reads outside its input, whatever the bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +69,34 @@ struct FamilyFileRead {
 };
 
 FamilyFileRead ReadPedFamilies(std::string_view text);
+
+// A PED text read family by family: one pass over the lines finds each
+// person's line and family (a few numbers per line), and Read makes one
+// family into persons, linked and checked, when asked. A command that
+// writes each family's results before the next is read so holds one
+// family at a time, however many the file has. `text` must outlive it.
+class PedFamilyFile {
+ public:
+  explicit PedFamilyFile(std::string_view text);
+
+  bool ok() const { return error_.empty(); }
+  // A refusal of the whole file (no family then).
+  const std::string& error() const { return error_; }
+  // The families, in the order of their first lines.
+  std::size_t size() const { return familyLine_.size(); }
+  std::string_view Name(std::size_t k) const;
+  FamilyRead Read(std::size_t k) const;
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  std::string_view text_;
+  std::string error_;
+  // Per person line: where it starts and its number.
+  std::vector<std::uint32_t> lineStart_, lineNumber_;
+  // Per family: where its first line starts (the name is its first column);
+  // its persons are order_[first_[k]] .. order_[first_[k + 1] - 1].
+  std::vector<std::uint32_t> familyLine_, first_, order_;
+};
 
 // True when the first line that is not blank nor a '#' comment is the
 // header of the tab-separated form.

@@ -1,7 +1,6 @@
 #include "family/family_links.h"
 
 #include <string_view>
-#include <unordered_map>
 
 #include "family/check.h"
 #include "family/family_file.h"
@@ -9,21 +8,21 @@
 
 namespace sylvane::family {
 
-std::optional<std::string> LinkByIdentifier(Family& family, const std::vector<NamedLinks>& links) {
-  std::unordered_map<std::string_view, std::int32_t> index;
-  index.reserve(family.size());
-  for (std::size_t i = 0; i < family.size(); ++i) index.emplace(family.persons[i].id, static_cast<std::int32_t>(i));
-  for (std::size_t i = 0; i < family.size() && i < links.size(); ++i) {
+namespace {
+
+// Sets the three links of each person from `linkOf(i)`, a NamedLinkViews.
+template <class LinkOf>
+std::optional<std::string> Link(Family& family, const IdIndex& index, std::size_t count, LinkOf linkOf) {
+  for (std::size_t i = 0; i < family.size() && i < count; ++i) {
     FamilyPerson& p = family.persons[i];
-    const NamedLinks& named = links[i];
-    const auto find = [&](const std::optional<std::string>& id, const char* who,
-                          std::int32_t& out) -> std::optional<std::string> {
-      if (!id) return std::nullopt;
-      const auto at = index.find(*id);
-      if (at == index.end()) {
-        return LinePrefix(p) + who + " de " + QuotedId(p.id) + ", " + QuotedId(*id) + ", n'est pas dans la famille";
+    const NamedLinkViews named = linkOf(i);
+    const auto find = [&](std::string_view id, const char* who, std::int32_t& out) -> std::optional<std::string> {
+      if (id.empty()) return std::nullopt;
+      const std::int32_t at = index.Find(id);
+      if (at == kNoParent) {
+        return LinePrefix(p) + who + " de " + QuotedId(p.id) + ", " + QuotedId(id) + ", n'est pas dans la famille";
       }
-      out = at->second;
+      out = at;
       return std::nullopt;
     };
     if (auto fault = find(named.father, "le père", p.father)) return fault;
@@ -33,6 +32,22 @@ std::optional<std::string> LinkByIdentifier(Family& family, const std::vector<Na
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> LinkByIdentifier(Family& family, const IdIndex& index,
+                                            std::span<const NamedLinkViews> links) {
+  return Link(family, index, links.size(), [&](std::size_t i) { return links[i]; });
+}
+
+// A file's identifiers are never empty (the readers refuse an empty one), so
+// an empty view stands for "none" without ambiguity.
+std::optional<std::string> LinkByIdentifier(Family& family, const std::vector<NamedLinks>& links) {
+  const IdIndex index(family);
+  const auto view = [](const std::optional<std::string>& id) { return id ? std::string_view(*id) : std::string_view(); };
+  return Link(family, index, links.size(), [&](std::size_t i) {
+    return NamedLinkViews{view(links[i].father), view(links[i].mother), view(links[i].partner)};
+  });
+}
 
 std::optional<std::string> LinkAndCheck(Family& family, const std::vector<NamedLinks>& links) {
   if (auto fault = LinkByIdentifier(family, links)) return fault;

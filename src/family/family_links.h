@@ -4,11 +4,13 @@
 // keeps, and the codes of the PED and tab-separated forms.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "family/family.h"
+#include "family/id_index.h"
 
 namespace sylvane::family {
 
@@ -23,6 +25,14 @@ struct NamedLinks {
 // (CheckFamily then refuses the duplicate). A person given one parent keeps
 // it, for CheckFamily to refuse.
 std::optional<std::string> LinkByIdentifier(Family& family, const std::vector<NamedLinks>& links);
+
+// The same links as views into the text of a file (empty for none), linked
+// through an index of the family's identifiers.
+struct NamedLinkViews {
+  std::string_view father, mother, partner;
+};
+std::optional<std::string> LinkByIdentifier(Family& family, const IdIndex& index,
+                                            std::span<const NamedLinkViews> links);
 
 // Links the persons of `family` by `links`, then checks it: nothing when it
 // is sound, otherwise the first refusal.

@@ -1,12 +1,15 @@
 #pragma once
 // The single-locus model of a family calculation: founders drawn by
 // Hardy-Weinberg at the allele frequency q (an X-linked man carries the
-// allele with q), Mendelian transmission, and P(affected | genotype) given
+// allele with q), or at the balance of new mutations and selection when a
+// fitness is given; Mendelian transmission with new mutations at the rate
+// mu per gamete (transmission.h); and P(affected | genotype) given
 // by the penetrance of the person's liability class, for women and men apart
 // under the X-linked modes.
 
 #include <array>
 #include <map>
+#include <optional>
 
 #include "family/family.h"
 
@@ -27,6 +30,13 @@ Penetrance DefaultPenetrance(int mode);
 
 struct Model {
   double alleleFrequency = 0.01;  // 0 < q < 1
+  // New mutations per gamete, normal to disease allele, in every
+  // transmission: 0 <= mu < 1 (0, Mendel's law alone, unless given).
+  double mutationRate = 0.0;
+  // The relative fitness of the affected, 0 <= f < 1 (0: a lethal
+  // disease): when given, with mu > 0, founders without a prior of their
+  // own take the balance of mutation and selection in place of q.
+  std::optional<double> fitness;
   // Per mode, the penetrance of each liability class given. Class 1 is
   // always present (the defaults unless set); a person of a class missing
   // here cannot be computed under that mode.

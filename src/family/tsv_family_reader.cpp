@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "family/check.h"
 #include "family/family_file.h"
 #include "family/family_links.h"
 #include "family/person_text.h"
+#include "family/text_lines.h"
 
 namespace sylvane::family {
 
@@ -93,20 +95,6 @@ std::optional<std::array<int, kColumns>> HeaderColumns(std::string_view line) {
 
 bool NoValue(std::string_view field) { return field.empty() || field == "NA"; }
 
-// The lines of the text with their numbers, '\n' ending each.
-template <class Visit>
-bool ForEachLine(std::string_view text, Visit visit) {
-  int number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (!visit(text.substr(start, end - start), ++number)) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 std::string_view WithoutByteOrderMark(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
@@ -117,7 +105,7 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 bool HasTsvHeader(std::string_view text) {
   bool header = false;
-  ForEachLine(WithoutByteOrderMark(text), [&](std::string_view line, int) {
+  ForEachTextLine(WithoutByteOrderMark(text), [&](std::string_view line, int) {
     if (IsSkipped(line)) return true;
     header = HeaderColumns(line).has_value();
     return false;
@@ -129,10 +117,10 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
   FamilyFileRead result;
   FamilyRead read;
   read.family.name = name;
-  std::vector<NamedLinks> links;
+  std::vector<NamedLinkViews> links;
   std::optional<std::array<int, kColumns>> at;
   std::size_t headerFields = 0;
-  ForEachLine(WithoutByteOrderMark(text), [&](std::string_view line, int number) {
+  ForEachTextLine(WithoutByteOrderMark(text), [&](std::string_view line, int number) {
     if (IsSkipped(line)) return true;
     const std::string where = "ligne " + std::to_string(number) + " : ";
     if (!at) {
@@ -148,27 +136,34 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
       result.error = where + "plus de " + std::to_string(kMostPersons) + " personnes dans le fichier";
       return false;
     }
-    std::size_t count = 0;
-    std::vector<std::string_view> fields = Fields(line, &count);
     // R writes its row names as a first column the header does not name.
-    if (count == headerFields + 1) fields.erase(fields.begin());
-    const auto field = [&](Column c) {
-      const int k = (*at)[static_cast<std::size_t>(c)];
-      return k >= 0 && static_cast<std::size_t>(k) < fields.size() ? fields[static_cast<std::size_t>(k)]
-                                                                    : std::string_view();
-    };
+    const std::size_t count = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1;
+    const std::size_t skipped = count == headerFields + 1 ? 1 : 0;
     const auto refuse = [&](const std::string& reason) {
       read.error = where + reason;
       return false;
     };
-    if (fields.size() < headerFields) {
+    if (count - skipped < headerFields) {
       return refuse("ligne mal formée : " + std::to_string(headerFields) + " colonnes attendues comme dans l'en-tête");
     }
-    for (const std::string_view f : fields) {
-      if (f.size() > kLongestIdentifier) {
-        return refuse("champ de plus de " + std::to_string(kLongestIdentifier) + " octets");
+    // The columns of the form, and every field (as far as a header may
+    // reach) no longer than an identifier.
+    std::array<std::string_view, kColumns> columns{};
+    bool tooLong = false;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < count && k <= kMostColumns; ++k) {
+      const std::size_t tab = line.find('\t', start);
+      const std::string_view f =
+          Trimmed(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+      start = tab + 1;
+      tooLong = tooLong || f.size() > kLongestIdentifier;
+      if (k < skipped) continue;
+      for (int c = 0; c < kColumns; ++c) {
+        if ((*at)[static_cast<std::size_t>(c)] == static_cast<int>(k - skipped)) columns[static_cast<std::size_t>(c)] = f;
       }
     }
+    const auto field = [&](Column c) { return columns[static_cast<std::size_t>(c)]; };
+    if (tooLong) return refuse("champ de plus de " + std::to_string(kLongestIdentifier) + " octets");
     for (const Column c : {kId, kFather, kMother}) {
       if (!IsUtf8(field(c))) return refuse(QuotedId(field(c)) + " n'est pas du texte UTF-8 (le fichier est-il en Latin-1 ?)");
     }
@@ -186,11 +181,11 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
     }
     person.sex = *sex;
     person.phenotype = *phenotype;
-    NamedLinks named;
+    NamedLinkViews named;
     const std::string_view father = field(kFather);
     const std::string_view mother = field(kMother);
-    if (!NoValue(father) && father != "0") named.father = std::string(father);
-    if (!NoValue(mother) && mother != "0") named.mother = std::string(mother);
+    if (!NoValue(father) && father != "0") named.father = father;
+    if (!NoValue(mother) && mother != "0") named.mother = mother;
     read.family.persons.push_back(std::move(person));
     links.push_back(std::move(named));
     return true;
@@ -201,7 +196,12 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
     return result;
   }
   if (read.ok()) {
-    if (auto fault = LinkAndCheck(read.family, links)) read.error = *fault;
+    const IdIndex index(read.family);
+    if (auto fault = LinkByIdentifier(read.family, index, links)) {
+      read.error = *fault;
+    } else if (auto problem = CheckFamily(read.family, index)) {
+      read.error = *problem;
+    }
   }
   result.families.push_back(std::move(read));
   return result;

@@ -27,6 +27,12 @@ void HeadlessHost::QueueMove(int x, int y) { script_.push_back(Event{EventKind::
 
 void HeadlessHost::QueueCloseRequest() { script_.push_back(Event{EventKind::Close, {}}); }
 
+void HeadlessHost::QueueAction(std::function<void()> action) {
+  Event event{EventKind::Action, {}};
+  event.action = std::move(action);
+  script_.push_back(std::move(event));
+}
+
 bool HeadlessHost::DeliverNext() {
   if (script_.empty()) return false;
   Event event = std::move(script_.front());
@@ -37,6 +43,9 @@ bool HeadlessHost::DeliverNext() {
       break;
     case EventKind::Close:
       closeRequested_ = true;
+      break;
+    case EventKind::Action:
+      event.action();
       break;
     case EventKind::Click:
     case EventKind::Move:
@@ -90,7 +99,7 @@ void HeadlessHost::CloseGraphics() {
 
 bool HeadlessHost::KeyWaiting() {
   if (keys_.Empty() && !releasePending_ && !hasPendingMouse_ &&
-      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close))) {
+      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close) || HeadIs(EventKind::Action))) {
     DeliverNext();
   } else if (keys_.Empty() && (releasePending_ || hasPendingMouse_ || HeadIsMouse())) {
     // A program that reads only the keyboard never takes the mouse event in

@@ -8,7 +8,10 @@
 //   - a click moves the pointer, holds its buttons down for one poll of
 //     MouseState, and the next poll reports them released;
 //   - a move only moves the pointer;
-//   - a close request sets CloseRequested.
+//   - a close request sets CloseRequested;
+//   - an action runs a function of the test's own, at the moment the program
+//     reaches it (another program writing a file while this one waits, a
+//     look at the screen as it then is).
 // A poll never takes a mouse event that comes after a key not yet taken.
 // When the program waits (ReadKey without a key, WaitForInput) and the
 // script is exhausted, HeadlessScriptEnded is thrown, so a test ends instead
@@ -17,6 +20,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,6 +64,7 @@ class HeadlessHost final : public Host {
   void QueueClick(int x, int y, int buttons = 1);
   void QueueMove(int x, int y);
   void QueueCloseRequest();
+  void QueueAction(std::function<void()> action);
   bool ScriptEmpty() const { return script_.empty(); }
 
   // What the program did.
@@ -99,13 +104,14 @@ class HeadlessHost final : public Host {
   void WriteStdout(std::string_view cp437line) override;
 
  private:
-  enum class EventKind { Keys, Click, Move, Close };
+  enum class EventKind { Keys, Click, Move, Close, Action };
   struct Event {
     EventKind kind;
     std::string bytes;
     int x = 0;
     int y = 0;
     int buttons = 0;
+    std::function<void()> action{};
   };
 
   bool HeadIs(EventKind kind) const { return !script_.empty() && script_.front().kind == kind; }

@@ -46,91 +46,111 @@ void ConfirmTarget(ArchiveSession& session, int k, int newLine) {
 
 }  // namespace
 
+// Every command starts again from the new list when the archive turns out
+// to have changed under the user's choice (another program wrote it
+// meanwhile): entry k of the old list may be another entry by then.
+
 void RetrieveCommand(ArchiveSession& session) {
-  if (!ReadArchiveIndex(session)) return;
-  const bool empty = session.entryList.names.empty();
-  const int k = PickOne(session);
-  if (k == 0) {
-    // The picker wrote "Fichier vide" in text mode, which the return to
-    // graphics mode cleared; the panel shows it again beside the message.
-    if (empty) session.messagePanel.Redraw();
-    ShowMessage(session.tk, ArchiveMessageText(ArchiveMessage::SelectWithSpace));
-    return;
+  ReadOutcome outcome = ReadOutcome::ArchiveChanged;
+  while (outcome == ReadOutcome::ArchiveChanged) {
+    if (!ReadArchiveIndex(session)) return;
+    const bool empty = session.entryList.names.empty();
+    const int k = PickOne(session);
+    if (k == 0) {
+      // The picker wrote "Fichier vide" in text mode, which the return to
+      // graphics mode cleared; the panel shows it again beside the message.
+      if (empty) session.messagePanel.Redraw();
+      ShowMessage(session.tk, ArchiveMessageText(ArchiveMessage::SelectWithSpace));
+      return;
+    }
+    outcome = ReadSeenEntry(session.directory, k, session.pedigree, session.entryList);
+    ShowOutcome(session, outcome);
   }
-  ShowOutcome(session, ReadEntry(session.directory, k, session.pedigree));
 }
 
 void SaveCommand(ArchiveSession& session) {
-  session.messagePanel.Clear();
-  session.messagePanel.AddLine("Sauvegarde"_cp);
-  if (!ReadArchiveIndex(session)) return;
-  session.saveStatus = SaveStatus::DoNotWrite;
-  if (session.entryList.Count() >= static_cast<int>(kMaxArchiveEntries)) {
-    session.noSaveReason = ArchiveMessage::ArchiveFull;
-  } else {
-    const int newLine = AddListLine(session, kNewEntryLine);
-    const int k = PickOne(session);
-    if (k == 0) {
-      session.noSaveReason = ArchiveMessage::NoValidChoice;
+  bool again = true;
+  while (again) {
+    again = false;
+    session.messagePanel.Clear();
+    session.messagePanel.AddLine("Sauvegarde"_cp);
+    if (!ReadArchiveIndex(session)) return;
+    session.saveStatus = SaveStatus::DoNotWrite;
+    int newLine = 0;
+    if (session.entryList.Count() >= static_cast<int>(kMaxArchiveEntries)) {
+      session.noSaveReason = ArchiveMessage::ArchiveFull;
     } else {
-      ConfirmTarget(session, k, newLine);
+      newLine = AddListLine(session, kNewEntryLine);
+      const int k = PickOne(session);
+      if (k == 0) {
+        session.noSaveReason = ArchiveMessage::NoValidChoice;
+      } else {
+        ConfirmTarget(session, k, newLine);
+      }
     }
-  }
-  if (session.saveStatus == SaveStatus::Write) {
-    DoSave(session, session.selection.picked.front());
-  } else {
-    ShowNoSave(session);
+    if (session.saveStatus == SaveStatus::Write) {
+      const int k = session.selection.picked.front();
+      again = DoSave(session, k, k == newLine ? SaveTarget::NewEntry : SaveTarget::PickedEntry);
+    } else {
+      ShowNoSave(session);
+    }
   }
 }
 
 void RenameCommand(ArchiveSession& session) {
-  if (!ReadArchiveIndex(session)) return;
-  const int noneLine = AddListLine(session, kNoEntryLine);
-  const int k = PickOne(session);
-  if (k != 0 && k != noneLine) RenameEntry(session, k);
+  bool again = true;
+  while (again) {
+    if (!ReadArchiveIndex(session)) return;
+    const int noneLine = AddListLine(session, kNoEntryLine);
+    const int k = PickOne(session);
+    again = k != 0 && k != noneLine && RenameEntry(session, k);
+  }
 }
 
-void RenameEntry(ArchiveSession& session, int k) {
+bool RenameEntry(ArchiveSession& session, int k) {
   ConsolePanel& panel = session.messagePanel;
   panel.Clear();
   panel.DrawFrame();
   panel.AddLine("Renomme une courbe"_cp);
   panel.AddLine("Ancien nom "_cp + ListedName(session, k));
 
-  const ReadOutcome read = ReadEntry(session.directory, k, session.pedigree);
+  const ReadOutcome read = ReadSeenEntry(session.directory, k, session.pedigree, session.entryList);
   if (read != ReadOutcome::Loaded) {
     // Nothing was loaded, so there is nothing to write back.
     ShowOutcome(session, read);
-    return;
+    return read == ReadOutcome::ArchiveChanged;
   }
   session.pedigree.SetName(AskName(session));
   panel.AddLine("Nouveau nom: "_cp + session.pedigree.Name());
   AskSure(session);
-  if (session.saveStatus == SaveStatus::Write) {
-    DoSave(session, k);
-  } else {
-    ShowNoSave(session);
-  }
+  if (session.saveStatus == SaveStatus::Write) return DoSave(session, k, SaveTarget::PickedEntry);
+  ShowNoSave(session);
+  return false;
 }
 
 void DeleteCommand(ArchiveSession& session) {
-  if (!ReadArchiveIndex(session)) return;
-  const int noneLine = AddListLine(session, kNoEntryLine);
-  const int k = PickOne(session);
-  if (k != 0 && k != noneLine) DeleteEntry(session, k);
+  bool again = true;
+  while (again) {
+    if (!ReadArchiveIndex(session)) return;
+    const int noneLine = AddListLine(session, kNoEntryLine);
+    const int k = PickOne(session);
+    again = k != 0 && k != noneLine && DeleteEntry(session, k);
+  }
 }
 
-void DeleteEntry(ArchiveSession& session, int k) {
+bool DeleteEntry(ArchiveSession& session, int k) {
   ConsolePanel& panel = session.promptPanel;
   panel.Clear();
   panel.DrawFrame();
   panel.AddLine("Suppression de la courbe"_cp);
   panel.AddLine(ListedName(session, k));
   const std::string answer = panel.ReadLine("On supprime <O><N>"_cp) + " ";
-  if (!IsYesAnswer(answer)) return;
+  if (!IsYesAnswer(answer)) return false;
   // The records move through a buffer of the file operation's own, so the
   // pedigree in memory, name and counters included, stays as it is.
-  ShowOutcome(session, DeleteEntry(session.directory, k, session.pedigree));
+  const WriteResult result = DeleteSeenEntry(session.directory, k, session.pedigree, session.entryList);
+  ShowOutcome(session, result);
+  return result.outcome == WriteOutcome::ArchiveChanged;
 }
 
 }  // namespace sylvane

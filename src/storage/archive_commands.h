@@ -1,6 +1,7 @@
 #pragma once
 // The four commands of the archive menu. Each reads the list of names from
-// the file again before it shows anything.
+// the file again before it shows anything, and again, after saying so,
+// when another program changed the archive while the user was choosing.
 
 #include "storage/archive_session.h"
 
@@ -24,8 +25,10 @@ void RenameCommand(ArchiveSession& session);
 // answers O; the pedigree in memory is left as it is.
 void DeleteCommand(ArchiveSession& session);
 
-// The steps of renaming and deleting entry k once it is picked.
-void RenameEntry(ArchiveSession& session, int k);
-void DeleteEntry(ArchiveSession& session, int k);
+// The steps of renaming and deleting entry k once it is picked. True when
+// the archive had changed since it was listed, so that nothing was done and
+// the command starts again from the new list.
+bool RenameEntry(ArchiveSession& session, int k);
+bool DeleteEntry(ArchiveSession& session, int k);
 
 }  // namespace sylvane

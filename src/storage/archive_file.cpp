@@ -67,11 +67,21 @@ ArchiveIndex LoadIndex(const fs::path& directory, const Pedigree& inMemory) {
   for (const ArchiveRecord& entry : scan.entries) {
     index.names.push_back(RecordName(entry).substr(0, kEntryNameLength));
   }
+  index.entries = std::move(scan.entries);
   return index;
 }
 
-ReadOutcome ReadEntry(const fs::path& directory, int k, Pedigree& pedigree) {
-  const ArchiveScan scan = ScanArchive(ArchivePath(directory));
+namespace {
+
+bool SameEntries(const ArchiveRecord* first, std::size_t count, const ArchiveIndex& seen) {
+  return count == seen.entries.size() && std::equal(first, first + count, seen.entries.begin());
+}
+
+bool StillAsSeen(const ArchiveImage& image, const ArchiveIndex& seen) {
+  return image.records.size() >= image.entryCount && SameEntries(image.records.data(), image.entryCount, seen);
+}
+
+ReadOutcome LoadFrom(const ArchiveScan& scan, int k, Pedigree& pedigree) {
   if (scan.state == ArchiveFileState::Unreadable) return ReadOutcome::Unreadable;
   if (k < 1 || static_cast<std::size_t>(k) > scan.entries.size()) {
     return ReadOutcome::NoSuchEntry;
@@ -82,33 +92,93 @@ ReadOutcome ReadEntry(const fs::path& directory, int k, Pedigree& pedigree) {
   return ReadOutcome::Loaded;
 }
 
+// Writes `pedigree` as entry k of the image: over an existing entry, or,
+// with k = count + 1, over the end record, followed by a new end record.
+WriteOutcome PutEntry(ArchiveImage& image, int k, const Pedigree& pedigree, int& written) {
+  const std::size_t count = image.entryCount;
+  if (k < 1 || static_cast<std::size_t>(k) > count + 1) return WriteOutcome::NoSuchEntry;
+  const auto index = static_cast<std::size_t>(k - 1);
+  if (index == count && count >= kMaxArchiveEntries) return WriteOutcome::Full;
+  const ArchiveRecord entry = ToBytes(pedigree);
+  image.records[index] = entry;
+  if (index == count) {
+    const auto after = image.records.begin() + static_cast<std::ptrdiff_t>(index + 1);
+    image.records.insert(after, EndRecordFrom(entry));
+    ++image.entryCount;
+  }
+  written = k;
+  return WriteOutcome::Written;
+}
+
+// Records k .. count (the end record last) each move up one place; the
+// last record stays as it was, a stale copy of the end record.
+WriteOutcome RemoveEntry(ArchiveImage& image, int k) {
+  if (k < 1 || static_cast<std::size_t>(k) > image.entryCount) return WriteOutcome::NoSuchEntry;
+  for (std::size_t i = static_cast<std::size_t>(k); i <= image.entryCount; ++i) {
+    image.records[i - 1] = image.records[i];
+  }
+  --image.entryCount;
+  return WriteOutcome::Written;
+}
+
+WriteResult Finished(WriteResult result, int written, bool changed) {
+  if (result.outcome == WriteOutcome::Written) {
+    result.entry = written;
+    result.archiveChanged = changed;
+  }
+  return result;
+}
+
+}  // namespace
+
+ReadOutcome ReadEntry(const fs::path& directory, int k, Pedigree& pedigree) {
+  return LoadFrom(ScanArchive(ArchivePath(directory)), k, pedigree);
+}
+
+ReadOutcome ReadSeenEntry(const fs::path& directory, int k, Pedigree& pedigree, const ArchiveIndex& seen) {
+  const ArchiveScan scan = ScanArchive(ArchivePath(directory));
+  if (scan.state != ArchiveFileState::Unreadable && !SameEntries(scan.entries.data(), scan.entries.size(), seen)) {
+    return ReadOutcome::ArchiveChanged;
+  }
+  return LoadFrom(scan, k, pedigree);
+}
+
 WriteResult WriteEntry(const fs::path& directory, int k, const Pedigree& pedigree) {
-  return UpdateArchiveLocked(ArchivePath(directory), pedigree, [&](ArchiveImage& image) {
-    const std::size_t count = image.entryCount;
-    if (k < 1 || static_cast<std::size_t>(k) > count + 1) return WriteOutcome::NoSuchEntry;
-    const auto index = static_cast<std::size_t>(k - 1);
-    if (index == count && count >= kMaxArchiveEntries) return WriteOutcome::Full;
-    const ArchiveRecord entry = ToBytes(pedigree);
-    image.records[index] = entry;
-    if (index == count) {
-      const auto after = image.records.begin() + static_cast<std::ptrdiff_t>(index + 1);
-      image.records.insert(after, EndRecordFrom(entry));
-      ++image.entryCount;
-    }
-    return WriteOutcome::Written;
+  int written = 0;
+  const WriteResult result = UpdateArchiveLocked(ArchivePath(directory), pedigree, [&](ArchiveImage& image) {
+    return PutEntry(image, k, pedigree, written);
   });
+  return Finished(result, written, false);
+}
+
+WriteResult SaveNewEntry(const fs::path& directory, const Pedigree& pedigree, const ArchiveIndex& seen) {
+  int written = 0;
+  bool changed = false;
+  const WriteResult result = UpdateArchiveLocked(ArchivePath(directory), pedigree, [&](ArchiveImage& image) {
+    changed = !StillAsSeen(image, seen);
+    return PutEntry(image, static_cast<int>(image.entryCount) + 1, pedigree, written);
+  });
+  return Finished(result, written, changed);
+}
+
+WriteResult WriteSeenEntry(const fs::path& directory, int k, const Pedigree& pedigree, const ArchiveIndex& seen) {
+  int written = 0;
+  const WriteResult result = UpdateArchiveLocked(ArchivePath(directory), pedigree, [&](ArchiveImage& image) {
+    if (!StillAsSeen(image, seen)) return WriteOutcome::ArchiveChanged;
+    return PutEntry(image, k, pedigree, written);
+  });
+  return Finished(result, written, false);
 }
 
 WriteResult DeleteEntry(const fs::path& directory, int k, const Pedigree& inMemory) {
+  return UpdateArchiveLocked(ArchivePath(directory), inMemory,
+                             [&](ArchiveImage& image) { return RemoveEntry(image, k); });
+}
+
+WriteResult DeleteSeenEntry(const fs::path& directory, int k, const Pedigree& inMemory, const ArchiveIndex& seen) {
   return UpdateArchiveLocked(ArchivePath(directory), inMemory, [&](ArchiveImage& image) {
-    if (k < 1 || static_cast<std::size_t>(k) > image.entryCount) return WriteOutcome::NoSuchEntry;
-    // Records k .. count (the end record last) each move up one place; the
-    // last record stays as it was, a stale copy of the end record.
-    for (std::size_t i = static_cast<std::size_t>(k); i <= image.entryCount; ++i) {
-      image.records[i - 1] = image.records[i];
-    }
-    --image.entryCount;
-    return WriteOutcome::Written;
+    if (!StillAsSeen(image, seen)) return WriteOutcome::ArchiveChanged;
+    return RemoveEntry(image, k);
   });
 }
 

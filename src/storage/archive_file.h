@@ -48,6 +48,9 @@ struct ArchiveIndex {
   IndexState state = IndexState::Listed;
   // Entry 1 first: the first 10 characters of each entry's stored name.
   std::vector<std::string> names;
+  // The entries as they were read, whole: what a window that shows this
+  // list has seen of the archive.
+  std::vector<ArchiveRecord> entries;
 
   int Count() const { return static_cast<int>(names.size()); }
 };
@@ -57,22 +60,31 @@ struct ArchiveIndex {
 ArchiveIndex LoadIndex(const std::filesystem::path& directory, const Pedigree& inMemory);
 
 enum class ReadOutcome {
-  Loaded,        // `pedigree` now holds the entry, name and grid
-  DamagedEntry,  // the entry breaks the layout rules; `pedigree` unchanged
-  NoSuchEntry,   // k is not an entry of the archive; `pedigree` unchanged
-  Unreadable,    // the file cannot be read; `pedigree` unchanged
+  Loaded,          // `pedigree` now holds the entry, name and grid
+  DamagedEntry,    // the entry breaks the layout rules or has a field out of
+                   // its range; `pedigree` unchanged
+  NoSuchEntry,     // k is not an entry of the archive; `pedigree` unchanged
+  Unreadable,      // the file cannot be read; `pedigree` unchanged
+  ArchiveChanged,  // the entries are no longer those seen; `pedigree` unchanged
 };
 
 // Loads entry k (counted from 1) into `pedigree` when the entry is complete
 // and its grid is well formed.
 ReadOutcome ReadEntry(const std::filesystem::path& directory, int k, Pedigree& pedigree);
 
+// As ReadEntry, but only while the archive's entries are still exactly those
+// of `seen`: entry k is then the one the user picked from that list.
+// Otherwise ArchiveChanged, and nothing is loaded.
+ReadOutcome ReadSeenEntry(const std::filesystem::path& directory, int k, Pedigree& pedigree,
+                          const ArchiveIndex& seen);
+
 enum class WriteOutcome {
   Written,
   Full,         // k would be a 50th entry; nothing written
   NoSuchEntry,  // k is neither an entry nor the place after the last one
-  WriteFailed,  // the file could not be replaced; it is as it was
-  Unreadable,   // the old file cannot be read, so it was left alone
+  WriteFailed,     // the file could not be replaced; it is as it was
+  Unreadable,      // the old file cannot be read, so it was left alone
+  ArchiveChanged,  // the entries are no longer those seen; nothing written
 };
 
 struct WriteResult {
@@ -80,6 +92,11 @@ struct WriteResult {
   // Where the damaged file was kept before the repaired archive was
   // written; empty when the archive was not damaged.
   std::filesystem::path backup;
+  // The entry written (from 1), once written.
+  int entry = 0;
+  // Written, though the entries were no longer those seen: another program
+  // had changed the archive since it was listed.
+  bool archiveChanged = false;
 };
 
 // Writes `pedigree` as entry k: over an existing entry (the end record stays
@@ -87,6 +104,22 @@ struct WriteResult {
 // new end record made of `pedigree` renamed "finfich". A missing archive is
 // created first. The pedigree is written under the name it holds.
 WriteResult WriteEntry(const std::filesystem::path& directory, int k, const Pedigree& pedigree);
+
+// The writes of a window that shows the list `seen`. Each decides under the
+// directory's lock, from the archive as it is at that moment:
+//  - SaveNewEntry writes `pedigree` as a new entry after the last entry then
+//    present (Full at 49), whatever was added meanwhile, and says whether
+//    the entries had changed since `seen`;
+//  - WriteSeenEntry (over entry k) and DeleteSeenEntry (entry k) act only
+//    while the entries are still exactly those of `seen`, so that they never
+//    replace or remove an entry the user has not seen; otherwise
+//    ArchiveChanged, with nothing written.
+WriteResult SaveNewEntry(const std::filesystem::path& directory, const Pedigree& pedigree,
+                         const ArchiveIndex& seen);
+WriteResult WriteSeenEntry(const std::filesystem::path& directory, int k, const Pedigree& pedigree,
+                           const ArchiveIndex& seen);
+WriteResult DeleteSeenEntry(const std::filesystem::path& directory, int k, const Pedigree& inMemory,
+                            const ArchiveIndex& seen);
 
 // Removes entry k: the later records, the end record included, move up one
 // place through a buffer of their own; the file keeps its length, so the

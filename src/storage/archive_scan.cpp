@@ -1,38 +1,42 @@
 #include "storage/archive_scan.h"
 
-#include <fstream>
-#include <system_error>
+#include <algorithm>
+#include <string>
+
+#include "files/whole_file.h"
 
 namespace sylvane {
 
 ArchiveScan ScanArchive(const std::filesystem::path& file) {
   ArchiveScan scan;
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(status)) {
-    // status() reports a file that is not there as an error too; only other
-    // errors (a path that cannot be searched) make the archive unreadable.
-    scan.state = ec && ec != std::errc::no_such_file_or_directory ? ArchiveFileState::Unreadable
-                                                                  : ArchiveFileState::Missing;
-    return scan;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    scan.state = ArchiveFileState::Unreadable;
-    return scan;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    scan.state = ArchiveFileState::Unreadable;
-    return scan;
+  // Nothing past the 50 records the index may take is ever read.
+  std::string bytes;
+  const FileRead read = ReadRegularFileStart(file, kMaxArchiveRecords * kArchiveRecordSize, bytes);
+  switch (read.fault) {
+    case ReadFault::None:
+      break;
+    case ReadFault::Missing:
+      scan.state = ArchiveFileState::Missing;
+      return scan;
+    case ReadFault::NotRegular:
+      scan.notRegular = true;
+      scan.state = ArchiveFileState::Unreadable;
+      return scan;
+    case ReadFault::TooLarge:
+    case ReadFault::Unreadable:
+      scan.state = ArchiveFileState::Unreadable;
+      return scan;
   }
 
   ArchiveRecord record{};
+  std::size_t offset = 0;
   while (scan.entries.size() < kMaxArchiveRecords) {
-    in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
-    if (in.gcount() != static_cast<std::streamsize>(record.size())) {
-      scan.state = in.bad() ? ArchiveFileState::Unreadable : ArchiveFileState::Damaged;
+    if (bytes.size() - offset < record.size()) {
+      scan.state = ArchiveFileState::Damaged;
       return scan;
     }
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), record.size(), record.begin());
+    offset += record.size();
     if (IsEndRecord(record)) {
       scan.state = ArchiveFileState::Sound;
       scan.endRecord = record;

@@ -28,6 +28,8 @@ struct ArchiveScan {
   std::vector<ArchiveRecord> entries;
   // The end record as stored, when the file is sound.
   std::optional<ArchiveRecord> endRecord;
+  // Unreadable because the path names a folder, a pipe or a device.
+  bool notRegular = false;
 };
 
 ArchiveScan ScanArchive(const std::filesystem::path& file);

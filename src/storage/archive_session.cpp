@@ -53,13 +53,24 @@ void AskSure(ArchiveSession& session) {
   }
 }
 
-void DoSave(ArchiveSession& session, int k) {
+bool DoSave(ArchiveSession& session, int k, SaveTarget target) {
   ConsolePanel& panel = session.messagePanel;
   panel.DrawFrame();
   panel.AddLine("Sauvegarde"_cp);
   panel.AddLine("sous le nom"_cp);
   panel.AddLine(session.pedigree.Name());
-  ShowOutcome(session, WriteEntry(session.directory, k, session.pedigree));
+  const WriteResult result = target == SaveTarget::NewEntry
+                                 ? SaveNewEntry(session.directory, session.pedigree, session.entryList)
+                                 : WriteSeenEntry(session.directory, k, session.pedigree, session.entryList);
+  ShowOutcome(session, result);
+  if (result.outcome == WriteOutcome::Written && result.archiveChanged) ShowChangedList(session);
+  return result.outcome == WriteOutcome::ArchiveChanged;
+}
+
+void ShowChangedList(ArchiveSession& session) {
+  if (!ReadArchiveIndex(session)) return;
+  // Only shown: whatever is marked there, the command is over.
+  PickEntries(session.tk, session.entryList.names, 1, session.messagePanel);
 }
 
 void ShowNoSave(ArchiveSession& session) {
@@ -81,6 +92,10 @@ void ShowOutcome(ArchiveSession& session, const WriteResult& result) {
   }
   if (result.outcome == WriteOutcome::Full) {
     ShowMessage(session.tk, NoSaveText(ArchiveMessage::ArchiveFull));
+    return;
+  }
+  if (result.outcome == WriteOutcome::Written && result.archiveChanged) {
+    ShowMessage(session.tk, NewEntryAfterChangeText(result.entry));
     return;
   }
   const std::optional<ArchiveMessage> message = MessageFor(result.outcome);

@@ -73,9 +73,22 @@ std::string AskName(ArchiveSession& session);
 // reason "Annulation".
 void AskSure(ArchiveSession& session);
 
+// Where DoSave writes: over the entry picked, or as a new entry.
+enum class SaveTarget { PickedEntry, NewEntry };
+
 // Shows what is saved on the message panel, then writes the pedigree in
-// memory, under the name it holds, as entry k; says so when it fails.
-void DoSave(ArchiveSession& session, int k);
+// memory, under the name it holds: as entry k, or as a new entry after the
+// last one the archive then holds; says so when it fails. The archive is
+// taken as it is at that moment: a new entry is written even when another
+// program changed the archive since the list was shown, and the new list is
+// then shown; entry k is replaced only while the archive is still as listed.
+// True when it was not, nothing was written, and the command should start
+// again from the new list.
+bool DoSave(ArchiveSession& session, int k, SaveTarget target);
+
+// Shows the archive's list as it now is in the picker, to be seen only:
+// after another program changed it while the user was choosing.
+void ShowChangedList(ArchiveSession& session);
 
 // "pas de sauvegarde car: " followed by the reason.
 void ShowNoSave(ArchiveSession& session);

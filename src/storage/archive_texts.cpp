@@ -26,6 +26,8 @@ std::string_view ArchiveMessageUtf8(ArchiveMessage message) {
       return "Erreur d écriture, archives inchangées";
     case ArchiveMessage::Unreadable:
       return "Fichier d archives illisible";
+    case ArchiveMessage::ArchiveChanged:
+      return "L archive a changé : choisissez à nouveau";
   }
   return {};
 }
@@ -36,6 +38,10 @@ std::string ArchiveMessageText(ArchiveMessage message) {
 
 std::string NoSaveText(ArchiveMessage reason) {
   return Cp437(kNoSavePrefixUtf8) + ArchiveMessageText(reason);
+}
+
+std::string NewEntryAfterChangeText(int entry) {
+  return Cp437("L archive a changé : courbe écrite en numéro ") + std::to_string(entry);
 }
 
 std::optional<ArchiveMessage> MessageFor(IndexState state) {
@@ -62,6 +68,8 @@ std::optional<ArchiveMessage> MessageFor(ReadOutcome outcome) {
       return ArchiveMessage::DamagedEntry;
     case ReadOutcome::Unreadable:
       return ArchiveMessage::Unreadable;
+    case ReadOutcome::ArchiveChanged:
+      return ArchiveMessage::ArchiveChanged;
   }
   return std::nullopt;
 }
@@ -77,6 +85,8 @@ std::optional<ArchiveMessage> MessageFor(WriteOutcome outcome) {
       return ArchiveMessage::WriteFailed;
     case WriteOutcome::Unreadable:
       return ArchiveMessage::Unreadable;
+    case WriteOutcome::ArchiveChanged:
+      return ArchiveMessage::ArchiveChanged;
   }
   return std::nullopt;
 }

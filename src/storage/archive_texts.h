@@ -22,6 +22,7 @@ enum class ArchiveMessage {
   DamagedEntry,        // the entry breaks the layout rules and is not loaded
   WriteFailed,         // the archive could not be written and is unchanged
   Unreadable,          // the archive is there but cannot be read
+  ArchiveChanged,      // another program changed the archive since it was listed
 };
 
 // Put before the reason of a save that did not happen.
@@ -32,6 +33,11 @@ std::string ArchiveMessageText(ArchiveMessage message);
 
 // "pas de sauvegarde car: " followed by the reason.
 std::string NoSaveText(ArchiveMessage reason);
+
+// Said when a new entry was written into an archive that another program
+// had changed since it was listed: "L archive a changé : courbe écrite en
+// numéro 7".
+std::string NewEntryAfterChangeText(int entry);
 
 // The message an outcome calls for; none when it needs no word.
 std::optional<ArchiveMessage> MessageFor(IndexState state);

@@ -1,9 +1,14 @@
 #include "storage/archive_update.h"
 
+#include <cerrno>
+#include <limits>
+#include <span>
+#include <string>
 #include <system_error>
 
 #include "storage/atomic_write.h"
 #include "storage/directory_lock.h"
+#include "files/whole_file.h"
 
 namespace sylvane {
 
@@ -37,21 +42,24 @@ std::vector<std::uint8_t> Flatten(const std::vector<ArchiveRecord>& records) {
   return bytes;
 }
 
-// Copies the damaged archive whole under the first free backup name.
+// Copies the damaged archive whole under the first free backup name. The
+// copy is created as a new file, so a name already taken, by a file or by a
+// link planted there, is passed over and never written through.
 bool KeepDamagedFile(const fs::path& archive, fs::path& backup) {
+  std::string bytes;
+  if (ReadRegularFile(archive, std::numeric_limits<std::uintmax_t>::max(), bytes).fault != ReadFault::None) {
+    return false;
+  }
+  const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   for (int number = 0; number < kMaxBackups; ++number) {
     const fs::path candidate = BackupPathFor(archive, number);
-    std::error_code ec;
-    if (fs::exists(candidate, ec) || ec) continue;
-    if (fs::copy_file(archive, candidate, fs::copy_options::none, ec)) {
+    const int error = CreateNewFile(candidate, content);
+    if (error == 0) {
       backup = candidate;
       return true;
     }
-    // Someone else took the name meanwhile: theirs, so try the next one.
-    if (ec == std::errc::file_exists) continue;
-    // A copy that failed half-way must not pass for a backup.
-    fs::remove(candidate, ec);
-    return false;
+    // The name is someone else's: try the next one.
+    if (error != EEXIST) return false;
   }
   return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Replacing a file whole. The new content is written to a temporary file in
-// the same directory, flushed and closed, and only then renamed over the old
-// file, so a full disk, a missing permission or an interrupted run never
-// leaves a half-written file: either the old file or the complete new one is
-// there.
+// Replacing a file of the archive or the settings whole, through the one
+// safe write of files/whole_file.h: a new file of a unique name in the same
+// folder, flushed to the disk, then renamed over the old file, so that
+// either the old file or the complete new one is there, and no link planted
+// in the folder is ever followed.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,15 +17,12 @@ enum class OldTail {
   Keep,  // the old file's bytes after the head's length follow the head
 };
 
-// The temporary file that ReplaceFile writes before renaming it over
-// `target`: the same name with ".tmp" added, in the same directory.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
-
 // Makes `target` hold `head`, followed, with OldTail::Keep, by whatever the
 // old file held beyond head.size() bytes, so that a file rewritten record by
 // record in place keeps its length and its later records. Returns false, with
 // the old file as it was and no temporary file left, when anything fails,
-// and without trying when the old file is write-protected.
+// and without trying when the old file is write-protected or, with
+// OldTail::Keep, not a regular file.
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> head,
                  OldTail tail);
 

@@ -1,7 +1,9 @@
 #include "storage/settings_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <string>
+
+#include "files/whole_file.h"
 
 #include "storage/atomic_write.h"
 #include "storage/real48.h"
@@ -48,11 +50,13 @@ Settings DecodeSettings(const SettingsRecord& record) {
 }
 
 bool ReadSettingsFile(const std::filesystem::path& directory, Settings& settings) {
+  std::string bytes;
+  if (ReadRegularFileStart(directory / kSettingsFileName, kSettingsRecordSize, bytes).fault != ReadFault::None) {
+    return false;
+  }
+  if (bytes.size() != kSettingsRecordSize) return false;
   SettingsRecord record{};
-  std::ifstream in(directory / kSettingsFileName, std::ios::binary);
-  if (!in) return false;
-  in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
-  if (in.gcount() != static_cast<std::streamsize>(record.size())) return false;
+  std::copy(bytes.begin(), bytes.end(), record.begin());
   settings = DecodeSettings(record);
   return true;
 }

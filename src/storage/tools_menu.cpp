@@ -14,16 +14,28 @@ enum ToolsMenuItem { kArchives = 1, kSound = 2, kParameters = 3, kVersion = 4 };
 
 }  // namespace
 
-MenuItems ToolsMenuItems(const std::string& soundSwitch) {
+MenuItems ToolsMenuItems(const std::string& soundSwitch, bool withFamily) {
+  if (withFamily) {
+    return MenuItems{"Archives"_cp, SoundItemText(soundSwitch), "Paramètres"_cp, "Version"_cp,
+                     "Famille d un fichier"_cp, "Retour"_cp};
+  }
   return MenuItems{"Archives"_cp, SoundItemText(soundSwitch), "Paramètres"_cp, "Version"_cp, "Retour"_cp};
 }
 
-void ToolsMenu(Toolkit& tk, Pedigree& pedigree, Settings& settings, const std::filesystem::path& directory) {
+void ToolsMenu(Toolkit& tk, Pedigree& pedigree, Settings& settings, const std::filesystem::path& directory,
+               const std::function<void()>& openFamily) {
+  const bool withFamily = static_cast<bool>(openFamily);
+  const int exitItem = withFamily ? kToolsMenuExitItem + 1 : kToolsMenuExitItem;
   Menu menu(tk);
-  menu.Init(90, 400, kToolsMenuExitItem + 3, 50, ToolsMenuItems(tk.soundSwitch), "Outils"_cp);
+  menu.Init(90, 400, static_cast<std::int16_t>(exitItem + 3), 50, ToolsMenuItems(tk.soundSwitch, withFamily),
+            "Outils"_cp);
   int item = 0;
   do {
     item = menu.Run();
+    if (withFamily && item == kToolsMenuFamilyItem) {
+      openFamily();
+      continue;
+    }
     switch (item) {
       case kArchives:
         ArchiveMenu(tk, pedigree, directory);
@@ -40,7 +52,7 @@ void ToolsMenu(Toolkit& tk, Pedigree& pedigree, Settings& settings, const std::f
       default:
         break;
     }
-  } while (item != kToolsMenuExitItem);
+  } while (item != exitItem);
   menu.Done();
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -62,7 +64,18 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
   const std::vector<BadCase> cases = {
       {"missing archive", none, {"list", "--archive", "NOWHERE"}, 1, "nowhere.doc : fichier introuvable (aucune archive n'est créée)"},
       {"missing archive, show", none, {"show", "1", "--archive", "NOWHERE"}, 1, "fichier introuvable"},
-      {"a folder for an archive", none, {"list", "--archive", "FOLDER"}, 1, "fichier illisible"},
+      {"a folder for an archive", none, {"list", "--archive", "FOLDER"}, 1,
+       "folder : fichier illisible : ce n'est pas un fichier ordinaire"},
+      {"a pipe for an archive", none, {"list", "--archive", "PIPE"}, 1,
+       "pipe : fichier illisible : ce n'est pas un fichier ordinaire"},
+      {"a device for an archive", none, {"show", "1", "--archive", "/dev/null"}, 1,
+       "/dev/null : fichier illisible : ce n'est pas un fichier ordinaire"},
+      {"a pipe for the file import reads", none, {"import", "PIPE_JSON", "--archive", "ARCHIVE"}, 1,
+       "pipe.json : ce n'est pas un fichier ordinaire"},
+      {"a pipe for the archive import writes", none, {"import", "GOOD", "--archive", "PIPE"}, 1,
+       "pipe : fichier illisible : ce n'est pas un fichier ordinaire ; rien n'est écrit"},
+      {"a pipe for a family file", none, {"exact", "PIPE_PED"}, 1, "pipe.ped : ce n'est pas un fichier ordinaire"},
+      {"a device for a family file", none, {"exact", "ZERO_PED"}, 1, "zero.ped : ce n'est pas un fichier ordinaire"},
       {"damaged archive, entry past the damage", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
        "pas d'entrée numéro 2 ; entrées : 1 Famille Du"},
       {"damaged archive warns", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
@@ -95,12 +108,24 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
     ASSERT_EQ(WriteEntry(dir.path(), 1, testing::FamilyDu()).outcome, WriteOutcome::Written);
     ASSERT_EQ(WriteEntry(dir.path(), 2, testing::Couple("Dupont----")).outcome, WriteOutcome::Written);
     std::filesystem::create_directory(dir.path() / "folder");
+    // Pipes no one writes to: a reader that opened one would wait forever.
+    for (const char* pipe : {"pipe", "pipe.json", "pipe.ped"}) {
+      ASSERT_EQ(mkfifo((dir.path() / pipe).c_str(), 0600), 0);
+    }
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.ped");
+    const std::string good = "f p 0 0 1 1\nf m 0 0 2 1\nf c p m 1 1\n";
+    WriteBytes(dir.path() / "good.ped", Bytes(good.begin(), good.end()));
     c.prepare(dir.path());
     std::vector<std::string> args = c.args;
     for (std::string& arg : args) {
       if (arg == "ARCHIVE") arg = ArchivePath(dir.path()).string();
       if (arg == "NOWHERE") arg = (dir.path() / "nowhere.doc").string();
       if (arg == "FOLDER") arg = (dir.path() / "folder").string();
+      if (arg == "PIPE") arg = (dir.path() / "pipe").string();
+      if (arg == "PIPE_PED") arg = (dir.path() / "pipe.ped").string();
+      if (arg == "GOOD") arg = (dir.path() / "good.ped").string();
+      if (arg == "PIPE_JSON") arg = (dir.path() / "pipe.json").string();
+      if (arg == "ZERO_PED") arg = (dir.path() / "zero.ped").string();
     }
     const Snapshot before = Take(dir.path());
     const testing::CliResult result = testing::RunCliWith(args);

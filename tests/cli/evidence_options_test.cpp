@@ -56,7 +56,7 @@ TEST(EvidenceOptions, FutureChildrenTestsAndGenotypesEnterTheFamily) {
   EXPECT_EQ(grandchild.sex, Sex::Unknown);
   EXPECT_EQ(family.persons[1].tests, (std::vector<family::TestResult>{{true, 1.0, 1.0}}));
   EXPECT_EQ(family.persons[0].knownGenotype, 0);
-  EXPECT_EQ(EvidenceSummary(family),
+  EXPECT_EQ(counselling::EvidenceSummary(family),
             "génotype connu de dad,1 : 0 copie ; test positif (sensibilité 1, spécificité 1) de mum ; "
             "enfant à venir mum+dad,1 ; test négatif (sensibilité 0,9, spécificité 0,95) de mum+dad,1 ; "
             "enfant à venir mum+dad,1+mum");
@@ -68,8 +68,8 @@ TEST(EvidenceOptions, AManCarriesTwoCopiesOnlyUnderTheAutosomalModes) {
   Family autosomal = Couple();
   EXPECT_EQ(ApplyEvidence(options, kAutosomal, autosomal), std::nullopt);
   EXPECT_EQ(autosomal.persons[0].knownGenotype, 2);
-  EXPECT_EQ(EvidenceProblem(autosomal.persons[0], kAutosomal), std::nullopt);
-  EXPECT_NE(EvidenceProblem(autosomal.persons[0], kWithXLinked), std::nullopt);
+  EXPECT_EQ(counselling::EvidenceProblem(autosomal.persons[0], kAutosomal), std::nullopt);
+  EXPECT_NE(counselling::EvidenceProblem(autosomal.persons[0], kWithXLinked), std::nullopt);
   Family xLinked = Couple();
   const std::optional<std::string> error = ApplyEvidence(options, kWithXLinked, xLinked);
   ASSERT_TRUE(error);
@@ -89,9 +89,9 @@ TEST(EvidenceOptions, AnIdentifierWithCommasThatReadsTwoWaysIsRefused) {
 
 TEST(EvidenceOptions, SummaryCountsWhatItDoesNotName) {
   Family family = Couple();
-  EXPECT_EQ(EvidenceSummary(family), "aucune autre que les phénotypes");
+  EXPECT_EQ(counselling::EvidenceSummary(family), "aucune autre que les phénotypes");
   for (int i = 0; i < 20; ++i) family.persons[0].tests.push_back({});
-  const std::string summary = EvidenceSummary(family);
+  const std::string summary = counselling::EvidenceSummary(family);
   EXPECT_NE(summary.find(" ; et 8 autres"), std::string::npos) << summary;
 }
 

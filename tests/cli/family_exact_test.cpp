@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -364,6 +365,38 @@ TEST(GridFamilyFromPed, TheExportReadsAsTheGridsFamily) {
       EXPECT_EQ(idIn(fromPed, actual.mother), idIn(fromGrid.family, expected.mother)) << seed << " " << expected.id;
       EXPECT_EQ(idIn(fromPed, actual.partner), idIn(fromGrid.family, expected.partner)) << seed << " " << expected.id;
     }
+  }
+}
+
+// A file of many bad families tells the first twenty and counts the rest;
+// the sound families are still computed and written.
+TEST_F(FamilyExactTest, TellsAtMostTwentyRefusalsThenCountsTheRest) {
+  struct Case {
+    int bad;
+    std::string last;  // the last line on standard error
+  };
+  const std::vector<Case> cases = {
+      {20, "ligne 21 : sexe « 9 »"},
+      {21, "… et 1 autre erreur"},
+      {35, "… et 15 autres erreurs"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "ok p 0 0 1 2\n";
+    for (int k = 0; k < c.bad; ++k) text += "bad" + std::to_string(k) + " x 0 0 9 1\n";
+    const std::string file = File("many.ped", text);
+    const testing::CliResult run = Run({"exact", file, "--format", "json"});
+    EXPECT_EQ(run.code, 1) << c.bad;
+    std::vector<std::string> lines;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.bad > 20 ? 21u : static_cast<std::size_t>(c.bad)) << run.err;
+    EXPECT_NE(lines[0].find("famille « bad0 » : ligne 2 : sexe « 9 »"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[19].find("famille « bad19 » : ligne 21 : sexe"), std::string::npos) << lines[19];
+    EXPECT_EQ(lines.back().substr(0, 14), "sylvane-cli : ") << lines.back();
+    EXPECT_NE(lines.back().find(c.last), std::string::npos) << lines.back();
+    const Json json = Json::parse(run.out);
+    ASSERT_EQ(json["families"].size(), 1u);
+    EXPECT_EQ(json["families"][0]["family"], "ok");
   }
 }
 

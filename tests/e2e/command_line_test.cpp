@@ -125,9 +125,19 @@ TEST_F(WindowProgramEdges, HelpAndVersionAnswerWithoutAWindow) {
     EXPECT_TRUE(IsEmptyDirectory(work_));
   }
   const ProgramRun help = RunWindowProgram(work_, outputs_, {"--help"}, {});
-  EXPECT_NE(help.out.find("Utilisation: sylvane [--help | --version]"), std::string::npos);
+  EXPECT_NE(help.out.find("Utilisation: sylvane [--help | --version | FICHIER]"), std::string::npos);
+  EXPECT_NE(help.out.find("Fcourbes.doc:NOM"), std::string::npos);
   EXPECT_NE(help.out.find("Codes de sortie"), std::string::npos);
   EXPECT_EQ(RunWindowProgram(work_, outputs_, {"--version"}, {}).out, version);
+}
+
+// The program opens one family at a time: a second file is a usage error,
+// told before any window is tried.
+TEST_F(WindowProgramEdges, TwoFilesAreAUsageError) {
+  const ProgramRun run = RunWindowProgram(work_, outputs_, {"a.ped", "b.ped"}, {});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "Sylvane : un seul FICHIER à la fois (sylvane --help)\n");
+  EXPECT_TRUE(IsEmptyDirectory(work_));
 }
 
 TEST_F(WindowProgramEdges, WithoutADisplayOneLineOfItsOwnAndCodeOne) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,21 @@ void ExpectAgreement(const Family& family, const Model& model) {
       }
       EXPECT_TRUE(Near(result.affectedRisk[i], expected.affectedRisk[i])) << family.persons[i].id;
     }
+  }
+}
+
+// New mutations in every transmission: the same random families with a
+// mutation rate from 1e-4 to 0.3, and the enumeration mutating allele by
+// allele on its own.
+TEST(FamilyCalculation, AgreesWithBruteForceWithNewMutations) {
+  std::mt19937_64 random(2027);
+  std::uniform_real_distribution<double> logRate(-4.0, std::log10(0.3));
+  for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+    const Family family = test::RandomSmallFamily(seed);
+    Model model = test::RandomModel(seed);
+    model.mutationRate = std::pow(10.0, logRate(random));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", mu " + std::to_string(model.mutationRate));
+    ExpectAgreement(family, model);
   }
 }
 

@@ -24,28 +24,53 @@ std::array<int, 2> Alleles(const Value& v, int mode) {
   return {v.copies >= 1 ? 1 : 0, v.copies >= 2 ? 1 : 0};
 }
 
+// The alleles a chromosome handed on may arrive as, with their weights: a
+// normal allele (0) becomes the disease allele (1) with mu; the disease
+// allele stays; a Y (-1) stays a Y.
+std::array<std::pair<int, double>, 2> Arriving(int allele, double mu) {
+  if (allele == 0) return {{{0, 1.0 - mu}, {1, mu}}};
+  return {{{allele, 1.0}, {allele, 0.0}}};
+}
+
 // P(child value | father value, mother value): each parent hands on one of
-// its two chromosomes with 1/2; under the X-linked modes a father's Y makes a
-// son and his X a daughter.
-double Transmission(const Value& child, const Value& father, const Value& mother, int mode) {
+// its two chromosomes with 1/2, each allele mutating on the way as Arriving
+// says; under the X-linked modes a father's Y makes a son and his X a
+// daughter.
+double Transmission(const Value& child, const Value& father, const Value& mother, int mode, double mu) {
   const auto fa = Alleles(father, mode);
   const auto ma = Alleles(mother, mode);
   double p = 0.0;
   for (int i = 0; i < 2; ++i) {
     for (int j = 0; j < 2; ++j) {
-      const int fromFather = fa[static_cast<std::size_t>(i)];
-      const int fromMother = ma[static_cast<std::size_t>(j)];
-      if (XLinked(mode)) {
-        const Sex sex = fromFather < 0 ? Sex::Male : Sex::Female;
-        if (sex != child.sex) continue;
-        const int copies = fromMother + (fromFather < 0 ? 0 : fromFather);
-        if (copies == child.copies) p += 0.25;
-      } else if (fromFather + fromMother == child.copies) {
-        p += 0.25;
+      for (const auto& [fromFather, wf] : Arriving(fa[static_cast<std::size_t>(i)], mu)) {
+        for (const auto& [fromMother, wm] : Arriving(ma[static_cast<std::size_t>(j)], mu)) {
+          const double w = 0.25 * wf * wm;
+          if (XLinked(mode)) {
+            const Sex sex = fromFather < 0 ? Sex::Male : Sex::Female;
+            if (sex != child.sex) continue;
+            const int copies = fromMother + (fromFather < 0 ? 0 : fromFather);
+            if (copies == child.copies) p += w;
+          } else if (fromFather + fromMother == child.copies) {
+            p += w;
+          }
+        }
       }
     }
   }
   return p;
+}
+
+// P(tests and known genotype | copies): a test detects at least one copy
+// with its sensitivity and finds none in a person without with its
+// specificity; a known genotype leaves only itself.
+double Evidence(const FamilyPerson& person, int copies) {
+  double w = 1.0;
+  for (const TestResult& test : person.tests) {
+    const double positive = copies >= 1 ? test.sensitivity : 1.0 - test.specificity;
+    w *= test.positive ? positive : 1.0 - positive;
+  }
+  if (person.knownGenotype && *person.knownGenotype != copies) w = 0.0;
+  return w;
 }
 
 double FounderLaw(const FamilyPerson& person, const Value& v, int mode, double q) {
@@ -115,7 +140,6 @@ BruteForceResult BruteForce(const Family& family, const Model& model, int mode) 
     const std::size_t i = order[depth];
     const FamilyPerson& person = family.persons[i];
     const Penetrance& pen = *model.Find(mode, person.liabilityClass);
-    const GenotypeWeights evidence = EvidenceWeights(person);
     for (const auto& [v, sexWeight] : values[i]) {
       double w = sexWeight;
       if (family.IsFounder(i)) {
@@ -125,13 +149,13 @@ BruteForceResult BruteForce(const Family& family, const Model& model, int mode) 
         // so the 1/2 of an unknown sex is already in the transmission.
         if (XLinked(mode)) w = 1.0;
         w *= Transmission(v, chosen[static_cast<std::size_t>(person.father)],
-                          chosen[static_cast<std::size_t>(person.mother)], mode);
+                          chosen[static_cast<std::size_t>(person.mother)], mode, model.mutationRate);
         if (XLinked(mode) && person.sex != Sex::Unknown) w *= 2.0;  // the sex is known, not drawn
       }
       const double p = PenetranceOf(pen, v, mode);
       if (person.phenotype == Phenotype::Affected) w *= p;
       if (person.phenotype == Phenotype::Normal) w *= 1.0 - p;
-      w *= evidence[static_cast<std::size_t>(v.copies)];
+      w *= Evidence(person, v.copies);
       chosen[i] = v;
       walk(depth + 1, weight * w);
     }

@@ -4,7 +4,10 @@
 // person of unknown sex under the X-linked modes) is weighed by the
 // founders' laws, the transmissions from parent to child allele by allele,
 // and the evidence, then summed. Written without the engine's states or
-// tables, so that the two share nothing but the model.
+// tables, so that the two share nothing but the model: its own
+// transmission (with new mutations at the model's rate), penetrance and
+// evidence weights. Founders are at Hardy-Weinberg (or their own prior):
+// the model must give no fitness.
 
 #include <vector>
 

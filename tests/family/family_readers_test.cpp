@@ -61,19 +61,104 @@ TEST(PedFamilies, ReadsSeveralFamiliesWithCommentsClassesAndLoops) {
   EXPECT_EQ(Named(dom, "II-1").liabilityClass, 2);
 }
 
-// Marker genotypes come in pairs of alleles: an even number of columns has
-// no liability class, an odd one has it in the seventh.
+// Marker genotypes come in pairs of alleles after the sixth column: a line
+// of an odd number of columns carries the liability class in its seventh,
+// one of an even number has none, whatever the markers hold (alleles "0 0"
+// unknown, "2 2", letters). A marker allele is never taken for a class.
 TEST(PedFamilies, TellsTheLiabilityClassFromMarkerColumns) {
-  const FamilyFileRead read = ReadPedFamilies(
-      "f 1 0 0 1 1 3 1 2\n"   // class 3, one marker
-      "f 2 0 0 2 1 1 2\n"     // a marker, no class
-      "f 3 1 2 1 2 4\n");     // class 4
-  ASSERT_TRUE(read.ok());
-  ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
-  const Family& f = read.families[0].family;
-  EXPECT_EQ(Named(f, "1").liabilityClass, 3);
-  EXPECT_EQ(Named(f, "2").liabilityClass, 1);
-  EXPECT_EQ(Named(f, "3").liabilityClass, 4);
+  struct Case {
+    const char* columnsAfterSixth;
+    int liabilityClass;  // 0: the line is refused
+  };
+  const std::vector<Case> cases = {
+      {"", 1},
+      {"3", 3},             // 7 columns: a class
+      {"2 2", 1},           // 8: one marker
+      {"0 0", 1},
+      {"A C", 1},
+      {"4 2 2", 4},         // 9: a class and one marker
+      {"2 0 0", 2},
+      {"1 2 2 1", 1},       // 10: two markers
+      {"7 A C 1 2", 7},     // 11: a class and two markers
+      {"2 2 1 1 A C", 1},   // 12: three markers
+      {"A", 0},             // 7 columns, no class in the seventh
+      {"A C G", 0},         // 9: an odd count of alleles
+      {"0", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = std::string("f 3 1 2 1 2 ") + c.columnsAfterSixth + "\n";
+    const FamilyFileRead read = ReadPedFamilies("f 1 0 0 1 1 2 2\nf 2 0 0 2 1 0 0\n" + line);
+    ASSERT_TRUE(read.ok()) << c.columnsAfterSixth;
+    ASSERT_EQ(read.families.size(), 1u);
+    const FamilyRead& f = read.families[0];
+    if (c.liabilityClass == 0) {
+      EXPECT_NE(f.error.find("ligne 3 : classe de risque"), std::string::npos) << c.columnsAfterSixth << ": " << f.error;
+      continue;
+    }
+    ASSERT_TRUE(f.ok()) << c.columnsAfterSixth << ": " << f.error;
+    EXPECT_EQ(Named(f.family, "3").liabilityClass, c.liabilityClass) << c.columnsAfterSixth;
+    EXPECT_EQ(Named(f.family, "1").liabilityClass, 1);
+    EXPECT_EQ(Named(f.family, "2").liabilityClass, 1);
+  }
+}
+
+// A line ends with LF (Unix), CRLF (Windows) or a lone CR (old Mac
+// editors), in both forms; the line numbers of messages count them alike.
+TEST(FamilyFiles, ReadLinesEndedByLfCrlfOrCr) {
+  struct Case {
+    const char* name;
+    const char* end;
+  };
+  const std::vector<Case> cases = {{"LF", "\n"}, {"CRLF", "\r\n"}, {"CR", "\r"}};
+  for (const Case& c : cases) {
+    const std::string e = c.end;
+    const std::string ped = "# a comment" + e + "f a 0 0 1 1" + e + e + "f b 0 0 2 1" + e + "f c a b 1 2" + e +
+                            "f d a b 2 0" + e + "g x 0 0 9 1";  // the last line has no end
+    const FamilyFileRead read = ReadPedFamilies(ped);
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.error;
+    ASSERT_EQ(read.families.size(), 2u) << c.name;
+    ASSERT_TRUE(read.families[0].ok()) << c.name << ": " << read.families[0].error;
+    const Family& f = read.families[0].family;
+    ASSERT_EQ(f.size(), 4u) << c.name;
+    EXPECT_EQ(IdOf(f, Named(f, "d").mother), "b") << c.name;
+    EXPECT_EQ(Named(f, "d").phenotype, Phenotype::Unknown) << c.name;
+    EXPECT_EQ(Named(f, "d").line, 6) << c.name;
+    EXPECT_EQ(read.families[1].error, "ligne 7 : sexe « 9 » : 1 (homme), 2 (femme) ou 0 (inconnu) attendu") << c.name;
+
+    const std::string tsv = "id\tfid\tmid\tsex\taff" + e + "a\t0\t0\t1\t1" + e + "b\t0\t0\t2\t1" + e +
+                            "c\ta\tb\t1\t2" + e + "d\ta\tb\t7\t1" + e;
+    ASSERT_TRUE(HasTsvHeader(tsv)) << c.name;
+    const FamilyFileRead table = ReadTsvFamily(tsv, "t");
+    ASSERT_TRUE(table.ok()) << c.name << ": " << table.error;
+    EXPECT_EQ(table.families[0].error, "ligne 5 : sexe « 7 » : 1 (homme), 2 (femme) ou 0 (inconnu) attendu") << c.name;
+    const FamilyFileRead sound = ReadTsvFamily(tsv.substr(0, tsv.rfind("d\t")), "t");
+    ASSERT_TRUE(sound.families[0].ok()) << c.name << ": " << sound.families[0].error;
+    EXPECT_EQ(sound.families[0].family.size(), 3u) << c.name;
+    EXPECT_EQ(Named(sound.families[0].family, "c").phenotype, Phenotype::Affected) << c.name;
+  }
+}
+
+// Read family by family, a file gives the same families as read whole, in
+// the order of their first lines, whichever is asked for first.
+TEST(PedFamilies, ReadsOneFamilyAtATimeAsTheWholeFile) {
+  const std::string text = "b x 0 0 1 1\na p 0 0 1 1\nb y 0 0 2 1\na m 0 0 2 1\nb z x y 1 2\na c p q 1 1\n";
+  const PedFamilyFile file(text);
+  ASSERT_TRUE(file.ok());
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(file.Name(0), "b");
+  EXPECT_EQ(file.Name(1), "a");
+  const FamilyRead a = file.Read(1);
+  EXPECT_EQ(a.error, "ligne 6 : la mère de « c », « q », n'est pas dans la famille");
+  const FamilyRead b = file.Read(0);
+  ASSERT_TRUE(b.ok()) << b.error;
+  ASSERT_EQ(b.family.size(), 3u);
+  EXPECT_EQ(b.family.persons[2].id, "z");
+  EXPECT_EQ(b.family.persons[2].line, 5);
+  EXPECT_EQ(IdOf(b.family, b.family.persons[2].father), "x");
+  const FamilyFileRead whole = ReadPedFamilies(text);
+  ASSERT_EQ(whole.families.size(), 2u);
+  EXPECT_EQ(whole.families[0].family.name, "b");
+  EXPECT_EQ(whole.families[1].error, a.error);
 }
 
 // The pedigree export writes a childless couple's spouse on the line after

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "archive_bytes.h"
 #include "storage/archive_file.h"
-#include "storage/atomic_write.h"
+#include "support/refused_writes.h"
 #include "temp_dir.h"
 
 namespace sylvane {
@@ -28,10 +30,11 @@ class ArchiveDamageTest : public ::testing::Test {
   }
   std::filesystem::path File() const { return ArchivePath(dir_.path()); }
   Bytes FileBytes() const { return ReadBytes(File()); }
-  void BlockWrites() { std::filesystem::create_directory(TemporaryPathFor(File())); }
+  void BlockWrites() { refused_.emplace(); }
 
   TempDir dir_;
   Pedigree inMemory_;
+  std::optional<testing::RefusedWrites> refused_;
 };
 
 std::vector<ArchiveRecord> Entries(int n) {
@@ -170,13 +173,12 @@ TEST_F(ArchiveDamageTest, AFailedWriteLeavesEveryFileAsItWas) {
   struct Blocker {
     const char* what;
     void (*apply)(const fs::path& file);
-    std::size_t filesLeft;  // the archive, and what blocks it
+    bool refuseWrites;  // every write fails, as on a full disk
   };
   const Blocker blockers[] = {
-      {"a directory in the way of the temporary file",
-       [](const fs::path& file) { fs::create_directory(TemporaryPathFor(file)); }, 2},
+      {"a disk that takes no more bytes", [](const fs::path&) {}, true},
       {"a write-protected archive",
-       [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }, 1},
+       [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }, false},
   };
   for (const Start& start : starts) {
     for (const Blocker& blocker : blockers) {
@@ -187,10 +189,13 @@ TEST_F(ArchiveDamageTest, AFailedWriteLeavesEveryFileAsItWas) {
       WriteBytes(file, start.bytes);
       blocker.apply(file);
       const Pedigree before = inMemory_;
+      std::optional<testing::RefusedWrites> refused;
+      if (blocker.refuseWrites) refused.emplace();
 
       EXPECT_EQ(WriteEntry(dir.path(), 4, inMemory_).outcome, WriteOutcome::WriteFailed);
       EXPECT_EQ(WriteEntry(dir.path(), 2, inMemory_).outcome, WriteOutcome::WriteFailed);
       EXPECT_EQ(DeleteEntry(dir.path(), 1, inMemory_).outcome, WriteOutcome::WriteFailed);
+      refused.reset();
       EXPECT_EQ(ReadBytes(file), start.bytes);
       EXPECT_EQ(inMemory_, before);
       // No backup is left behind for a write that did not happen.
@@ -200,7 +205,7 @@ TEST_F(ArchiveDamageTest, AFailedWriteLeavesEveryFileAsItWas) {
         (void)item;
         ++files;
       }
-      EXPECT_EQ(files, blocker.filesLeft);
+      EXPECT_EQ(files, 1u);  // the archive alone: no temporary file either
       fs::permissions(file, fs::perms::owner_all);
     }
   }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "archive_bytes.h"
-#include "storage/atomic_write.h"
+#include "support/refused_writes.h"
 #include "temp_dir.h"
 
 namespace sylvane {
@@ -31,10 +33,11 @@ class ArchiveFileTest : public ::testing::Test {
     WriteBytes(File(), bytes);
   }
   // Makes the next replacement of the archive fail.
-  void BlockWrites() { std::filesystem::create_directory(TemporaryPathFor(File())); }
+  void BlockWrites() { refused_.emplace(); }
 
   TempDir dir_;
   Pedigree inMemory_;
+  std::optional<testing::RefusedWrites> refused_;
 };
 
 TEST_F(ArchiveFileTest, FirstIndexCreatesAnArchiveOfOneEndRecord) {

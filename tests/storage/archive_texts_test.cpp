@@ -23,6 +23,7 @@ TEST(ArchiveTextsTest, MessagesAreTheProgramsCodePage437Texts) {
       {ArchiveMessage::DamagedEntry, "Courbe endommagée, non chargée"},
       {ArchiveMessage::WriteFailed, "Erreur d écriture, archives inchangées"},
       {ArchiveMessage::Unreadable, "Fichier d archives illisible"},
+      {ArchiveMessage::ArchiveChanged, "L archive a changé : choisissez à nouveau"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -36,6 +37,9 @@ TEST(ArchiveTextsTest, MessagesAreTheProgramsCodePage437Texts) {
   EXPECT_EQ(ArchiveMessageText(ArchiveMessage::NoPedigreeInMemory),
             std::string("Pas de courbe en m\x82moire"));
   EXPECT_EQ(NoSaveText(ArchiveMessage::ArchiveFull), "pas de sauvegarde car: Fichier plein");
+  // The longest entry number still fits a message box's 50 characters.
+  EXPECT_EQ(NewEntryAfterChangeText(49), "L archive a chang\x82 : courbe \x82" "crite en num\x82ro 49");
+  EXPECT_LE(NewEntryAfterChangeText(49).size(), 50u);
 }
 
 }  // namespace

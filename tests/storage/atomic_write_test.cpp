@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/refused_writes.h"
 #include "temp_dir.h"
 
 namespace sylvane {
@@ -16,6 +21,13 @@ using Bytes = std::vector<std::uint8_t>;
 class AtomicWriteTest : public ::testing::Test {
  protected:
   fs::path File() const { return dir_.path() / "data"; }
+  // The names in the folder, to see that no temporary file is left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir_.path())) names.push_back(item.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   TempDir dir_;
 };
 
@@ -37,7 +49,7 @@ TEST_F(AtomicWriteTest, HeadReplacesTheStartAndTheTailIsKeptOrDropped) {
     WriteBytes(File(), c.old);
     ASSERT_TRUE(ReplaceFile(File(), head, c.tail));
     EXPECT_EQ(ReadBytes(File()), c.expected);
-    EXPECT_FALSE(fs::exists(TemporaryPathFor(File())));
+    EXPECT_EQ(Names(), std::vector<std::string>{"data"});
   }
   fs::remove(File());
   ASSERT_TRUE(ReplaceFile(File(), head, OldTail::Keep));
@@ -56,18 +68,19 @@ TEST_F(AtomicWriteTest, TailsLongerThanOneCopyChunkArriveWhole) {
 
 TEST_F(AtomicWriteTest, FailuresLeaveTheOldFileAndNoTemporary) {
   WriteBytes(File(), {1, 2, 3});
-  fs::create_directory(TemporaryPathFor(File()));
-  EXPECT_FALSE(ReplaceFile(File(), Bytes{7}, OldTail::Drop));
+  for (const OldTail tail : {OldTail::Drop, OldTail::Keep}) {
+    testing::RefusedWrites refused;
+    EXPECT_FALSE(ReplaceFile(File(), Bytes{7, 8, 9, 10}, tail));
+  }
   EXPECT_EQ(ReadBytes(File()), (Bytes{1, 2, 3}));
-  EXPECT_TRUE(fs::is_directory(TemporaryPathFor(File())));
-  fs::remove(TemporaryPathFor(File()));
+  EXPECT_EQ(Names(), std::vector<std::string>{"data"});
 
   // The target is a directory: the new file cannot be renamed over it.
   const fs::path directory = dir_.path() / "folder";
   fs::create_directory(directory);
   EXPECT_FALSE(ReplaceFile(directory, Bytes{7}, OldTail::Drop));
   EXPECT_TRUE(fs::is_directory(directory));
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(directory)));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"data", "folder"}));
 
   EXPECT_FALSE(ReplaceFile(dir_.path() / "nowhere" / "data", Bytes{7}, OldTail::Drop));
 }

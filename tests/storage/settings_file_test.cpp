@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "storage/atomic_write.h"
+#include "support/refused_writes.h"
 #include "storage/real48.h"
 #include "temp_dir.h"
 
@@ -132,11 +132,11 @@ TEST_F(SettingsFileTest, SaveWritesTheValuesByteForByte) {
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndTheValues) {
   ASSERT_TRUE(SaveSettings(dir_.path(), Settings{123, 0.5, "Off"}));
   const Bytes before = ReadBytes(File());
-  // A directory in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(TemporaryPathFor(File()));
-
   const Settings changed{456, 0.25, "On"};
-  EXPECT_FALSE(SaveSettings(dir_.path(), changed));
+  {
+    testing::RefusedWrites refused;
+    EXPECT_FALSE(SaveSettings(dir_.path(), changed));
+  }
   EXPECT_EQ(ReadBytes(File()), before);
   EXPECT_EQ(changed.treeCount, 456);
 
@@ -147,9 +147,11 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndTheValues) {
 
 TEST_F(SettingsFileTest, UnwritableShortFileStillGivesValidDefaults) {
   WriteBytes(File(), Bytes(10, 0x42));
-  std::filesystem::create_directory(TemporaryPathFor(File()));
   Settings settings{7, 0.5, "Off"};
-  EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
+  {
+    testing::RefusedWrites refused;
+    EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
+  }
   EXPECT_EQ(settings.treeCount, 100000);
   EXPECT_EQ(settings.maxError, 0.01);
   EXPECT_EQ(settings.soundSwitch, "On");

@@ -16,7 +16,11 @@
 #include "family/family.h"
 #include "family/model.h"
 
-namespace sylvane {
+namespace sylvane::counselling {
+
+// The name of mode 0..3 in words, as the program shows it ("autosomal
+// dominant"); empty for another number.
+std::string ModeName(int mode);
 
 struct RiskAnswer {
   std::string id;
@@ -70,4 +74,4 @@ nlohmann::ordered_json AnswersJson(const RiskAnswers& answers);
 // X-linked modes, and the evidence besides the phenotypes.
 std::string AnswerModelLine(int mode, const family::Model& model, const family::Family& family);
 
-}  // namespace sylvane
+}  // namespace sylvane::counselling

@@ -1,15 +1,16 @@
-#include "cli/risk_answers.h"
+#include "counselling/answers.h"
 
 #include <set>
 #include <unordered_map>
 
-#include "cli/evidence_options.h"
-#include "cli/output.h"
+#include "counselling/evidence.h"
+#include "simulation/modes.h"
+#include "text/cp437.h"
 #include "family/grid_family.h"
 #include "family/person_text.h"
 #include "text/risk_text.h"
 
-namespace sylvane {
+namespace sylvane::counselling {
 
 namespace {
 
@@ -29,6 +30,10 @@ std::string PenetranceText(int mode, const family::Penetrance& penetrance) {
 }
 
 }  // namespace
+
+std::string ModeName(int mode) {
+  return mode >= 0 && mode < kInheritanceModes ? Utf8FromCp437(modeNames[static_cast<std::size_t>(mode)]) : "";
+}
 
 std::vector<std::size_t> AskedPersons(const family::Family& family, std::span<const std::string> ids,
                                       std::string& unknownId) {
@@ -142,7 +147,7 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
     if (family.IsFounder(i) && !person.prior) allFoundersOwnPrior = false;
   }
   used.insert(1);
-  std::string line = "Modèle : " + ModeNameText(mode) + " ; ";
+  std::string line = "Modèle : " + ModeName(mode) + " ; ";
   line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
                               : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency);
   line += " ; pénétrance (0, 1, 2 copies) ";
@@ -158,4 +163,4 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
   return line + " ; prise en compte : " + EvidenceSummary(family);
 }
 
-}  // namespace sylvane
+}  // namespace sylvane::counselling

@@ -1,0 +1,50 @@
+#include "counselling/question.h"
+
+#include "family/check.h"
+#include "family/model_check.h"
+#include "family/person_text.h"
+
+namespace sylvane::counselling {
+
+QuestionResult AskQuestion(Question& question) {
+  family::Family& family = question.family;
+  QuestionResult result;
+  const auto fail = [&](Fault fault, std::string message) {
+    result.fault = fault;
+    result.error = std::move(message);
+    return std::move(result);
+  };
+  if (auto error = ApplyEvidence(question.evidence, question.modes, family)) return fail(Fault::Question, *error);
+  std::string unknownId;
+  result.persons = AskedPersons(family, question.persons, unknownId);
+  if (!unknownId.empty()) {
+    const std::string quoted = family::QuotedId(unknownId);
+    const std::string message = "pas de personne " + quoted + " dans la famille " + family::QuotedId(family.name);
+    return fail(Fault::Question,
+                question.personLabel.empty() ? message : question.personLabel + " " + quoted + " : " + message);
+  }
+  // Evidence the family itself carries is the family's fault.
+  for (const family::FamilyPerson& person : family.persons) {
+    if (auto problem = EvidenceProblem(person, question.modes)) return fail(Fault::Family, *problem);
+  }
+  if (auto problem = family::CheckFamily(family)) return fail(Fault::Family, *problem);
+  if (auto problem = family::CheckLiabilityClasses(family, question.model, question.modes)) {
+    return fail(Fault::Family, *problem);
+  }
+  result.calculation = family::CalculateFamily(family, question.model, question.modes);
+  if (!result.calculation.ok()) return fail(Fault::Family, result.calculation.error);
+  result.mode = question.mode >= 0 ? question.mode : result.calculation.suggested;
+  for (const family::FamilyModeResult& mode : result.calculation.modes) {
+    if (mode.mode == result.mode && mode.possible) {
+      result.answers = AnswerRisks(family, question.model, mode, result.persons);
+    }
+  }
+  return result;
+}
+
+std::string NoAnswerText(const QuestionResult& result) {
+  return result.mode < 0 ? std::string("aucun mode n'est possible avec ce qui est observé")
+                         : "le mode " + ModeName(result.mode) + " n'est pas possible avec ce qui est observé";
+}
+
+}  // namespace sylvane::counselling

@@ -1,0 +1,467 @@
+#include "family_screen/family_screen.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "counselling/evidence.h"
+#include "family_screen/family_answers.h"
+#include "family_screen/family_drawing.h"
+#include "family_screen/family_files.h"
+#include "family_screen/family_view.h"
+#include "family_screen/model_dialog.h"
+#include "simulation/modes.h"
+#include "storage/list_picker.h"
+#include "text/cp437.h"
+#include "toolkit/console_panel.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/input.h"
+#include "toolkit/menu.h"
+#include "toolkit/text_output.h"
+
+namespace sylvane {
+
+namespace {
+
+using family::Sex;
+
+// Extended keys the toolkit names no constant for.
+constexpr KeyCode kKeyHome = 71;
+constexpr KeyCode kKeyEnd = 79;
+
+constexpr int kPanelWidth = 16;
+constexpr int kPanels = 4;
+constexpr int kPanelRows = 5;
+constexpr int kCardWidth = 50;
+constexpr int kCardValueColumn = 16;
+constexpr int kPickerNameLength = 14;
+
+enum FamilyMenuItem { kBackToFamily = 1, kModel = 2, kSave = 3, kPrint = 4, kFamilyMenuExit = 5 };
+
+// Waits (asleep) for a button or a key; true for a button.
+bool WaitForButtonOrKey(Toolkit& tk, bool& left, bool& right) {
+  for (;;) {
+    if (PollMouseButtons(tk, left, right)) return true;
+    if (KeyWaiting(tk)) return false;
+    WaitForInput(tk);
+  }
+}
+
+void WaitForButtonsReleased(Toolkit& tk) {
+  bool left = false;
+  bool right = false;
+  while (PollMouseButtons(tk, left, right)) WaitForInput(tk);
+}
+
+class FamilyScreen {
+ public:
+  FamilyScreen(Toolkit& tk, FamilyDocument& document, const FamilyScreenSettings& settings)
+      : tk_(tk), document_(document), settings_(settings) {}
+
+  void Run() {
+    Recompute();
+    DrawAll();
+    for (;;) {
+      ShowMouse(tk_);
+      bool left = false;
+      bool right = false;
+      if (WaitForButtonOrKey(tk_, left, right)) {
+        if (!Click(left, right)) return;
+        continue;
+      }
+      KeyCode key = ReadKey(tk_);
+      if (key == keyExtended) {
+        Extended(ReadKey(tk_));
+        continue;
+      }
+      if (!Key(key)) return;
+    }
+  }
+
+ private:
+  TreeArea Area() const {
+    const Canvas& canvas = tk_.host.canvas();
+    const int panelRow = PanelCell().y;
+    return TreeArea{14, tk_.cellHeight + 8, canvas.Width() - 15, (panelRow - 1) * tk_.cellHeight - 4};
+  }
+  ScreenPoint PanelCell() const { return PerMilleToCell(tk_, ScreenPoint{100, 700}); }
+
+  void Recompute() {
+    question_ = AskFamily(document_);
+    const int selected = view_ ? view_->Selected() : -1;
+    view_ = std::make_unique<FamilyView>(document_.family, Area());
+    if (selected >= 0) view_->Select(selected);
+  }
+
+
+  void DrawAll() {
+    HideMouse(tk_);
+    ClearScreen(tk_);
+    ApplyColours(tk_);
+    Title();
+    DrawFamilyTree(tk_, document_, *view_, AnswerResult(question_));
+    ResultsPanel();
+    Help();
+    ShowMouse(tk_);
+  }
+
+  void Redraw() {
+    HideMouse(tk_);
+    DrawFamilyTree(tk_, document_, *view_, AnswerResult(question_));
+    ShowMouse(tk_);
+  }
+
+  void Title() {
+    SetColours(tk_, 15, 0);
+    GotoCell(tk_, 1, 1);
+    const std::string mode = modeNames[static_cast<std::size_t>(std::clamp(document_.mode, 0, kModeCount - 1))];
+    std::string name = Cp437(document_.family.name);
+    const std::size_t room = kMaxTextLength - std::min(kMaxTextLength - 10, mode.size() + 5);
+    if (name.size() > room) name.resize(room);
+    WriteCentred(tk_, CutText("Famille \""_cp + name + "\" : " + mode + (document_.unsaved ? " *" : "")));
+    ApplyColours(tk_);
+  }
+
+  void ResultsPanel() {
+    const ScreenPoint cell = PanelCell();
+    const int col = cell.x;
+    const int row = cell.y;
+    DrawBox(tk_, col, row, kPanels, kPanelRows, kPanelWidth);
+    if (!question_.ok()) {
+      int r = row + 1;
+      for (const std::string& line : WrapText(Cp437(question_.error), kMaxTextLength)) {
+        if (r > row + kPanelRows) break;
+        GotoCell(tk_, col + 1, r++);
+        WriteText(tk_, line);
+      }
+      return;
+    }
+    const int columns[4] = {1, 16, 32, 48};
+    const char* headings[4] = {"  mode", "  possible ?", "  exact", "  a posteriori"};
+    for (int k = 0; k < 4; ++k) {
+      GotoCell(tk_, col + columns[k], row + 1);
+      WriteText(tk_, headings[k]);
+    }
+    int r = row + 2;
+    for (const FamilyResultsLine& line : FamilyResultsLines(document_, question_)) {
+      const std::string* texts[4] = {&line.mode, &line.possible, &line.exact, &line.posterior};
+      for (int k = 0; k < 4; ++k) {
+        GotoCell(tk_, col + columns[k], r);
+        WriteText(tk_, *texts[k]);
+      }
+      ++r;
+    }
+  }
+
+  void Help() {
+    const ScreenPoint cell = PanelCell();
+    SetColours(tk_, 7, 0);
+    const int row = cell.y + kPanelRows + 3;
+    GotoCell(tk_, cell.x, row);
+    WriteText(tk_, "<Flèches> personne  <Pages Début Fin> défile"_cp);
+    GotoCell(tk_, cell.x, row + 1);
+    WriteText(tk_, "<+ -> taille  <clic> fiche  <Entrée> menu"_cp);
+    GotoCell(tk_, cell.x, row + 2);
+    WriteText(tk_, "<Echap> menu de la famille"_cp);
+    ApplyColours(tk_);
+  }
+
+  void Card(int p) {
+    const std::vector<FamilyCardLine> lines = FamilyCardLines(document_, question_, p);
+    if (lines.empty()) return;
+    HideMouse(tk_);
+    const int col = std::max(1, tk_.screenCols - kCardWidth - 1);
+    const int row = 2;
+    DrawBox(tk_, col, row, 1, static_cast<int>(lines.size()), kCardWidth);
+    int r = row;
+    for (const FamilyCardLine& line : lines) {
+      ++r;
+      GotoCell(tk_, col, r);
+      WriteText(tk_, line.label);
+      GotoCell(tk_, col + kCardValueColumn, r);
+      WriteText(tk_, line.value.substr(0, kCardWidth - kCardValueColumn - 1));
+    }
+    ShowMouse(tk_);
+  }
+
+  // False when the screen is left.
+  bool Click(bool left, bool right) {
+    const int p = view_->PersonAt(tk_.mouseX, tk_.mouseY);
+    const TreeArea area = view_->area();
+    const bool inTree = tk_.mouseX >= area.left && tk_.mouseX <= area.right && tk_.mouseY >= area.top &&
+                        tk_.mouseY <= area.bottom;
+    WaitForButtonsReleased(tk_);
+    if (p >= 0) {
+      view_->Select(p);
+      Redraw();
+      if (right) return PersonMenu();
+      if (left) Card(p);
+      return true;
+    }
+    if (!inTree) return FamilyMenu();
+    return true;
+  }
+
+  void Extended(KeyCode key) {
+    bool moved = false;
+    switch (key) {
+      case keyUp: moved = view_->Move(SelectionMove::Up); break;
+      case keyDown: moved = view_->Move(SelectionMove::Down); break;
+      case keyLeft: moved = view_->Move(SelectionMove::Left); break;
+      case keyRight: moved = view_->Move(SelectionMove::Right); break;
+      case keyPageUp: moved = view_->Scroll(ScrollMove::PageUp); break;
+      case keyPageDown: moved = view_->Scroll(ScrollMove::PageDown); break;
+      case kKeyHome: moved = view_->Scroll(ScrollMove::Home); break;
+      case kKeyEnd: moved = view_->Scroll(ScrollMove::End); break;
+      default: break;
+    }
+    if (moved) Redraw();
+  }
+
+  bool Key(KeyCode key) {
+    switch (key) {
+      case '+':
+        if (view_->ZoomIn()) Redraw();
+        return true;
+      case '-':
+        if (view_->ZoomOut()) Redraw();
+        return true;
+      case ' ':
+        Card(view_->Selected());
+        return true;
+      case keyEnter:
+        return PersonMenu();
+      case keyEsc:
+        return FamilyMenu();
+      default:
+        return true;
+    }
+  }
+
+  // The partners of person p: those it has a child with, or its partner.
+  std::vector<int> PartnersOf(int p) const {
+    std::vector<int> partners;
+    for (const FamilyCouple& couple : view_->placement().couples) {
+      if (couple.first == p) partners.push_back(couple.second);
+      if (couple.second == p) partners.push_back(couple.first);
+    }
+    std::sort(partners.begin(), partners.end());
+    partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+    return partners;
+  }
+
+  // The person's menu; false when the screen is left (never, today).
+  bool PersonMenu() {
+    const int p = view_->Selected();
+    const std::vector<int> partners = PartnersOf(p);
+    Menu menu(tk_);
+    const std::string id = CutText(Cp437(document_.family.persons[static_cast<std::size_t>(p)].id));
+    if (partners.empty()) {
+      menu.Init(600, 150, 5, 30, MenuItems{"Fiche"_cp, "Retour"_cp}, id);
+    } else {
+      menu.Init(600, 150, 6, 30, MenuItems{"Fiche"_cp, "Enfant à venir"_cp, "Retour"_cp}, id);
+    }
+    const int item = menu.Run();
+    menu.Done();
+    WaitForButtonsReleased(tk_);
+    DrawAll();
+    if (item == 1) Card(p);
+    if (item == 2 && !partners.empty()) FutureChild(p, partners);
+    return true;
+  }
+
+  void FutureChild(int p, const std::vector<int>& partners) {
+    int other = partners.front();
+    if (partners.size() > 1) {
+      Menu menu(tk_);
+      MenuItems items{};
+      const std::size_t shown = std::min<std::size_t>(partners.size(), kMaxMenuItems - 1);
+      for (std::size_t k = 0; k < shown; ++k) {
+        items[k] = CutText(Cp437(document_.family.persons[static_cast<std::size_t>(partners[k])].id));
+      }
+      items[shown] = "Retour"_cp;
+      menu.Init(600, 150, static_cast<std::int16_t>(shown + 4), 30, items, "Avec qui ?"_cp);
+      const int item = menu.Run();
+      menu.Done();
+      WaitForButtonsReleased(tk_);
+      if (item < 1 || item > static_cast<int>(shown)) {
+        DrawAll();
+        return;
+      }
+      other = partners[static_cast<std::size_t>(item - 1)];
+    }
+    const auto& persons = document_.family.persons;
+    counselling::Evidence evidence;
+    evidence.children.push_back(counselling::FutureChild{persons[static_cast<std::size_t>(p)].id,
+                                                         persons[static_cast<std::size_t>(other)].id,
+                                                         Sex::Unknown, "Enfant à venir"});
+    // Applied to a copy: a refused child leaves the family as it was.
+    family::Family changed = document_.family;
+    static constexpr int kAllModes[] = {0, 1, 2, 3};
+    if (auto error = counselling::ApplyEvidence(evidence, kAllModes, changed)) {
+      ShowLongMessage(tk_, *error);
+      DrawAll();
+      return;
+    }
+    document_.family = std::move(changed);
+    document_.unsaved = true;
+    const int added = static_cast<int>(document_.family.size()) - 1;
+    Recompute();
+    view_->Select(added);
+    DrawAll();
+    Card(added);
+  }
+
+  // The family's menu; false for "Sortie".
+  bool FamilyMenu() {
+    Menu menu(tk_);
+    menu.Init(600, 150, kFamilyMenuExit + 3, 30,
+              MenuItems{"Retour à la famille"_cp, "Modèle"_cp, "Enregistre"_cp, "Imprime"_cp, "Sortie"_cp},
+              "Famille"_cp);
+    const int item = menu.Run();
+    menu.Done();
+    WaitForButtonsReleased(tk_);
+    switch (item) {
+      case kModel:
+        if (EditFamilyModel(tk_, document_)) Recompute();
+        break;
+      case kSave:
+        Save();
+        break;
+      case kPrint:
+        Print();
+        break;
+      case kFamilyMenuExit:
+        if (!document_.unsaved || !Confirm(tk_, "Enregistrer les changements ?"_cp) || Save()) return false;
+        break;
+      default:
+        break;
+    }
+    DrawAll();
+    return true;
+  }
+
+  bool Save() {
+    if (auto error = SaveFamilyDocument(document_)) {
+      ShowLongMessage(tk_, *error);
+      return false;
+    }
+    ShowLongMessage(tk_, "Famille enregistrée : " + document_.savePath.string());
+    return true;
+  }
+
+  void Print() {
+    if (settings_.companion.empty()) {
+      ShowLongMessage(tk_, "sylvane-cli introuvable : ni à côté du programme ni dans le PATH");
+      return;
+    }
+    // The report is written from a file: the family as read when nothing
+    // changed, otherwise as saved.
+    std::filesystem::path source = document_.file;
+    std::string familyName = document_.familyInFile;
+    if (document_.unsaved || document_.fromGrid || source.empty()) {
+      if (document_.unsaved && !Confirm(tk_, "Enregistrer avant d imprimer ?"_cp)) return;
+      if (!Save()) return;
+      source = document_.savePath;
+      familyName.clear();
+    }
+    std::filesystem::path pdf = document_.savePath;
+    pdf.replace_extension(".pdf");
+    ShowStatus(tk_, 500, 955, "Rapport en cours"_cp);
+    const CompanionRun run =
+        RunProgramFile(settings_.companion, ReportArguments(source, pdf, document_.mode, familyName));
+    if (run.exitCode == 0) {
+      ShowLongMessage(tk_, "Rapport écrit : " + pdf.string());
+    } else if (!run.errorText.empty()) {
+      ShowLongMessage(tk_, run.errorText);
+    } else {
+      ShowLongMessage(tk_, "sylvane-cli n'a pas pu écrire le rapport");
+    }
+  }
+
+  Toolkit& tk_;
+  FamilyDocument& document_;
+  const FamilyScreenSettings& settings_;
+  counselling::QuestionResult question_;
+  std::unique_ptr<FamilyView> view_;
+};
+
+}  // namespace
+
+void RunFamilyScreen(Toolkit& tk, FamilyDocument& document, const FamilyScreenSettings& settings) {
+  EnterGraphicsMode(tk);
+  ApplyColours(tk);
+  FamilyScreen(tk, document, settings).Run();
+  HideMouse(tk);
+  ClearScreen(tk);
+}
+
+void ShowLongMessage(Toolkit& tk, const std::string& utf8) {
+  std::string text = Cp437(utf8);
+  for (char& c : text) {
+    if (c == '\n' || c == '\t') c = ' ';
+  }
+  std::vector<std::string> lines = WrapText(text, kMaxTextLength);
+  constexpr std::size_t kMostLines = 8;
+  if (lines.size() > kMostLines) lines.resize(kMostLines);
+  if (lines.empty()) lines.push_back("");
+  std::size_t width = 0;
+  for (const std::string& line : lines) width = std::max(width, line.size());
+  const ScreenPoint cell = PerMilleToCell(tk, ScreenPoint{50, 300});
+  HideMouse(tk);
+  DrawBox(tk, cell.x, cell.y, 1, static_cast<int>(lines.size()), static_cast<int>(width) + 3);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    GotoCell(tk, cell.x, cell.y + 1 + static_cast<int>(k));
+    WriteText(tk, lines[k]);
+  }
+  while (!Confirm(tk, "Message vu ?")) {
+  }
+}
+
+std::optional<FamilyDocument> ChooseFamily(Toolkit& tk, FamilyFileOpen open) {
+  if (!open.ok()) {
+    ShowLongMessage(tk, open.error);
+    return std::nullopt;
+  }
+  if (open.families.empty()) {
+    ShowLongMessage(tk, "Aucune famille dans le fichier");
+    return std::nullopt;
+  }
+  std::size_t chosen = 0;
+  if (open.families.size() > 1) {
+    std::vector<std::string> names;
+    for (const FamilyChoice& f : open.families) names.push_back(Cp437(f.name).substr(0, kPickerNameLength));
+    WideConsolePanel panel(tk);
+    panel.Init(100, 800);
+    tk.savedScreenMode = tk.screenMode;
+    const Selection selection = PickEntries(tk, names, 1, panel);
+    if (selection.Empty()) return std::nullopt;
+    chosen = static_cast<std::size_t>(selection.picked.front() - 1);
+  }
+  FamilyChoice& choice = open.families[chosen];
+  if (!choice.error.empty()) {
+    ShowLongMessage(tk, choice.error);
+    return std::nullopt;
+  }
+  return std::move(choice.document);
+}
+
+std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
+                                         const std::filesystem::path& directory) {
+  const std::vector<std::filesystem::path> files = FamilyFilesIn(directory);
+  std::vector<std::string> names{"Arbre en mémoire"_cp};
+  for (const std::filesystem::path& file : files) {
+    if (names.size() >= static_cast<std::size_t>(kPickerCapacity)) break;
+    names.push_back(Cp437(file.filename().string()).substr(0, kPickerNameLength));
+  }
+  WideConsolePanel panel(tk);
+  panel.Init(100, 800);
+  tk.savedScreenMode = tk.screenMode;
+  const Selection selection = PickEntries(tk, names, 1, panel);
+  if (selection.Empty()) return std::nullopt;
+  const int picked = selection.picked.front();
+  if (picked == 1) return ChooseFamily(tk, OpenGridFamily(pedigree, directory));
+  return ChooseFamily(tk, OpenFamilyArgument(files[static_cast<std::size_t>(picked - 2)].string()));
+}
+
+}  // namespace sylvane

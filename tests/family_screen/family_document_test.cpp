@@ -1,0 +1,181 @@
+// Reading families for the family screen: the four forms, the archive
+// entry, the grid in memory, the names of the files written, and the
+// readers' refusals, which name the file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "family_screen/family_document.h"
+#include "pedigree/pedigree.h"
+#include "storage/archive_record.h"
+
+namespace sylvane {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(SYLVANE_SOURCE_DIR) + "/tests/family_screen/families/" + name;
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path() / ("sylvane-family-doc-" + std::to_string(seed()));
+    std::filesystem::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::filesystem::path Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+    return path_ / name;
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(FamilyDocument, TheFourFixturesAreRead) {
+  struct Case {
+    std::string file;
+    std::size_t persons;
+    std::string name;
+    double frequency;
+  } cases[] = {
+      {"founders.ped", 15, "F1", 0.01},
+      {"remarriage.tsv", 9, "remarriage", 0.01},
+      {"cousins.json", 11, "Cousins", 0.02},
+      {"xlinked.ped", 48, "XL", 0.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const FamilyFileOpen open = OpenFamilyArgument(Fixture(c.file));
+    ASSERT_TRUE(open.ok()) << open.error;
+    ASSERT_EQ(open.families.size(), 1u);
+    const FamilyChoice& choice = open.families.front();
+    EXPECT_EQ(choice.error, "");
+    EXPECT_EQ(choice.name, c.name);
+    EXPECT_EQ(choice.document.family.size(), c.persons);
+    EXPECT_EQ(choice.document.model.alleleFrequency, c.frequency);
+    EXPECT_EQ(choice.document.mode, kSuggestedModes);
+    EXPECT_FALSE(choice.document.unsaved);
+    EXPECT_EQ(choice.document.savePath,
+              std::filesystem::path(Fixture(c.file)).replace_extension(".json"));
+  }
+}
+
+TEST(FamilyDocument, RefusalsNameTheFileAndSayWhy) {
+  Scratch dir;
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string expected;  // the start of the message after the file's name
+  } cases[] = {
+      {"missing.ped", "", " : fichier introuvable ou illisible"},
+      {"bad.json", "{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [{\"id\": \"A\", \"sex\": \"male\", \"colour\": 1}]}",
+       " : "},
+      {"notjson.json", "{\"format\": ", " : "},
+      {"short.ped", "F A 0 0\n", " : "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file =
+        c.name == "missing.ped" ? dir.path() / c.name : dir.Write(c.name, c.text);
+    const FamilyFileOpen open = OpenFamilyArgument(file.string());
+    // The whole file refused, or its one family.
+    const std::string refusal =
+        !open.ok() ? open.error : open.families.size() == 1 ? open.families[0].error : std::string();
+    EXPECT_EQ(refusal.rfind(file.string() + c.expected, 0), 0u) << refusal;
+    EXPECT_GT(refusal.size(), file.string().size() + 5) << refusal;
+  }
+}
+
+TEST(FamilyDocument, AFamilyRefusedAmongSeveralComesBackWithItsReason) {
+  Scratch dir;
+  // G has a father given without a mother.
+  const auto file = dir.Write("two.ped", "F A 0 0 1 1\nF B 0 0 2 1\nF C A B 1 2\nG X 0 0 1 1\nG Y X 0 1 1\n");
+  const FamilyFileOpen open = OpenFamilyArgument(file.string());
+  ASSERT_TRUE(open.ok()) << open.error;
+  ASSERT_EQ(open.families.size(), 2u);
+  EXPECT_EQ(open.families[0].error, "");
+  EXPECT_EQ(open.families[0].document.familyInFile, "F");
+  EXPECT_EQ(open.families[0].document.savePath, dir.path() / "two-F.json");
+  EXPECT_EQ(open.families[1].error.rfind(file.string() + " : famille « G » : ", 0), 0u) << open.families[1].error;
+}
+
+TEST(FamilyDocument, AnArchiveEntryByNameOrNumber) {
+  Scratch dir;
+  Pedigree pedigree;
+  NewPedigree(pedigree);
+  pedigree.SetName("Dupont----");
+  ArchiveRecord entry{};
+  const PedigreeBytes bytes = ToBytes(pedigree);
+  std::copy(bytes.begin(), bytes.end(), entry.begin());
+  const ArchiveRecord end = EndRecordFrom(entry);
+  {
+    std::ofstream out(dir.path() / "Fcourbes.doc", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
+    out.write(reinterpret_cast<const char*>(end.data()), static_cast<std::streamsize>(end.size()));
+  }
+  const std::string archive = (dir.path() / "Fcourbes.doc").string();
+  for (const std::string& name : {std::string("Dupont"), std::string("Dupont----"), std::string("1")}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(IsArchiveEntryArgument(archive + ":" + name));
+    const FamilyFileOpen open = OpenFamilyArgument(archive + ":" + name);
+    ASSERT_TRUE(open.ok()) << open.error;
+    ASSERT_EQ(open.families.size(), 1u);
+    EXPECT_EQ(open.families[0].error, "");
+    EXPECT_TRUE(open.families[0].document.fromGrid);
+    EXPECT_EQ(open.families[0].document.family.size(), 2u);
+    EXPECT_EQ(open.families[0].document.savePath, dir.path() / "Dupont.json");
+  }
+  const FamilyFileOpen missing = OpenFamilyArgument(archive + ":Martin");
+  EXPECT_EQ(missing.error, archive + " : pas d'entrée nommée « Martin »");
+  const FamilyFileOpen none = OpenFamilyArgument((dir.path() / "rien" / "Fcourbes.doc").string() + ":1");
+  EXPECT_EQ(none.error, (dir.path() / "rien" / "Fcourbes.doc").string() + " : archive introuvable ou illisible");
+  EXPECT_FALSE(IsArchiveEntryArgument("famille.ped"));
+  EXPECT_FALSE(IsArchiveEntryArgument("autre.doc:1"));
+}
+
+TEST(FamilyDocument, TheGridInMemory) {
+  Pedigree pedigree;
+  NewPedigree(pedigree);
+  const FamilyFileOpen open = OpenGridFamily(pedigree, "/tmp/ici");
+  ASSERT_TRUE(open.ok());
+  ASSERT_EQ(open.families.size(), 1u);
+  EXPECT_EQ(open.families[0].error, "");
+  EXPECT_EQ(open.families[0].document.family.size(), 2u);
+  EXPECT_EQ(open.families[0].document.savePath, std::filesystem::path("/tmp/ici/Sans_nom.json"));
+}
+
+TEST(FamilyDocument, SafeFileStemsStayInTheirFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Dupont", "Dupont"}, {"", "famille"}, {"../../etc/passwd", "_._.._etc_passwd"},
+      {".cache", "_cache"}, {"a b/c", "a_b_c"}, {std::string(100, 'x'), std::string(64, 'x')},
+  };
+  for (const auto& [name, stem] : cases) EXPECT_EQ(SafeFileStem(name), stem) << name;
+}
+
+TEST(FamilyDocument, TheFamilyFilesOfAFolder) {
+  Scratch dir;
+  dir.Write("b.PED", "");
+  dir.Write("a.json", "");
+  dir.Write("c.tsv", "");
+  dir.Write("notes.doc", "");
+  dir.Write("Fcourbes.doc", "");
+  std::filesystem::create_directory(dir.path() / "d.ped");
+  const auto files = FamilyFilesIn(dir.path());
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0].filename(), "a.json");
+  EXPECT_EQ(files[1].filename(), "b.PED");
+  EXPECT_EQ(files[2].filename(), "c.tsv");
+}
+
+}  // namespace
+}  // namespace sylvane
