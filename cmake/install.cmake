@@ -62,6 +62,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/sylvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${sylvane_icon_48} RENAME sylvane.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+# The types of the family files, so that file managers offer Sylvane for them.
+install(FILES ${PROJECT_SOURCE_DIR}/data/sylvane-mime.xml RENAME sylvane.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${PROJECT_SOURCE_DIR}/data/sylvane.metainfo.xml RENAME ${SYLVANE_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${sylvane_generated}/sylvane.1.gz ${sylvane_generated}/sylvane-cli.1.gz
