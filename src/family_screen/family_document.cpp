@@ -12,6 +12,7 @@
 #include "family/family_json.h"
 #include "family/grid_family.h"
 #include "family/person_text.h"
+#include "files/whole_file.h"
 #include "storage/archive_record.h"
 #include "storage/archive_scan.h"
 #include "storage/entry_check.h"
@@ -40,18 +41,11 @@ std::string ShownCp437(std::string_view cp437) {
   return name;
 }
 
+// Only a regular file is read: a pipe or a device is refused, not waited on.
 std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::string& text) {
-  const FileRead read = ReadRegularFile(path, kLargestFamilyFileBytes, text);
-  switch (read.fault) {
-    case ReadFault::None:
-      return std::nullopt;
-    case ReadFault::TooLarge:
-      return std::string("fichier trop grand pour une famille (plus de 64 Mo)");
-    case ReadFault::NotRegular:
-      return std::string("ce n'est pas un fichier ordinaire");
-    default:
-      return std::string("fichier introuvable ou illisible");
-  }
+  const ReadFault fault = ReadRegularFile(path, kLargestFamilyFileBytes, text).fault;
+  if (fault == ReadFault::None) return std::nullopt;
+  return ReadFaultText(fault, "fichier trop grand pour une famille (plus de 64 Mo)");
 }
 
 // A grid as one family: refused when it is no family or fails the checks.
@@ -165,8 +159,8 @@ FamilyFileOpen OpenArchiveEntry(const std::filesystem::path& archive, const std:
   const ArchiveRecord& record = scan.entries[static_cast<std::size_t>(found - 1)];
   const Pedigree pedigree = DecodePedigree(std::span<const std::uint8_t, kPedigreeBytes>(record.data(), kPedigreeBytes));
   const std::string place = file + " : entrée " + std::to_string(found) + " : ";
-  if (!IsLoadableEntry(pedigree)) {
-    open.error = place + "l'entrée est endommagée : sa grille ne respecte pas les règles du pédigrée";
+  if (const std::optional<EntryDamage> damage = FindEntryDamage(pedigree)) {
+    open.error = place + "l'entrée est endommagée : " + EntryDamageText(*damage);
     return open;
   }
   FamilyChoice choice = FromGrid(pedigree.grid, ShownCp437(WithoutPadding(pedigree.Name())), place);
