@@ -102,9 +102,38 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
 
 TEST_F(ProgramTest, AFullDiskForStandardOutputIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const ProgramRun run = RunProgram(dir_.path(), {"list"}, "/dev/full");
-  EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  // A command's output, and the help or the version alike.
+  for (const char* arg : {"list", "--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const ProgramRun run = RunProgram(dir_.path(), {arg}, "/dev/full");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  }
+}
+
+// The example family file the README draws, in every figure format and
+// in a report, by the built program: each ends with code 0 and nothing on
+// standard error (under the sanitizers too, where a leak would make the
+// code 1), and each file is of its format.
+TEST_F(ProgramTest, TheExampleFamilyIsDrawnInEveryFormatAndReported) {
+  std::filesystem::copy_file(std::filesystem::path(SYLVANE_SOURCE_DIR) / "docs/examples/roux.ped", dir_.path() / "roux.ped");
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;
+    std::string magic;
+  } cases[] = {
+      {{"export", "roux.ped", "roux.png", "--dpi", "90"}, "roux.png", "\x89PNG\r\n"},
+      {{"export", "roux.ped", "roux.svg"}, "roux.svg", "<?xml"},
+      {{"export", "roux.ped", "roux.pdf"}, "roux.pdf", "%PDF-"},
+      {{"report", "roux.ped", "rapport.pdf"}, "rapport.pdf", "%PDF-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProgramRun run = RunProgram(dir_.path(), c.args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadText(dir_.path() / c.file).substr(0, c.magic.size()), c.magic);
+  }
 }
 
 TEST_F(ProgramTest, AMissingArchiveIsAnErrorNotANewFile) {
