@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "figure/cairo_output.h"
+#include "figure/figure_pages.h"
 #include "figure/figure_shares.h"
 #include "figure/french_text.h"
 #include "figure/pedigree_figure.h"
@@ -29,54 +30,6 @@ constexpr double kRow = 11;
 constexpr double kLargestFigureScale = 1.6;
 
 const std::string kC = kColon;
-
-// The smallest size any text of `drawing` is drawn at, with the renderer's
-// own narrowing of a text too wide for its room.
-double SmallestTextSize(const Drawing& drawing) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  SetFigureFontOptions(cr);
-  double smallest = 0;
-  auto consider = [&](double size) { smallest = smallest == 0 ? size : std::min(smallest, size); };
-  for (const TextItem& t : drawing.texts) {
-    if (!t.text.empty()) consider(FittedTextSize(cr, t));
-  }
-  for (const SymbolItem& s : drawing.symbols) {
-    if (s.unknownMark) consider(UnknownMark(s).size);
-    if (s.proband) consider(ProbandArrowOf(s).letter.size);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return smallest;
-}
-
-// A segment cut to the rectangle [left, right] x [top, bottom] (Liang-Barsky);
-// false when nothing of it is inside.
-bool ClipSegment(LineItem& l, double left, double top, double right, double bottom) {
-  double t0 = 0, t1 = 1;
-  const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {l.x1 - left, right - l.x1, l.y1 - top, bottom - l.y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  const double x1 = l.x1 + t0 * dx, y1 = l.y1 + t0 * dy;
-  l.x2 = l.x1 + t1 * dx;
-  l.y2 = l.y1 + t1 * dy;
-  l.x1 = x1;
-  l.y1 = y1;
-  return true;
-}
 
 class ReportBuilder {
  public:
@@ -276,41 +229,7 @@ class ReportBuilder {
   // text on the part that holds its anchor, lines cut at the part's edges.
   void Place(const Drawing& f, double scale, double left, double top, double width, double height, double x0,
              double y0) {
-    auto inPart = [&](double x, double y) {
-      const bool lastColumn = left + width >= f.width - 1e-9, lastRow = top + height >= f.height - 1e-9;
-      return x >= left && (x < left + width || (lastColumn && x <= f.width)) && y >= top &&
-             (y < top + height || (lastRow && y <= f.height));
-    };
-    auto X = [&](double x) { return x0 + (x - left) * scale; };
-    auto Y = [&](double y) { return y0 + (y - top) * scale; };
-    Drawing& page = Page();
-    for (SymbolItem s : f.symbols) {
-      if (!inPart(s.x, s.y)) continue;
-      s.x = X(s.x);
-      s.y = Y(s.y);
-      s.size *= scale;
-      page.symbols.push_back(s);
-    }
-    for (LineItem l : f.lines) {
-      if (!ClipSegment(l, left, top, left + width, top + height)) continue;
-      l.x1 = X(l.x1);
-      l.x2 = X(l.x2);
-      l.y1 = Y(l.y1);
-      l.y2 = Y(l.y2);
-      page.lines.push_back(l);
-    }
-    for (TextItem t : f.texts) {
-      if (!inPart(t.x, t.y)) continue;
-      t.x = X(t.x);
-      t.y = Y(t.y);
-      t.size *= scale;
-      t.maxWidth *= scale;
-      page.texts.push_back(t);
-    }
-    const double right = X(std::min(f.width, left + width)), bottom = Y(std::min(f.height, top + height));
-    page.lines.push_back(LineItem{LineRole::Other, x0, y0, right, y0, 0, 0});
-    page.lines.push_back(LineItem{LineRole::Other, x0, bottom, right, bottom, 0, 0});
-    y_ = bottom + 10;
+    y_ = PlaceFigurePart(f, scale, left, top, width, height, x0, y0, Page()) + 10;
   }
 
   void PersonTable() {
