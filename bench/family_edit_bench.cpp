@@ -15,7 +15,7 @@ namespace sylvane {
 namespace {
 
 using family_edit::EditResult;
-using family_edit::FamilyDocument;
+using family_edit::EditedFamily;
 using family_edit::FamilyEditor;
 using family_edit::Index;
 
@@ -33,7 +33,7 @@ Index LastWithParents(const family::Family& f) {
 }
 
 void Run(benchmark::State& state, const std::function<EditResult(FamilyEditor&, Index)>& change) {
-  FamilyEditor editor(FamilyDocument{Generated(static_cast<int>(state.range(0))), test::GeneratedFamilyModel()});
+  FamilyEditor editor(EditedFamily{Generated(static_cast<int>(state.range(0))), test::GeneratedFamilyModel(), family_edit::kSuggestedMode});
   const Index person = LastWithParents(editor.family());
   for (auto _ : state) {
     const EditResult result = change(editor, person);

@@ -19,9 +19,10 @@ void WriteConsoleLine(Program& program, std::string_view cp437) {
   program.host.WriteStdout(cp437);
 }
 
-void RunMainMenus(Program& program, SettingsLoad settingsLoad) {
+void RunMainMenus(Program& program, const ProcessStart& start) {
   Toolkit& tk = program.toolkit;
-  if (settingsLoad == SettingsLoad::DefaultsNotSaved) ShowMessage(tk, SettingsWriteFailedText());
+  if (start.settings == SettingsLoad::DefaultsNotSaved) ShowMessage(tk, SettingsWriteFailedText());
+  if (start.settingsOutOfRange) ShowMessage(tk, SettingsOutOfRangeText());
   if (program.startFamily) ShowFamily(program, ChooseFamily(tk, OpenFamilyArgument(*program.startFamily)));
   do {
     MainMenu(program);
@@ -45,7 +46,7 @@ int RunProgram(Program& program, std::uint64_t seed) {
   StartUp(program, seed);
 
   try {
-    RunMainMenus(program, start.settings);
+    RunMainMenus(program, start);
   } catch (const QuitRequested&) {
     // The window was closed and the quit question confirmed: the program
     // ends the same way as after "Sortie", a family left open on its

@@ -13,6 +13,7 @@ ProcessStart StartProcess(Program& program) {
   if (!start.graphicsStarted) return start;
   program.personSymbols = CreateSymbolSprites(program.host.canvas());
   start.settings = LoadSettings(program.directory, program.settings);
+  start.settingsOutOfRange = ReplaceSettingsOutOfRange(program.settings).Any();
   program.toolkit.soundSwitch = program.settings.soundSwitch;
   return start;
 }

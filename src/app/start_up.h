@@ -11,12 +11,16 @@ namespace sylvane {
 struct ProcessStart {
   bool graphicsStarted = false;  // false: the program must end with exit code 1
   SettingsLoad settings = SettingsLoad::FromFile;
+  // Values of the file out of their range, replaced by the defaults.
+  bool settingsOutOfRange = false;
 };
 
 // In this order: the screen toolkit (text mode, graphics start, mouse,
 // graphics mode in yellow on black, sound off), the ten person symbols, and
 // the settings from the settings file in the program's directory (or the
-// defaults, written anew), whose sound switch the toolkit then takes. When
+// defaults, written anew; a value out of its range gives way to its
+// default, the file left as it is), whose sound switch the toolkit then
+// takes. When
 // graphics cannot start, nothing after the toolkit is done.
 ProcessStart StartProcess(Program& program);
 

@@ -110,10 +110,9 @@ std::optional<LoadedEntry> LoadEntry(const CliContext& context, const std::strin
   loaded.number = *k;
   loaded.listed = listing->names[static_cast<std::size_t>(*k - 1)];
   loaded.pedigree = DecodePedigree(listing->scan.entries[static_cast<std::size_t>(*k - 1)]);
-  if (!IsLoadableEntry(loaded.pedigree)) {
+  if (const std::optional<EntryDamage> damage = FindEntryDamage(loaded.pedigree)) {
     exitCode = context.Fail(context.ArchiveName() + " : l'entrée " + std::to_string(*k) + " (" +
-                            ShownName(loaded.listed) +
-                            ") est endommagée : sa grille ne respecte pas les règles du pédigrée");
+                            ShownName(loaded.listed) + ") est endommagée : " + EntryDamageText(*damage));
     return std::nullopt;
   }
   return loaded;

@@ -110,19 +110,19 @@ std::optional<family::TestResult> ParseTest(std::string_view value) {
   family::TestResult test;
   const std::size_t colon = value.find(':');
   const std::string_view word = value.substr(0, colon);
-  if (word == "positive") {
+  if (word == "positive" || word == "positif") {
     test.positive = true;
-  } else if (word != "negative") {
+  } else if (word != "negative" && word != "négatif" && word != "negatif") {
     return std::nullopt;
   }
   if (colon == std::string_view::npos) return test;
   std::string_view rest = value.substr(colon + 1);
   const std::size_t second = rest.find(':');
-  const std::optional<double> sensitivity = ParseReal(rest.substr(0, second), 0.0, 1.0);
+  const std::optional<double> sensitivity = ParseFrenchReal(rest.substr(0, second), 0.0, 1.0);
   if (!sensitivity) return std::nullopt;
   test.sensitivity = *sensitivity;
   if (second == std::string_view::npos) return test;
-  const std::optional<double> specificity = ParseReal(rest.substr(second + 1), 0.0, 1.0);
+  const std::optional<double> specificity = ParseFrenchReal(rest.substr(second + 1), 0.0, 1.0);
   if (!specificity) return std::nullopt;
   test.specificity = *specificity;
   return test;
@@ -162,8 +162,9 @@ std::optional<std::string> ReadGenotype(std::string_view text, const PersonIndex
 void AddEvidenceOptions(CLI::App& command, EvidenceOptions& options) {
   command
       .add_option("--test", options.tests,
-                  "Le résultat d'un test qui détecte l'allèle de la maladie : ID=positive ou ID=negative, "
-                  "suivi de :SENSIBILITÉ et :SPÉCIFICITÉ (1 par défaut) ; répétable")
+                  "Le résultat d'un test qui détecte l'allèle de la maladie : ID=positive ou ID=negative (ou "
+                  "positif, négatif), suivi de :SENSIBILITÉ et :SPÉCIFICITÉ (1 par défaut ; « 0,9 » ou « 9/10 ») ; "
+                  "répétable")
       ->type_name("ID=positive|negative")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

@@ -2,7 +2,9 @@
 // The evidence a counselling question adds to a family, from the command
 // line, for files and archive entries alike:
 //   --test ID=positive[:SENSITIVITY[:SPECIFICITY]], --test ID=negative[:...]
-//       a test that detects the disease allele (both default to 1);
+//       a test that detects the disease allele (both default to 1); the
+//       French words positif and négatif are taken too, and the figures
+//       may be written "0,9" or "9/10";
 //   --genotype ID=G   the person's genotype is known (0, 1 or 2 copies; 0 or
 //                     1 for a man under the X-linked modes);
 //   --child-of A,B[,SEX]  a future child of the man and the woman A and B

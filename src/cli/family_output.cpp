@@ -140,7 +140,10 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
 }
 
 std::string ModelLine(const family::Model& model, std::span<const int> modes) {
-  std::string line = "Modèle : fréquence de l'allèle " + Short(model.alleleFrequency);
+  std::string line = "Modèle : " + (model.fitness ? "fondateurs à l'équilibre entre mutation et sélection (valeur "
+                                                   "sélective " + Short(*model.fitness) + ")"
+                                                 : "fréquence de l'allèle " + Short(model.alleleFrequency));
+  if (model.mutationRate > 0.0) line += " ; taux de mutation " + Short(model.mutationRate);
   for (const int m : modes) {
     for (const auto& [k, p] : model.penetrance[static_cast<std::size_t>(m)]) {
       line += " ; pénétrance " + family::ModeName(m) + (k == 1 ? "" : " (classe " + std::to_string(k) + ")") + " " +

@@ -242,12 +242,13 @@ int RunSimulate(const CliContext& context, const CLI::App& command, const Simula
   // options would refuse gives no calculation, so the built-in one stands in.
   const Settings builtIn;
   const std::string settingsFile = (context.archive.parent_path() / kSettingsFileName).string();
-  if (options.trees.empty() && settings.treeCount < 1) {
+  const SettingsOutOfRange outOfRange = FindSettingsOutOfRange(stored);
+  if (options.trees.empty() && outOfRange.treeCount) {
     context.Warn(settingsFile + " : nombre d'arbres " + std::to_string(settings.treeCount) + " hors limites ; " +
                  std::to_string(builtIn.treeCount) + " est pris");
     settings.treeCount = builtIn.treeCount;
   }
-  if (options.maxError.empty() && !(settings.maxError >= 0.0 && settings.maxError <= 100.0)) {
+  if (options.maxError.empty() && outOfRange.maxError) {
     context.Warn(settingsFile + " : erreur maximale " + FullPrecision(settings.maxError) + " hors limites ; " +
                  FullPrecision(builtIn.maxError) + " est prise");
     settings.maxError = builtIn.maxError;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace sylvane {
 
@@ -26,6 +28,31 @@ std::optional<double> ParseReal(std::string_view text, double min, double max) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!std::isfinite(value) || value < min || value > max) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseFrenchReal(std::string_view text, double min, double max) {
+  const auto plain = [](std::string_view part) -> std::optional<double> {
+    std::string dotted(part);
+    const std::size_t comma = dotted.find(',');
+    if (comma != std::string::npos) {
+      if (dotted.find_first_of(".,", comma + 1) != std::string::npos || dotted.find('.') != std::string::npos) {
+        return std::nullopt;
+      }
+      dotted[comma] = '.';
+    }
+    return ParseReal(dotted, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+  };
+  std::optional<double> value;
+  if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
+    const std::optional<double> numerator = plain(text.substr(0, slash));
+    const std::optional<double> denominator = plain(text.substr(slash + 1));
+    if (!numerator || !denominator || !(*denominator > 0.0) || *numerator < 0.0) return std::nullopt;
+    value = *numerator / *denominator;
+  } else {
+    value = plain(text);
+  }
+  if (!value || !std::isfinite(*value) || *value < min || *value > max) return std::nullopt;
   return value;
 }
 

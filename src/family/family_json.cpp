@@ -1,5 +1,6 @@
 #include "family/family_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -144,42 +145,64 @@ std::optional<int> ModeOfKey(const std::string& key) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadModel(const ReadJson& json, Model& model) {
+// A penetrance object {"ar": {"1": [F0, F1, F2]}, "xlr": {"1": {"female":
+// [...], "male": [...]}}} into `target`; `key` and `words` name it in
+// messages.
+std::optional<std::string> ReadPenetrance(const ReadJson& value, const char* key, const std::string& words,
+                                          std::array<std::map<int, Penetrance>, kFamilyModes>& target) {
+  if (!value.is_object()) return std::string("« ") + key + " » doit être un objet dont les clés sont ar, ad, xlr, xld";
+  for (const auto& [modeKey, classes] : value.items()) {
+    const std::optional<int> mode = ModeOfKey(modeKey);
+    if (!mode) return words + " : mode inconnu « " + modeKey + " » (ar, ad, xlr ou xld)";
+    if (!classes.is_object()) return words + " " + modeKey + " : un objet par classe de risque attendu";
+    for (const auto& [classKey, values] : classes.items()) {
+      const std::optional<int> k = LiabilityClassFromText(classKey);
+      const std::string where = words + " " + modeKey + ", classe « " + classKey + " » : ";
+      if (!k) return where + "la classe doit être un entier de 1 à " + std::to_string(kLargestLiabilityClass);
+      Penetrance p;
+      if (*mode < 2) {
+        const auto female = Probabilities<3>(values);
+        if (!female) return where + "trois valeurs de 0 à 1 attendues";
+        p.female = *female;
+      } else {
+        if (!values.is_object() || values.size() != 2 || !values.contains("female") || !values.contains("male")) {
+          return where + "un objet {\"female\": [F0, F1, F2], \"male\": [M0, M1]} attendu";
+        }
+        const auto female = Probabilities<3>(values["female"]);
+        const auto male = Probabilities<2>(values["male"]);
+        if (!female || !male) return where + "des valeurs de 0 à 1 attendues, trois pour les femmes et deux pour les hommes";
+        p.female = *female;
+        p.male = *male;
+      }
+      target[static_cast<std::size_t>(*mode)][*k] = p;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadModel(const ReadJson& json, int version, Model& model) {
   if (!json.is_object()) return "« model » doit être un objet";
   for (const auto& [key, value] : json.items()) {
-    if (key == "alleleFrequency") {
+    if (version >= 2 && key == "mutationRate") {
+      if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() < 1.0)) {
+        return "« mutationRate » doit être un nombre de 0 à 1 (exclu)";
+      }
+      model.mutationRate = value.get<double>();
+    } else if (version >= 2 && key == "fitness") {
+      if (value.is_null()) continue;
+      if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() < 1.0)) {
+        return "« fitness » doit être un nombre de 0 à 1 (exclu) ou null";
+      }
+      model.fitness = value.get<double>();
+    } else if (key == "alleleFrequency") {
       if (!value.is_number() || !(value.get<double>() > 0.0 && value.get<double>() < 1.0)) {
         return "« alleleFrequency » doit être un nombre strictement entre 0 et 1";
       }
       model.alleleFrequency = value.get<double>();
     } else if (key == "penetrance") {
-      if (!value.is_object()) return "« penetrance » doit être un objet dont les clés sont ar, ad, xlr, xld";
-      for (const auto& [modeKey, classes] : value.items()) {
-        const std::optional<int> mode = ModeOfKey(modeKey);
-        if (!mode) return "pénétrance : mode inconnu « " + modeKey + " » (ar, ad, xlr ou xld)";
-        if (!classes.is_object()) return "pénétrance " + modeKey + " : un objet par classe de risque attendu";
-        for (const auto& [classKey, values] : classes.items()) {
-          const std::optional<int> k = LiabilityClassFromText(classKey);
-          const std::string where = "pénétrance " + modeKey + ", classe « " + classKey + " » : ";
-          if (!k) return where + "la classe doit être un entier de 1 à " + std::to_string(kLargestLiabilityClass);
-          Penetrance p;
-          if (*mode < 2) {
-            const auto female = Probabilities<3>(values);
-            if (!female) return where + "trois valeurs de 0 à 1 attendues";
-            p.female = *female;
-          } else {
-            if (!values.is_object() || values.size() != 2 || !values.contains("female") || !values.contains("male")) {
-              return where + "un objet {\"female\": [F0, F1, F2], \"male\": [M0, M1]} attendu";
-            }
-            const auto female = Probabilities<3>(values["female"]);
-            const auto male = Probabilities<2>(values["male"]);
-            if (!female || !male) return where + "des valeurs de 0 à 1 attendues, trois pour les femmes et deux pour les hommes";
-            p.female = *female;
-            p.male = *male;
-          }
-          model.penetrance[static_cast<std::size_t>(*mode)][*k] = p;
-        }
-      }
+      if (auto error = ReadPenetrance(value, "penetrance", "pénétrance", model.penetrance)) return error;
+    } else if (version >= 2 && key == "lifetimePenetrance") {
+      if (auto error = ReadPenetrance(value, "lifetimePenetrance", "pénétrance à vie", model.lifetime)) return error;
     } else {
       return "clé inconnue dans « model » : « " + key + " »";
     }
@@ -345,13 +368,34 @@ Json ModelToJson(const Model& model) {
     }
     penetrance[ModeKey(m)] = std::move(classes);
   }
-  return Json{{"alleleFrequency", model.alleleFrequency}, {"penetrance", std::move(penetrance)}};
+  Json json{{"alleleFrequency", model.alleleFrequency}};
+  if (model.mutationRate != 0.0) json["mutationRate"] = model.mutationRate;
+  if (model.fitness) json["fitness"] = *model.fitness;
+  json["penetrance"] = std::move(penetrance);
+  if (std::any_of(model.lifetime.begin(), model.lifetime.end(), [](const auto& m) { return !m.empty(); })) {
+    Json lifetime;
+    for (int m = 0; m < kFamilyModes; ++m) {
+      Json classes = Json::object();
+      for (const auto& [k, p] : model.lifetime[static_cast<std::size_t>(m)]) {
+        classes[std::to_string(k)] = PenetranceToJson(m, p);
+      }
+      lifetime[ModeKey(m)] = std::move(classes);
+    }
+    json["lifetimePenetrance"] = std::move(lifetime);
+  }
+  return json;
+}
+
+int ModelFormatVersion(const Model& model) {
+  const bool lifetime =
+      std::any_of(model.lifetime.begin(), model.lifetime.end(), [](const auto& m) { return !m.empty(); });
+  return model.mutationRate != 0.0 || model.fitness || lifetime ? 2 : 1;
 }
 
 Json FamilyToJson(const Family& family, const Model& model) {
   Json json;
   json["format"] = kFamilyFormat;
-  json["version"] = kFamilyFormatVersion;
+  json["version"] = ModelFormatVersion(model);
   json["family"] = family.name;
   json["model"] = ModelToJson(model);
   Json persons = Json::array();
@@ -397,10 +441,11 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
     result.error = "ce n'est pas une famille de Sylvane (« format » doit être \"sylvane-family\")";
     return result;
   }
-  if (!json.contains("version") || json["version"] != kFamilyFormatVersion) {
-    result.error = "version du format inconnue (1 attendue)";
+  if (!json.contains("version") || !(json["version"] == 1 || json["version"] == kFamilyFormatVersion)) {
+    result.error = "version du format inconnue (1 ou 2 attendue)";
     return result;
   }
+  const int version = json["version"] == 1 ? 1 : kFamilyFormatVersion;
   if (!json.contains("persons") || !json["persons"].is_array()) {
     result.error = "« persons » manque ou n'est pas une liste";
     return result;
@@ -420,7 +465,7 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
       }
       read.family.name = value.get<std::string>();
     } else if (key == "model") {
-      if (auto e = ReadModel(value, model)) {
+      if (auto e = ReadModel(value, version, model)) {
         result.error = *e;
         return result;
       }

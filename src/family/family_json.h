@@ -38,9 +38,17 @@
 namespace sylvane::family {
 
 inline constexpr std::string_view kFamilyFormat = "sylvane-family";
-inline constexpr int kFamilyFormatVersion = 1;
+// Version 1: the allele frequency and the penetrance. Version 2 adds to
+// the model the mutation rate and the fitness ("mutationRate", "fitness").
+// A family is written in version 1 when its model needs nothing of version
+// 2, so that what was written before is written the same; both are read.
+inline constexpr int kFamilyFormatVersion = 2;
 
-// The model as the form (and the companion's output) writes it.
+// The version a model needs: 1, or 2 for new mutations.
+int ModelFormatVersion(const Model& model);
+
+// The model as the form (and the companion's output) writes it: the keys of
+// version 2 only where they are given.
 nlohmann::ordered_json ModelToJson(const Model& model);
 
 nlohmann::ordered_json FamilyToJson(const Family& family, const Model& model);

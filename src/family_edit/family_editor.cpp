@@ -221,7 +221,7 @@ std::optional<std::string> TestProblem(const TestResult& test) {
 // first change.
 class FamilyEditor::Transaction {
  public:
-  explicit Transaction(FamilyDocument& document) : document_(document), sizeBefore_(document.family.size()) {}
+  explicit Transaction(EditedFamily& document) : document_(document), sizeBefore_(document.family.size()) {}
 
   FamilyPerson& Touch(Index i) {
     auto& persons = document_.family.persons;
@@ -247,6 +247,12 @@ class FamilyEditor::Transaction {
     step_.modelBefore = document_.model;
     step_.modelAfter = model;
     document_.model = std::move(model);
+  }
+
+  void SetMode(int mode) {
+    step_.modeBefore = document_.mode;
+    step_.modeAfter = mode;
+    document_.mode = mode;
   }
 
   // Marks the persons `removed` (ascending) to be taken out at the end.
@@ -277,18 +283,18 @@ class FamilyEditor::Transaction {
   }
 
  private:
-  FamilyDocument& document_;
+  EditedFamily& document_;
   std::size_t sizeBefore_;
   Step step_;
   std::unordered_map<Index, std::size_t> touchedAt_;
 };
 
-FamilyEditor::FamilyEditor(FamilyDocument opened) : document_(std::move(opened)) {
+FamilyEditor::FamilyEditor(EditedFamily opened) : document_(std::move(opened)) {
   assert(!family::CheckFamily(document_.family));
 }
 
 FamilyEditor FamilyEditor::NewFamily(std::string name, Sex sex) {
-  FamilyDocument document;
+  EditedFamily document;
   document.family.name = std::move(name);
   document.family.persons.push_back(NewPerson("1", IsSex(sex) ? sex : Sex::Unknown));
   return FamilyEditor(std::move(document));
@@ -301,6 +307,7 @@ void FamilyEditor::Apply(const Step& step) {
   if (!step.removed.empty()) RemovePersons(document_.family, step.removed);
   if (step.nameAfter) document_.family.name = *step.nameAfter;
   if (step.modelAfter) document_.model = *step.modelAfter;
+  if (step.modeAfter) document_.mode = *step.modeAfter;
 }
 
 void FamilyEditor::Revert(const Step& step) {
@@ -310,6 +317,7 @@ void FamilyEditor::Revert(const Step& step) {
   for (std::size_t k = 0; k < step.touched.size(); ++k) persons[static_cast<std::size_t>(step.touched[k])] = step.before[k];
   if (step.nameBefore) document_.family.name = *step.nameBefore;
   if (step.modelBefore) document_.model = *step.modelBefore;
+  if (step.modeBefore) document_.mode = *step.modeBefore;
 }
 
 // Keeps the change when the family still passes the readers' checks (the
@@ -493,6 +501,14 @@ EditResult FamilyEditor::SetModel(Model model) {
   return Commit(t, "modèle", Guard::FieldsOnly);
 }
 
+EditResult FamilyEditor::SetMode(int mode) {
+  if (mode < 0 || mode > kSuggestedMode) return Refused("mode inconnu du programme");
+  if (document_.mode == mode) return {};
+  Transaction t(document_);
+  t.SetMode(mode);
+  return Commit(t, "mode", Guard::FieldsOnly);
+}
+
 // --- Adding persons -----------------------------------------------------------
 
 std::vector<Index> FamilyEditor::PartnersOf(Index person) const {
@@ -656,10 +672,14 @@ EditResult FamilyEditor::AddFutureChild(Index father, Index mother, Sex sex) {
     return Refused("les parents d'un enfant à venir sont un homme et une femme");
   }
   if (At(f, father).hypothetical || At(f, mother).hypothetical) return Refused("un enfant à venir n'a pas d'enfants");
-  const std::vector<std::string> ids = FreshIdentifiers(f, 1);
+  std::string id = At(f, father).id + "+" + At(f, mother).id;
+  if (id.size() > family::kLongestIdentifier ||
+      std::any_of(f.persons.begin(), f.persons.end(), [&](const FamilyPerson& p) { return p.id == id; })) {
+    id = FreshIdentifiers(f, 1)[0];
+  }
   const std::string label = "enfant à venir de " + Named(f, father) + " et " + Named(f, mother);
   Transaction t(document_);
-  FamilyPerson child = NewPerson(ids[0], sex);
+  FamilyPerson child = NewPerson(std::move(id), sex);
   child.father = father;
   child.mother = mother;
   child.hypothetical = true;

@@ -40,9 +40,12 @@
 // joined as the screen draws it. Couples are a man and a woman, or include
 // a person of unknown sex when childless.
 //
-// History. Every change (persons, the family's name and the model) is one
-// step. Undo takes back the last step, redo does it again; a new change
-// after an undo drops the steps that were undone. Steps record only what
+// A future child (marked hypothetical) gets no partner, children or other
+// parents: it stands for a question, not a person of the family.
+//
+// History. Every change (persons, the family's name, the model and the
+// mode) is one step. Undo takes back the last step, redo does it again; a
+// new change after an undo drops the steps that were undone. Steps record only what
 // they change (the persons touched before and after, the persons added or
 // removed with their places), not copies of the family, so the history of
 // a long session on a 100,000-person family stays small; undo and redo cost
@@ -64,11 +67,18 @@ namespace sylvane::family_edit {
 using Index = std::int32_t;
 inline constexpr Index kNoPerson = family::kNoParent;
 
-// What the screen edits and saves: the family and the model it is computed
-// under (both written by FamilyJsonText).
-struct FamilyDocument {
+// "suggère": the four modes compared, the answers in the one of the
+// largest likelihood; 4, as the family screen counts its modes.
+inline constexpr int kSuggestedMode = 4;
+
+// What the screen edits: the family, the model it is computed under (both
+// written by FamilyJsonText) and the mode whose answers are shown, which
+// the file form does not hold (the screen keeps it while the family is
+// open, and undo takes it back like any change).
+struct EditedFamily {
   family::Family family;
   family::Model model;
+  int mode = kSuggestedMode;  // 0 AR, 1 AD, 2 XLR, 3 XLD, or kSuggestedMode
 };
 
 // The answer to an operation.
@@ -97,16 +107,18 @@ struct DeletionPlan {
 
 class FamilyEditor {
  public:
-  // Edits `opened`, which must pass CheckFamily (the readers see to it).
-  // The opened state is where undo stops; it counts as saved.
-  explicit FamilyEditor(FamilyDocument opened);
+  // Edits `opened`, which must pass CheckFamily (the readers see to it;
+  // in a family that does not, every change the checks read, of links,
+  // sexes and identifiers, is refused with their reason). The opened state is where undo stops; it counts
+  // as saved.
+  explicit FamilyEditor(EditedFamily opened);
 
   // "Nouvelle famille": one person, the consultand, of sex `sex`,
   // identifier "1", the family named `name`, the default model. Counts as
   // saved (nothing drawn yet is lost by leaving it).
   static FamilyEditor NewFamily(std::string name, family::Sex sex);
 
-  const FamilyDocument& document() const { return document_; }
+  const EditedFamily& document() const { return document_; }
   const family::Family& family() const { return document_.family; }
   const family::Model& model() const { return document_.model; }
 
@@ -141,6 +153,8 @@ class FamilyEditor {
   // are kept at 0.
   EditResult SetName(std::string name);
   EditResult SetModel(family::Model model);
+  // 0..3, or kSuggestedMode.
+  EditResult SetMode(int mode);
 
   // --- Adding persons ---------------------------------------------------
   // Both parents at once, founders: a man and a woman, to a person who has
@@ -170,8 +184,10 @@ class FamilyEditor {
   // of the same two parents. Half-sibs: AddChildren on one parent with
   // another partner. added = {the sibling}.
   EditResult AddSibling(Index person, family::Sex sex);
-  // A future child of a couple (man and woman), marked hypothetical, as a
-  // counselling question asks about it; deleted like any person.
+  // A future child of a couple (man and woman, in either order), marked
+  // hypothetical, as a counselling question asks about it; named
+  // "father+mother" as the companion names one when that is free (a
+  // number otherwise); deleted like any person.
   EditResult AddFutureChild(Index father, Index mother, family::Sex sex);
 
   // --- Deleting -----------------------------------------------------------
@@ -223,6 +239,7 @@ class FamilyEditor {
     std::vector<family::FamilyPerson> removedPersons;
     std::optional<std::string> nameBefore, nameAfter;
     std::optional<family::Model> modelBefore, modelAfter;
+    std::optional<int> modeBefore, modeAfter;
   };
   class Transaction;
   enum class Guard { Whole, FieldsOnly };
@@ -231,7 +248,7 @@ class FamilyEditor {
   void Apply(const Step& step);
   void Revert(const Step& step);
 
-  FamilyDocument document_;
+  EditedFamily document_;
   std::vector<Step> steps_;
   std::size_t position_ = 0;              // steps applied
   std::optional<std::size_t> saved_ = 0;  // position of the saved state, while it can be reached

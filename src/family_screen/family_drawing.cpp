@@ -110,7 +110,7 @@ class TreePainter {
     SetTextSize(tk_, kNormalTextSize);
     canvas_.SetColour(tk_.foregroundColour);
     for (int row = first; row <= last; ++row) {
-      const std::string numeral = RomanNumeral(row + 1);
+      const std::string numeral = RowNumeral(row + 1);
       const int h = canvas_.TextHeight(numeral);
       const int y = static_cast<int>(Round(view_.RowY(row))) - h / 2;
       const int x = area_.left + 6;

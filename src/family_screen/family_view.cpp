@@ -19,7 +19,7 @@ constexpr int kClickMargin = 4;
 
 }  // namespace
 
-std::string RomanNumeral(int r) {
+std::string RowNumeral(int r) {
   static constexpr struct {
     int value;
     const char* text;

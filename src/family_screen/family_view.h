@@ -110,6 +110,6 @@ class FamilyView {
 };
 
 // "I", "II", ... "XXXIX": the numeral of row r (1-based).
-std::string RomanNumeral(int r);
+std::string RowNumeral(int r);
 
 }  // namespace sylvane

@@ -112,11 +112,12 @@ bool EditFamilyModel(Toolkit& tk, FamilyDocument& document) {
   bars.reserve(gauges.size());
   std::vector<int> start;
   std::vector<int> entries;
-  const int spacing = 900 / static_cast<int>(gauges.size() + 1);
+  // Three gauges to a row, as far apart as the parameters dialog's two.
   for (std::size_t k = 0; k < gauges.size(); ++k) {
-    const int px = 50 + spacing * static_cast<int>(k + 1) - spacing / 2;
-    bars.emplace_back(tk, ScreenPoint{static_cast<std::int16_t>(px), 700}, gauges[k].caption,
-                      static_cast<std::int16_t>(gauges[k].maxValue), 400);
+    const int px = 120 + 300 * static_cast<int>(k % 3);
+    const int py = k < 3 ? 480 : 900;
+    bars.emplace_back(tk, ScreenPoint{static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)}, gauges[k].caption,
+                      static_cast<std::int16_t>(gauges[k].maxValue), 280);
     start.push_back(GaugeEntryOf(gauges[k]));
     entries.push_back(start.back());
     bars.back().SetValue(entries.back());
@@ -134,7 +135,7 @@ bool EditFamilyModel(Toolkit& tk, FamilyDocument& document) {
     bars[active].SetValue(entries[active]);
     if (key == keyLeft || key == keyRight) continue;
     if (key == keyEsc) break;
-    GotoCell(tk, 1, 20);
+    GotoCell(tk, 1, 6);
     WriteCentred(tk, ValuesLine(gauges, entries));
     if (Confirm(tk, "Valeurs satisfaisantes ?"_cp)) {
       confirmed = true;

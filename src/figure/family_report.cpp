@@ -47,6 +47,22 @@ const char* const kFamilyModelParagraph =
       "n'impose rien. La probabilité a posteriori d'un mode est sa vraisemblance rapportée à la somme de celles "
       "des quatre modes, avec des probabilités a priori égales.";
 
+// What new mutations change in the model, when the model has them.
+std::optional<std::string> MutationParagraph(const family::Model& model) {
+  if (model.mutationRate == 0.0 && !model.fitness) return std::nullopt;
+  std::string text = "Nouvelles mutations : à chaque transmission, l'allèle normal d'un gamète devient celui de la "
+                     "maladie avec la probabilité μ = " + Number(model.mutationRate) +
+                     " (dans les modes liés au sexe : les gamètes de la mère et l'X du père).";
+  if (model.fitness) {
+    text += " Les fondateurs sans génotype propre sont pris à l'équilibre entre mutation et sélection pour des "
+            "atteints de valeur sélective f = " + Number(*model.fitness) +
+            ", au premier ordre en μ, à la place de Hardy-Weinberg : autosomal récessif q = √(μ/(1−f)) ; "
+            "autosomal dominant et lié au sexe dominant q = μ/(1−f) ; lié au sexe récessif, hommes atteints "
+            "3μ/(1−f) et femmes conductrices 2μ(2+f)/(1−f) (3μ et 4μ pour une maladie létale).";
+  }
+  return text;
+}
+
 const char* const kEvidenceParagraph =
     "Les résultats de tests et les génotypes connus entrent comme des preuves : un test détecte l'allèle de la "
     "maladie avec sa sensibilité (probabilité d'un résultat positif chez un porteur) et sa spécificité "
@@ -162,6 +178,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
                                    " personnes, la figure n'est pas dessinée dans ce rapport (export la dessine) "
                                    "et le tableau ne montre que les personnes de la question."));
     c.model.push_back(Typeset(kFamilyModelParagraph));
+    if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
     if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
     return c;
   }
@@ -184,6 +201,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
   c.figureCaption = "Figure" + kC + " " + c.name + ", marques selon le mode " + Quoted(c.modeName) +
                     (chosen.possible ? "" : " (impossible" + kC + " aucune marque de calcul)");
   c.model.push_back(Typeset(kFamilyModelParagraph));
+  if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
   if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
   c.model.push_back(Typeset(kMarksParagraph));
   return c;

@@ -79,4 +79,22 @@ bool ResetSettings(const std::filesystem::path& directory, Settings& settings) {
 
 std::string SettingsWriteFailedText() { return Cp437(kSettingsWriteFailedUtf8); }
 
+SettingsOutOfRange FindSettingsOutOfRange(const Settings& settings) {
+  SettingsOutOfRange found;
+  found.treeCount = settings.treeCount < 1;
+  // Written so that a value that is not a number is out of range too.
+  found.maxError = !(settings.maxError >= 0.0 && settings.maxError <= 100.0);
+  return found;
+}
+
+SettingsOutOfRange ReplaceSettingsOutOfRange(Settings& settings) {
+  const SettingsOutOfRange found = FindSettingsOutOfRange(settings);
+  const Settings defaults;
+  if (found.treeCount) settings.treeCount = defaults.treeCount;
+  if (found.maxError) settings.maxError = defaults.maxError;
+  return found;
+}
+
+std::string SettingsOutOfRangeText() { return Cp437(kSettingsOutOfRangeUtf8); }
+
 }  // namespace sylvane

@@ -67,4 +67,25 @@ bool ResetSettings(const std::filesystem::path& directory, Settings& settings);
 // The code-page-437 text for a failed settings write.
 std::string SettingsWriteFailedText();
 
+// Which values, read from a hand-made or damaged settings file, lie outside
+// the range both programs work with: at least 1 tree, and a maximum error
+// from 0 to 100. The sound switch takes any text ("Off" alone silences).
+struct SettingsOutOfRange {
+  bool treeCount = false;
+  bool maxError = false;
+
+  bool Any() const { return treeCount || maxError; }
+};
+
+SettingsOutOfRange FindSettingsOutOfRange(const Settings& settings);
+
+// Puts the default (100000 trees, 0.01) in place of every value out of its
+// range, and says which were.
+SettingsOutOfRange ReplaceSettingsOutOfRange(Settings& settings);
+
+// Shown by the window when it started with the defaults in place of values
+// out of range (UTF-8 source text; the function gives the code-page-437 form).
+inline constexpr std::string_view kSettingsOutOfRangeUtf8 = "Valeur hors limites dans sylvane.cfg, défaut pris";
+std::string SettingsOutOfRangeText();
+
 }  // namespace sylvane

@@ -38,6 +38,12 @@ int TwoDigitDecimals(double x) {
   return decimals;
 }
 
+// How close the words must be to the number: "1 sur N" within 5 % of 1/p,
+// another fraction within 1 % of p.
+constexpr double kOneInNTolerance = 0.05;
+constexpr double kFractionTolerance = 0.01;
+constexpr std::uint64_t kLargestDenominator = 20;
+
 bool Certain(double p) { return p >= 1.0 - kCertainTolerance; }
 
 }  // namespace
@@ -57,11 +63,25 @@ std::string RiskFraction(double p) {
   if (p <= 0.0) return "nul";
   if (Certain(p)) return "certain";
   if (p < kSmallestRisk) return "moins de 1 sur " + GroupedWhole(1000000);
-  if (p <= 0.5) return "1 sur " + GroupedWhole(static_cast<std::uint64_t>(std::llround(1.0 / p)));
-  const double against = 1.0 - p;  // exact for p above one half
-  if (against < kSmallestRisk) return "plus de " + GroupedWhole(999999) + " sur " + GroupedWhole(1000000);
-  const auto n = static_cast<std::uint64_t>(std::llround(1.0 / against));
-  return GroupedWhole(n - 1) + " sur " + GroupedWhole(n);
+  if (1.0 - p < kSmallestRisk) return "plus de " + GroupedWhole(999999) + " sur " + GroupedWhole(1000000);
+  // "1 sur N" where N is within 5 % of 1/p; N is at least 2, since "1 sur
+  // 1" would say certain.
+  const double inverse = 1.0 / p;
+  const auto n = static_cast<std::uint64_t>(std::llround(inverse));
+  if (n >= 2 && std::abs(static_cast<double>(n) - inverse) <= kOneInNTolerance * inverse) {
+    return "1 sur " + GroupedWhole(n);
+  }
+  // The simplest fraction k/N, N up to 20 and k below N, within 1 % of p:
+  // the smallest N, then the nearest k.
+  for (std::uint64_t denominator = 2; denominator <= kLargestDenominator; ++denominator) {
+    const double d = static_cast<double>(denominator);
+    const auto k = static_cast<std::uint64_t>(std::llround(p * d));
+    if (k == 0 || k >= denominator) continue;
+    if (std::abs(static_cast<double>(k) / d - p) <= kFractionTolerance * p) {
+      return GroupedWhole(k) + " sur " + GroupedWhole(denominator);
+    }
+  }
+  return "";
 }
 
 std::string RiskPercent(double p) {
@@ -79,7 +99,10 @@ std::string RiskPercent(double p) {
   return WithComma(text) + " %";
 }
 
-std::string RiskText(double p) { return RiskFraction(p) + " (" + RiskPercent(p) + ")"; }
+std::string RiskText(double p) {
+  const std::string fraction = RiskFraction(p);
+  return fraction.empty() ? RiskPercent(p) : fraction + " (" + RiskPercent(p) + ")";
+}
 
 std::string FrenchSignificant(double x, int significant) {
   char buffer[64];

@@ -2,13 +2,14 @@
 // A risk as a counsellor writes it for a family, in French: a fraction and
 // a percentage, "1 sur 241 (0,41 %)".
 //
-// The fraction: "1 sur N" with N = 1/p rounded to a whole number, written
-// with a blank every three digits ("1 sur 1 446"); "moins de 1 sur
-// 1 000 000" below one in a million. Above one half the fraction counts the
-// other way, "N - 1 sur N" with N = 1/(1 - p) rounded ("2 sur 3", "9 sur
-// 10"): 1/p rounds to 1 or 2 there, and "1 sur 1" for 90 % would say
-// something false. "plus de 999 999 sur 1 000 000" within one in a million
-// of certainty. A risk of exactly 0 is "nul", a certain one "certain".
+// The fraction, only where it says the number: "1 sur N" where N, 1/p
+// rounded, is within 5 % of 1/p ("1 sur 241", with a blank every three
+// digits: "1 sur 1 446"); otherwise the simplest fraction "k sur N" with N
+// up to 20 within 1 % of p ("2 sur 3", "9 sur 10", "5 sur 12"); otherwise
+// none, and the percentage alone ("97 %"): never "1 sur 2 (40 %)". "moins
+// de 1 sur 1 000 000" below one in a million, "plus de 999 999 sur
+// 1 000 000" within one in a million of certainty. A risk of exactly 0 is
+// "nul", a certain one "certain".
 //
 // The percentage: two significant digits with a decimal comma ("0,41 %",
 // "6,7 %", "67 %"); "moins de 0,0001 %" below one in a million, and a risk
@@ -26,13 +27,15 @@ namespace sylvane {
 
 inline constexpr double kCertainTolerance = 1e-12;
 
-// "1 sur 241", "2 sur 3", "moins de 1 sur 1 000 000", "nul", "certain".
+// "1 sur 241", "2 sur 3", "moins de 1 sur 1 000 000", "nul", "certain";
+// empty when no fraction is close enough to p.
 std::string RiskFraction(double p);
 
 // "0,41 %", "67 %", "moins de 0,0001 %", "0 %", "100 %".
 std::string RiskPercent(double p);
 
-// The two together: "1 sur 241 (0,41 %)", "nul (0 %)", "certain (100 %)".
+// The two together: "1 sur 241 (0,41 %)", "nul (0 %)", "certain (100 %)";
+// the percentage alone where there is no fraction: "97 %".
 std::string RiskText(double p);
 
 // A whole number with a blank every three digits: "1 000 000".

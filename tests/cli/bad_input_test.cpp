@@ -60,6 +60,18 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
     broken.grid.At(1, 1).childCount = 9;  // families that do not add up
     ASSERT_EQ(WriteEntry(dir, 1, broken).outcome, WriteOutcome::Written);
   };
+  const auto riskOf = [](std::int16_t risk) {
+    return [risk](const std::filesystem::path& dir) {
+      Pedigree damaged = testing::FamilyDu();
+      damaged.grid.At(1, 2).carrierRisk = risk;
+      ASSERT_EQ(WriteEntry(dir, 1, damaged).outcome, WriteOutcome::Written);
+    };
+  };
+  const auto negativeCounter = [](const std::filesystem::path& dir) {
+    Pedigree damaged = testing::FamilyDu();
+    damaged.grid.At(1, 1).genotypeCount[1] = -20;
+    ASSERT_EQ(WriteEntry(dir, 1, damaged).outcome, WriteOutcome::Written);
+  };
   const std::string entries = "entrées : 1 Famille Du, 2 Dupont----";
   const std::vector<BadCase> cases = {
       {"missing archive", none, {"list", "--archive", "NOWHERE"}, 1, "nowhere.doc : fichier introuvable (aucune archive n'est créée)"},
@@ -81,6 +93,14 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
       {"damaged archive warns", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
        "fichier d'archives endommagé ; seule sa première entrée, complète, est lue"},
       {"damaged entry", breakGrid, {"show", "1", "--archive", "ARCHIVE"}, 1, "l'entrée 1 (Famille Du) est endommagée"},
+      {"carrier risk -50", riskOf(-50), {"show", "1", "--archive", "ARCHIVE"}, 1,
+       "l'entrée 1 (Famille Du) est endommagée : la proba hétéro de la personne (1, 2) vaut -50 (de 0 à 100)"},
+      {"carrier risk 30000, exact", riskOf(30000), {"exact", "1", "--archive", "ARCHIVE"}, 1,
+       "la proba hétéro de la personne (1, 2) vaut 30000 (de 0 à 100)"},
+      {"carrier risk 101, export", riskOf(101), {"export", "1", "FOLDER/du.json", "--archive", "ARCHIVE"}, 1,
+       "la proba hétéro de la personne (1, 2) vaut 101 (de 0 à 100)"},
+      {"a counter below 0, simulate", negativeCounter, {"simulate", "1", "--trees", "10", "--archive", "ARCHIVE"}, 1,
+       "un compteur de génotypes de la personne (1, 1) vaut -20 (au moins 0)"},
       {"entry 0", none, {"show", "0", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 0"},
       {"entry 50", none, {"exact", "50", "--archive", "ARCHIVE"}, 1, "pas d'entrée numéro 50 ; "},
       {"entry 50 lists the entries", none, {"simulate", "50", "--archive", "ARCHIVE"}, 1, entries.c_str()},
@@ -126,6 +146,7 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
       if (arg == "GOOD") arg = (dir.path() / "good.ped").string();
       if (arg == "PIPE_JSON") arg = (dir.path() / "pipe.json").string();
       if (arg == "ZERO_PED") arg = (dir.path() / "zero.ped").string();
+      if (arg.rfind("FOLDER/", 0) == 0) arg = (dir.path() / "folder").string() + arg.substr(6);
     }
     const Snapshot before = Take(dir.path());
     const testing::CliResult result = testing::RunCliWith(args);

@@ -124,6 +124,12 @@ struct Expected {
   double carrier;
   const char* affectedText = nullptr;  // checked when given
   const char* carrierText = nullptr;
+  // The textbook values that hold in a limit (new mutations as mu -> 0)
+  // are met to this.
+  double tolerance = 1e-12;
+  // P(affected later | unaffected now), checked when given.
+  std::optional<double> later = std::nullopt;
+  const char* laterText = nullptr;
 };
 
 struct TextbookCase {
@@ -212,7 +218,7 @@ std::vector<TextbookCase> TextbookCases() {
                      {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--penetrance", "ad:2=0,0.3,0.3", "--person",
                       "son"},
                      1,
-                     {{"son", std::nullopt, family.Carrier(2), nullptr, "1 sur 2 (42 %)"}}});
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "5 sur 12 (42 %)"}}});
   }
   {
     // First cousins, nothing observed: their child is homozygous with
@@ -239,6 +245,75 @@ std::vector<TextbookCase> TextbookCases() {
                       {"mother", std::nullopt, 1.0, nullptr, "certain (100 %)"},
                       {"daughter", std::nullopt, 0.5, nullptr, "1 sur 2 (50 %)"}}});
   }
+  {
+    // A dominant disease of reduced lifetime penetrance (0.8), whose signs
+    // come by 30 in half the carriers who ever show them (0.4): the
+    // unaffected son of an affected father, 30 (class 2), carries it with
+    // about 1/2 x 0.6 / (1/2 x 0.6 + 1/2) = 3/8 and becomes affected with
+    // 3/8 x (0.8 - 0.4) / 0.6 = 1/4; exactly, with q = 0.01.
+    Enumerated family{0.01, {}};
+    family.persons = {{-1, -1, {0, 0.8, 0.8}}, {-1, -1, {1, 0.2, 0.2}}, {0, 1, {1, 0.6, 0.6}}};
+    const double later = family.Expect(2, [](int g) { return g > 0 ? 0.4 / 0.6 : 0.0; });
+    cases.push_back({"reduced lifetime penetrance, no signs at 30",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n",
+                     {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--penetrance", "ad:2=0,0.4,0.4",
+                      "--lifetime-penetrance", "ad:2=0,0.8,0.8", "--person", "son", "--person", "father"},
+                     1,
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "3 sur 8 (38 %)", 1e-12, later,
+                       "1 sur 4 (25 %)"},
+                      // Affected: no risk still to come.
+                      {"father", std::nullopt, family.Carrier(0)}}});
+    EXPECT_NEAR(later, 0.25, 0.003);
+  }
+  {
+    // A Huntington-type disease (complete lifetime penetrance, signs by 50
+    // in 60 % of carriers): the consultand, unaffected at 50, of an
+    // affected father carries it, and will become affected, with
+    // 1/2 x 0.4 / (1/2 x 0.4 + 1/2) = 2/7 (q = 0.01 moves it a little).
+    Enumerated family{0.01, {}};
+    family.persons = {{-1, -1, {0, 1, 1}}, {-1, -1, {1, 0, 0}}, {0, 1, {1, 0.4, 0.4}}};
+    const double carrier = family.Carrier(2);
+    cases.push_back({"a Huntington-type consultand at 50",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF consultand father mother 2 1 2\n",
+                     {"--mode", "ad", "--penetrance", "ad:2=0,0.6,0.6", "--lifetime-penetrance", "ad:2=0,1,1",
+                      "--person", "consultand"},
+                     1,
+                     {{"consultand", std::nullopt, carrier, nullptr, "2 sur 7 (29 %)", 1e-12, carrier,
+                       "2 sur 7 (29 %)"}}});
+    EXPECT_NEAR(carrier, 2.0 / 7.0, 0.003);
+  }
+  // Haldane's isolated case of a lethal X-linked recessive disease (the
+  // Duchenne-type boy with no affected relative): with new mutations and
+  // founders at the balance of mutation and selection (f = 0), his mother
+  // carries with 2/3 and his sister with 1/3, in the limit of small mu.
+  const std::vector<std::string> lethal{"--mode", "xlr", "--mutation-rate", "1e-7", "--fitness", "0"};
+  const auto with = [](std::vector<std::string> options, std::initializer_list<std::string> more) {
+    options.insert(options.end(), more);
+    return options;
+  };
+  cases.push_back({"an isolated boy with a lethal X-linked disease",
+                   "F dad 0 0 1 1\nF mum 0 0 2 1\nF boy dad mum 1 2\nF sis dad mum 2 1\n",
+                   with(lethal, {"--person", "mum", "--person", "sis"}),
+                   2,
+                   {{"mum", std::nullopt, 2.0 / 3.0, nullptr, "2 sur 3 (67 %)", 1e-5},
+                    {"sis", std::nullopt, 1.0 / 3.0, nullptr, "1 sur 3 (33 %)", 1e-5}}});
+  // The same boy with two unaffected brothers (the Bayesian table of the
+  // counselling textbooks): the mother's 2/3 times 1/4 for the brothers
+  // against 1/3, so 1/3 for her and 1/6 for the sister.
+  cases.push_back({"the isolated boy with two unaffected brothers",
+                   "F dad 0 0 1 1\nF mum 0 0 2 1\nF boy dad mum 1 2\nF sis dad mum 2 1\n"
+                   "F b1 dad mum 1 1\nF b2 dad mum 1 1\n",
+                   with(lethal, {"--person", "mum", "--person", "sis"}),
+                   2,
+                   {{"mum", std::nullopt, 1.0 / 3.0, nullptr, "1 sur 3 (33 %)", 1e-5},
+                    {"sis", std::nullopt, 1.0 / 6.0, nullptr, "1 sur 6 (17 %)", 1e-5}}});
+  // Without new mutations the model makes the mother a certain carrier:
+  // what the two cases above correct.
+  cases.push_back({"the isolated boy without new mutations",
+                   "F dad 0 0 1 1\nF mum 0 0 2 1\nF boy dad mum 1 2\n",
+                   {"--mode", "xlr", "--person", "mum"},
+                   2,
+                   {{"mum", std::nullopt, 1.0, nullptr, "certain (100 %)"}}});
   return cases;
 }
 
@@ -258,17 +333,28 @@ TEST_F(CounsellingTest, TextbookAnswersThroughTheCompanionsJson) {
       ASSERT_NE(answer, nullptr) << json.dump();
       if (e.affected) {
         ASSERT_TRUE((*answer)["affectedRisk"].is_number());
-        EXPECT_NEAR((*answer)["affectedRisk"].get<double>(), *e.affected, 1e-12);
+        EXPECT_NEAR((*answer)["affectedRisk"].get<double>(), *e.affected, e.tolerance);
         EXPECT_EQ((*answer)["affectedText"], RiskText((*answer)["affectedRisk"].get<double>()));
       } else {
         EXPECT_TRUE((*answer)["affectedRisk"].is_null());
       }
-      EXPECT_NEAR((*answer)["carrierProbability"].get<double>(), e.carrier, 1e-12);
+      EXPECT_NEAR((*answer)["carrierProbability"].get<double>(), e.carrier, e.tolerance);
       if (e.affectedText != nullptr) {
         EXPECT_EQ((*answer)["affectedText"], e.affectedText);
       }
       if (e.carrierText != nullptr) {
         EXPECT_EQ((*answer)["carrierText"], e.carrierText);
+      }
+      if (e.later) {
+        ASSERT_TRUE((*answer)["laterAffectedRisk"].is_number()) << answer->dump();
+        EXPECT_NEAR((*answer)["laterAffectedRisk"].get<double>(), *e.later, e.tolerance);
+        EXPECT_EQ((*answer)["laterAffectedText"], RiskText(*e.later));
+      } else {
+        EXPECT_TRUE((*answer)["laterAffectedRisk"].is_null()) << answer->dump();
+        EXPECT_TRUE((*answer)["laterAffectedText"].is_null()) << answer->dump();
+      }
+      if (e.laterText != nullptr) {
+        EXPECT_EQ((*answer)["laterAffectedText"], e.laterText);
       }
     }
   }
@@ -363,11 +449,29 @@ TEST_F(CounsellingTest, RefusedQuestions) {
       R"({"format": "sylvane-family", "version": 1, "family": "J", "persons": [)"
       R"({"id": "m", "sex": "male", "genotype": 2}]})",
       "famille.json");
+  // A model the calculation refuses (a frequency that would underflow), as
+  // a file may carry it: refused as such, never answered "no mode".
+  const std::string tiny = WriteFamily(
+      R"({"format": "sylvane-family", "version": 1, "family": "T", "model": {"alleleFrequency": 5e-324}, )"
+      R"("persons": [{"id": "m", "sex": "male"}]})",
+      "petite.json");
   const struct {
     std::vector<std::string> args;
     int code;
     std::string message;
   } cases[] = {
+      {{"risk", tiny}, 1, tiny + " : famille « T » : La fréquence de l'allèle doit être au moins 1e-150"},
+      {{"risk", tiny, "--mode", "ar"}, 1, tiny + " : famille « T » : La fréquence de l'allèle doit être au moins"},
+      {{"risk", sib, "--fitness", "0"}, 1,
+       sib + " : famille « F » : La valeur sélective des atteints ne vaut qu'avec un taux de mutation"},
+      {{"risk", sib, "--lifetime-penetrance", "ar=0,0,0.5"}, 1,
+       sib + " : famille « F » : la pénétrance à vie de la classe 1 pour le mode autosomal récessif doit être, "
+             "pour chaque génotype, au moins la pénétrance (à l'âge)"},
+      {{"risk", sib, "--lifetime-penetrance", "ad:3=0,1,1"}, 1,
+       sib + " : famille « F » : la pénétrance à vie de la classe 3 pour le mode autosomal dominant n'a pas de "
+             "pénétrance"},
+      {{"risk", sib, "--lifetime-penetrance", "ad=0,1,1", "--lifetime-penetrance", "ad=0,0.9,1"}, 2,
+       "--lifetime-penetrance « ad=0,0.9,1 » : contredit --lifetime-penetrance « ad=0,1,1 »"},
       {{"risk", sib, "--mode", "ad"}, 1, sib + " : famille « F » : le mode autosomal dominant n'est pas possible"},
       {{"risk", sib, "--genotype", "P1=0", "--mode", "ar"}, 1,
        sib + " : famille « F » : le mode autosomal récessif n'est pas possible"},
@@ -382,12 +486,60 @@ TEST_F(CounsellingTest, RefusedQuestions) {
     const testing::CliResult run = testing::RunCliWith(c.args);
     EXPECT_EQ(run.code, c.code) << c.message << "\n" << run.err;
     EXPECT_NE(run.err.find("sylvane-cli : " + c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("aucun mode"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
   // The file's own evidence is sound under the autosomal modes.
   const Json answers = Answers(testing::RunCliWith({"risk", json, "--mode", "ar", "--format", "json"}));
   ASSERT_TRUE(answers.contains("answers"));
   EXPECT_EQ(answers["answers"][0]["affectedText"], "certain (100 %)");
+}
+
+// The same question written as counsellors write its numbers: the
+// frequency of carriers for the allele's, a decimal comma or a fraction,
+// the test's result in French; a penetrance given twice alike is no
+// contradiction.
+TEST_F(CounsellingTest, NumbersAndWordsAsCounsellorsWriteThem) {
+  const std::string file = WriteFamily(kRecessiveSib);
+  const std::vector<std::string> base{"risk", file, "--mode", "ar", "--child-of", "S,W", "--format", "json"};
+  const auto run = [&](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), more);
+    return Answers(testing::RunCliWith(args));
+  };
+  const Json reference =
+      run({"--allele-frequency", FullPrecision(kCarrierOneIn25), "--test", "W=negative:0.9"});
+  ASSERT_TRUE(reference.contains("answers"));
+  const double risk = reference["answers"][0]["affectedRisk"].get<double>();
+  for (const std::vector<std::string>& variant : std::vector<std::vector<std::string>>{
+           {"--carrier-frequency", "1/25", "--test", "W=négatif:0,9"},
+           {"--carrier-frequency", "0,04", "--test", "W=negatif:9/10"},
+           {"--carrier-frequency", "0.04", "--test", "W=negative:0.9", "--penetrance", "ar=0,0,1", "--penetrance",
+            "ar=0,0,1"}}) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), variant.begin(), variant.end());
+    const Json json = Answers(testing::RunCliWith(args));
+    ASSERT_TRUE(json.contains("answers")) << variant[1];
+    EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(), risk, 1e-15) << variant[1];
+  }
+  const Json positive = run({"--test", "W=positif"});
+  ASSERT_TRUE(positive.contains("answers"));
+  EXPECT_GT(positive["answers"][0]["affectedRisk"].get<double>(), 0.1);
+}
+
+TEST_F(CounsellingTest, TheRiskStillToComeInWords) {
+  const std::string file = WriteFamily("F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n");
+  const testing::CliResult run = testing::RunCliWith({"risk", file, "--mode", "ad", "--penetrance", "ad:2=0,0.6,0.6",
+                                                      "--lifetime-penetrance", "ad:2=0,1,1", "--person", "son",
+                                                      "--person", "mother"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("« son » : non atteint (observé) ; risque de le devenir : 2 sur 7 (29 %) ; risque de "
+                         "porter l'allèle : 2 sur 7 (29 %)\n"),
+            std::string::npos)
+      << run.out;
+  // The mother's class has no lifetime penetrance: nothing still to come.
+  EXPECT_NE(run.out.find("« mother » : non atteint (observé) ; risque de porter"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("classe 2 : 0 / 0,6 / 0,6 (à vie 0 / 1 / 1)"), std::string::npos) << run.out;
 }
 
 TEST_F(CounsellingTest, ExactTakesTheEvidenceAndGivesTheRiskOfTheUnobserved) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "e2e/screen_checks.h"
 #include "e2e/session.h"
 #include "support/console_dump.h"
 #include "support/golden.h"
@@ -90,6 +92,23 @@ TEST(StartUpSession, ClosingTheWindowAsksTheQuitQuestion) {
   EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
 }
 
+// A termination signal has nobody to answer the question: the program ends
+// at once, as after "Confirmation", in the main menu and in the editor
+// alike, without beeping the question.
+TEST(StartUpSession, ATerminationSignalEndsTheProgramAsAConfirmedQuit) {
+  for (const char* before : {"", "\r"}) {  // the main menu; "Accède à l arbre"
+    SCOPED_TRACE(*before == '\0' ? "main menu" : "editor");
+    Session s;
+    s.host.QueueBytes(before);
+    s.host.QueueTermination();
+    s.Run();
+    ASSERT_FALSE(s.waitingForInput);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
+    EXPECT_TRUE(s.host.Tones().empty());
+  }
+}
+
 // Escape leaves the editor and the tools menu alike, back to the main
 // menu, where Escape is "Sortie".
 TEST(StartUpSession, EscapeLeavesTheEditorAndTheToolsMenu) {
@@ -157,6 +176,44 @@ TEST(StartUpSession, SaysSoWhenTheSettingsCannotBeWritten) {
   answered.Run();
   ASSERT_TRUE(answered.waitingForInput);
   ExpectMatchesGolden(answered.host.Screenshot(), "app_main_menu");
+}
+
+// A hand-made or damaged settings file: each value out of its range gives
+// way to its default, the others are taken, the user is told once before
+// the main menu, and the file is left as it is.
+TEST(StartUpSession, SettingsOutOfTheirRangeGiveAWarningAndTheDefaults) {
+  struct Case {
+    const char* what;
+    Settings inFile;
+    std::int32_t treeCount;
+    double maxError;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"minus 5 trees", {-5, 0.5, "Off"}, 100000, 0.5, true},
+      {"no tree", {0, 0.5, "Off"}, 100000, 0.5, true},
+      {"the lowest count", {INT32_MIN, 0.5, "Off"}, 100000, 0.5, true},
+      {"a negative error", {2500, -0.25, "Off"}, 2500, 0.01, true},
+      {"an error above 100", {2500, 150.0, "Off"}, 2500, 0.01, true},
+      {"a huge error", {2500, 1e30, "Off"}, 2500, 0.01, true},
+      {"both", {-1, -1.0, "Off"}, 100000, 0.01, true},
+      {"one tree and no error: the edges are in range", {1, 0.0, "Off"}, 1, 0.0, false},
+      {"an error of 100", {2500, 100.0, "Off"}, 2500, 100.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.WriteSettings(c.inFile);
+    const std::vector<std::uint8_t> before = FileBytes(s.SettingsPath());
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    EXPECT_EQ(ScreenShowsMessage(s.host, SettingsOutOfRangeText()), c.warned);
+    EXPECT_EQ(s.program.settings.treeCount, c.treeCount);
+    EXPECT_EQ(s.program.settings.maxError, c.maxError);
+    EXPECT_EQ(s.program.toolkit.soundSwitch, "Off");
+    EXPECT_EQ(FileBytes(s.SettingsPath()), before);
+  }
+  EXPECT_LE(SettingsOutOfRangeText().size(), 50u);
 }
 
 TEST(StartUpSession, EndsWithCodeOneWhenGraphicsCannotStart) {

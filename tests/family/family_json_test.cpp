@@ -101,6 +101,31 @@ TEST(FamilyJson, RoundTripIsExact) {
   }
 }
 
+TEST(FamilyJson, NewMutationsAreWrittenInVersionTwoAndReadBack) {
+  Family family;
+  family.name = "X";
+  family.persons.resize(1);
+  family.persons[0].id = "a";
+  family.persons[0].sex = Sex::Male;
+  Model model;
+  const std::string plain = FamilyJsonText(family, model);
+  EXPECT_NE(plain.find("\"version\": 1"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("mutationRate"), std::string::npos) << plain;
+  model.mutationRate = 2.5e-6;
+  model.fitness = 0.0;
+  model.penetrance[2][2] = {{0.0, 0.1, 0.5}, {0.0, 0.5}};
+  model.lifetime[2][2] = {{0.0, 0.2, 1.0}, {0.0, 0.9}};
+  const std::string text = FamilyJsonText(family, model);
+  EXPECT_NE(text.find("\"version\": 2"), std::string::npos) << text;
+  const FamilyFileRead back = ReadFamilyJson(text);
+  ASSERT_TRUE(back.ok()) << back.error;
+  ASSERT_TRUE(back.families[0].model);
+  EXPECT_EQ(back.families[0].model->mutationRate, 2.5e-6);
+  EXPECT_EQ(back.families[0].model->fitness, 0.0);
+  EXPECT_EQ(back.families[0].model->lifetime, model.lifetime);
+  EXPECT_EQ(FamilyJsonText(back.families[0].family, *back.families[0].model), text);
+}
+
 TEST(FamilyJson, HandWrittenFormTakesDefaults) {
   const FamilyFileRead read = ReadFamilyJson(R"({"format": "sylvane-family", "version": 1,
     "persons": [{"id": "pa", "sex": "male"}, {"id": "ma", "sex": "female"},
@@ -128,7 +153,14 @@ TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
       {"{\"format\": \"sylvane-family\",\n \"version\": 1,\n \"persons\": [}", "ligne 3 : JSON mal formé"},
       {"[1]", "un objet JSON est attendu"},
       {"{\"format\": \"other\", \"version\": 1, \"persons\": []}", "ce n'est pas une famille de Sylvane"},
-      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": []}", "version du format inconnue"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": []}", "version du format inconnue"},
+      // New mutations are of version 2: a version 1 file is read as before.
+      {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"model\": {\"mutationRate\": 0.001}}",
+       "clé inconnue dans « model » : « mutationRate »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [], \"model\": {\"mutationRate\": 1}}",
+       "« mutationRate » doit être un nombre de 0 à 1 (exclu)"},
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [], \"model\": {\"fitness\": -0.5}}",
+       "« fitness » doit être"},
       {"{\"format\": \"sylvane-family\", \"version\": 1}", "« persons » manque"},
       {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"x\": 1}", "clé inconnue « x »"},
       {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"model\": {\"alleleFrequency\": 1}}",

@@ -69,7 +69,7 @@ class RandomSession {
 
   EditResult Operation(std::string& what) {
     FamilyEditor& e = editor_;
-    switch (Below(17)) {
+    switch (Below(18)) {
       case 0: what = "sex"; return e.SetSex(AnyPerson(), AnySex());
       case 1: what = "phenotype"; return e.SetPhenotype(AnyPerson(), static_cast<family::Phenotype>(Below(3)));
       case 2: what = "class"; return e.SetLiabilityClass(AnyPerson(), Below(5));
@@ -91,6 +91,7 @@ class RandomSession {
       }
       case 14: what = "sibling"; return e.AddSibling(AnyPerson(), AnySex());
       case 15: what = "future child"; return e.AddFutureChild(AnyPerson(), AnyPerson(), AnySex());
+      case 16: what = "mode"; return e.SetMode(Below(7) - 1);
       default: {
         what = "delete";
         const Index person = AnyPerson();
@@ -157,7 +158,8 @@ class RandomSession {
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_EQ(read.families.size(), 1u);
     ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
-    const FamilyDocument reopened{read.families[0].family, *read.families[0].model};
+    // The file form holds no mode: the screen keeps it.
+    const EditedFamily reopened{read.families[0].family, *read.families[0].model, editor_.document().mode};
     ASSERT_EQ(DocumentDifference(editor_.document(), reopened, Lines::Ignored), "");
   }
 
@@ -167,7 +169,7 @@ class RandomSession {
  private:
   std::mt19937_64 random_;
   FamilyEditor editor_;
-  std::vector<FamilyDocument> states_;  // states_[k]: the document after k steps
+  std::vector<EditedFamily> states_;  // states_[k]: the document after k steps
   std::size_t position_ = 0;
   std::optional<std::size_t> saved_ = 0;
   int done_ = 0;
@@ -199,7 +201,7 @@ TEST(FamilyEditorPropertyTest, RandomSessionsOnLoopedFamilies) {
     family::FamilyFileRead read = family::ReadFamilyJson(family::FamilyJsonText(generated, family::test::RandomModel(seed)));
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
-    FamilyDocument document{std::move(read.families[0].family), *read.families[0].model};
+    EditedFamily document{std::move(read.families[0].family), *read.families[0].model, kSuggestedMode};
     RandomSession session(seed * 7919, FamilyEditor(std::move(document)));
     session.Run(60);
     done += session.done();

@@ -30,8 +30,8 @@ using family::test::Person;
 using test::DocumentDifference;
 using test::Lines;
 
-FamilyDocument Document(Family family) {
-  FamilyDocument document;
+EditedFamily Document(Family family) {
+  EditedFamily document;
   document.family = std::move(family);
   return document;
 }
@@ -99,6 +99,8 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
       {"allele frequency 1", [&](FamilyEditor& e) { return e.SetModel(badFrequency); }, "fréquence de l'allèle"},
       {"model without class 1", [&](FamilyEditor& e) { return e.SetModel(noClassOne); }, "classe de risque 1"},
       {"penetrance above 1", [&](FamilyEditor& e) { return e.SetModel(badPenetrance); }, "probabilité"},
+      {"mode 5", [](FamilyEditor& e) { return e.SetMode(5); }, "mode inconnu"},
+      {"mode -1", [](FamilyEditor& e) { return e.SetMode(-1); }, "mode inconnu"},
       {"parents twice", [](FamilyEditor& e) { return e.AddParents(2); }, "« II1 » a déjà ses parents"},
       {"own partner", [](FamilyEditor& e) { return e.AddPartner(2, 2); }, "son propre conjoint"},
       {"couple by a link", [](FamilyEditor& e) { return e.AddPartner(2, 3); }, "forment déjà un couple"},
@@ -123,7 +125,7 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
     ASSERT_TRUE(editor.SetPhenotype(0, Phenotype::Affected).ok());
     ASSERT_TRUE(editor.SetProband(2, true).ok());
     ASSERT_TRUE(editor.Undo());
-    const FamilyDocument before = editor.document();
+    const EditedFamily before = editor.document();
     const EditResult result = refusal.operation(editor);
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.refusal.find(refusal.reason), std::string::npos) << result.refusal;
@@ -145,7 +147,7 @@ void ExpectSound(const FamilyEditor& editor) {
   const family::FamilyFileRead read = family::ReadFamilyJson(family::FamilyJsonText(editor.family(), editor.model()));
   ASSERT_TRUE(read.ok()) << read.error;
   ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
-  FamilyDocument reopened{read.families[0].family, *read.families[0].model};
+  EditedFamily reopened{read.families[0].family, *read.families[0].model, editor.document().mode};
   EXPECT_EQ(DocumentDifference(editor.document(), reopened, Lines::Ignored), "");
 }
 
@@ -197,13 +199,21 @@ TEST(FamilyEditorTest, AddsPersonsWithLinksAndFreshIdentifiers) {
 
   // An identifier set by hand that is a number: the next new one follows it.
   ASSERT_TRUE(editor.SetIdentifier(7, "41").ok());
-  const EditResult future = editor.AddFutureChild(2, 1, Sex::Unknown);  // either order
-  ASSERT_TRUE(future.ok()) << future.refusal;
-  const FamilyPerson& unborn = editor.family().persons[static_cast<std::size_t>(future.added[0])];
-  EXPECT_EQ(unborn.id, "42");
-  EXPECT_TRUE(unborn.hypothetical);
-  EXPECT_EQ(unborn.father, 1);
-  EXPECT_EQ(unborn.mother, 2);
+  const EditResult brother = editor.AddSibling(7, Sex::Male);
+  ASSERT_TRUE(brother.ok());
+  EXPECT_EQ(editor.family().persons.back().id, "42");
+
+  // A future child is named after its parents, as the companion names one,
+  // and by a number when that name is taken.
+  for (const char* id : {"2+3", "43"}) {
+    const EditResult future = editor.AddFutureChild(2, 1, Sex::Unknown);  // either order
+    ASSERT_TRUE(future.ok()) << future.refusal;
+    const FamilyPerson& unborn = editor.family().persons[static_cast<std::size_t>(future.added[0])];
+    EXPECT_EQ(unborn.id, id);
+    EXPECT_TRUE(unborn.hypothetical);
+    EXPECT_EQ(unborn.father, 1);
+    EXPECT_EQ(unborn.mother, 2);
+  }
   ExpectSound(editor);
 }
 
@@ -223,6 +233,7 @@ TEST(FamilyEditorTest, SetsEveryFieldOfAPerson) {
   model.alleleFrequency = 0.02;
   model.penetrance[0][3] = family::Penetrance{{0.0, 0.1, 0.9}, {}};
   ASSERT_TRUE(editor.SetModel(model).ok());
+  ASSERT_TRUE(editor.SetMode(1).ok());
   const FamilyPerson& p = editor.family().persons[2];
   EXPECT_EQ(editor.family().persons[4].sex, Sex::Female);
   EXPECT_EQ(p.phenotype, Phenotype::Affected);
@@ -234,7 +245,8 @@ TEST(FamilyEditorTest, SetsEveryFieldOfAPerson) {
   EXPECT_EQ(editor.family().persons[3].knownGenotype, 1);
   EXPECT_EQ(editor.family().name, "Dupont-Durand");
   EXPECT_EQ(editor.model().alleleFrequency, 0.02);
-  EXPECT_EQ(editor.StepsDone(), 11u);
+  EXPECT_EQ(editor.document().mode, 1);
+  EXPECT_EQ(editor.StepsDone(), 12u);
   ASSERT_TRUE(editor.SetKnownGenotype(3, std::nullopt).ok());
   ASSERT_TRUE(editor.SetTests(2, {}).ok());
   EXPECT_FALSE(editor.family().persons[3].knownGenotype);
@@ -249,6 +261,7 @@ TEST(FamilyEditorTest, ChangingNothingIsNoStep) {
   EXPECT_TRUE(editor.SetIdentifier(2, "II1").ok());
   EXPECT_TRUE(editor.SetModel(family::Model()).ok());
   EXPECT_TRUE(editor.SetName("Dupont").ok());
+  EXPECT_TRUE(editor.SetMode(kSuggestedMode).ok());
   EXPECT_EQ(editor.StepsDone(), 0u);
   EXPECT_FALSE(editor.Changed());
 }
@@ -459,12 +472,14 @@ TEST(FamilyEditorTest, AFounderCouplesOnlyChildLeavesThemACouple) {
 
 TEST(FamilyEditorTest, UndoAndRedoStepThroughEveryChange) {
   FamilyEditor editor(Document(Nuclear()));
-  std::vector<FamilyDocument> states{editor.document()};
+  std::vector<EditedFamily> states{editor.document()};
   ASSERT_TRUE(editor.AddParents(3).ok());
   states.push_back(editor.document());
   family::Model model;
   model.alleleFrequency = 0.2;
   ASSERT_TRUE(editor.SetModel(model).ok());
+  states.push_back(editor.document());
+  ASSERT_TRUE(editor.SetMode(2).ok());
   states.push_back(editor.document());
   ASSERT_TRUE(editor.AddTest(3, TestResult{true, 0.9, 0.9}).ok());
   states.push_back(editor.document());

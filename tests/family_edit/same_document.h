@@ -22,10 +22,11 @@ inline bool SamePerson(const family::FamilyPerson& a, const family::FamilyPerson
 }
 
 // Empty when the same; otherwise what differs first.
-inline std::string DocumentDifference(const FamilyDocument& a, const FamilyDocument& b, Lines lines) {
+inline std::string DocumentDifference(const EditedFamily& a, const EditedFamily& b, Lines lines) {
   if (a.family.name != b.family.name) return "name";
   if (a.model.alleleFrequency != b.model.alleleFrequency) return "allele frequency";
   if (a.model.penetrance != b.model.penetrance) return "penetrance";
+  if (a.mode != b.mode) return "mode";
   if (a.family.size() != b.family.size()) {
     return "size " + std::to_string(a.family.size()) + " against " + std::to_string(b.family.size());
   }

@@ -163,9 +163,9 @@ TEST(FamilyView, ASmallFamilyStandsInTheMiddleAndDoesNotScroll) {
   EXPECT_NEAR((left + right) / 2, (kArea.left + 48 + kArea.right - 16) / 2.0, kFamilyRoom);
 }
 
-TEST(RomanNumeral, Rows) {
+TEST(RowNumeral, RomanNumeralsOfTheRows) {
   const std::pair<int, const char*> cases[] = {{1, "I"}, {4, "IV"}, {9, "IX"}, {14, "XIV"}, {40, "XL"}, {1999, "MCMXCIX"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(RomanNumeral(n), text);
+  for (const auto& [n, text] : cases) EXPECT_EQ(RowNumeral(n), text);
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ const Breakage kBreakages[] = {
     {"flag bytes other than 0 and 1",
      [](ArchiveRecord& r) { r[testing::PersonOffset(2, 1) + 6] = 0x80; }, true},
     {"a carrier risk out of range",
-     [](ArchiveRecord& r) { PutPerson(r, 1, 2, 0, 0, 3000, 1, 1, 1, 0); }, true},
+     [](ArchiveRecord& r) { PutPerson(r, 1, 2, 0, 0, 3000, 1, 1, 1, 0); }, false},
 };
 
 TEST_F(ArchiveDamageTest, BrokenGridsAreRefusedAndStaleSlotsLoad) {

@@ -1,5 +1,7 @@
 #include "storage/settings_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -169,6 +171,19 @@ TEST_F(SettingsFileTest, UnusablePlacesGiveDefaultsWithoutWriting) {
   EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsNotSaved);
   EXPECT_EQ(settings.soundSwitch, "On");
   EXPECT_TRUE(std::filesystem::is_directory(File()));
+}
+
+// A pipe named sylvane.cfg that no program writes to: reading it plainly
+// would wait for ever, so the start of the window would hang. It is not
+// read, and the defaults take its place as for any file that cannot be read.
+TEST_F(SettingsFileTest, APipeIsNotReadAndTheDefaultsReplaceIt) {
+  ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+  Settings settings{7, 0.5, "Off"};
+  EXPECT_FALSE(ReadSettingsFile(dir_.path(), settings));
+  EXPECT_EQ(settings.treeCount, 7);
+  EXPECT_EQ(LoadSettings(dir_.path(), settings), SettingsLoad::DefaultsSaved);
+  EXPECT_EQ(settings.treeCount, 100000);
+  EXPECT_TRUE(std::filesystem::is_regular_file(File()));
 }
 
 TEST_F(SettingsFileTest, AnyBytesLoadWithoutFault) {

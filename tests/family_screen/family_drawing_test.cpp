@@ -1,0 +1,122 @@
+// The family screen's drawing: its symbols are the grid editor's at the
+// readable size, lines stay inside the tree area, and a family of which
+// only part shows is drawn only where it shows.
+
+#include <gtest/gtest.h>
+
+#include "editor/person_symbols.h"
+#include "family_screen/family_drawing.h"
+#include "platform/headless_host.h"
+#include "toolkit/screen_frame.h"
+
+namespace sylvane {
+namespace {
+
+Image Around(const Canvas& canvas, int x, int y) { return canvas.Capture(x - 12, y - 12, x + 12, y + 12); }
+
+// The symbols the grid editor stamps for a man and a woman, normal,
+// affected, unknown and carrier, drawn again by the family screen at the
+// same place over the same background: pixel for pixel the same.
+TEST(FamilyDrawing, TheSymbolsAreTheGridEditorsAtTheReadableSize) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  EnterGraphicsMode(tk);
+  ApplyColours(tk);
+  Canvas& canvas = host.canvas();
+  PersonSymbols symbols = CreateSymbolSprites(canvas);
+  struct Case {
+    int sprite;
+    FamilySymbol symbol;
+  } cases[] = {
+      {1, {SymbolShape::Square, SymbolFill::Normal, false}},  {2, {SymbolShape::Disc, SymbolFill::Normal, false}},
+      {3, {SymbolShape::Square, SymbolFill::Affected, false}}, {4, {SymbolShape::Disc, SymbolFill::Affected, false}},
+      {5, {SymbolShape::Square, SymbolFill::Normal, true}},   {6, {SymbolShape::Disc, SymbolFill::Normal, true}},
+      {9, {SymbolShape::Square, SymbolFill::Unknown, false}},  {10, {SymbolShape::Disc, SymbolFill::Unknown, false}},
+      {7, {SymbolShape::Diamond, SymbolFill::Normal, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    canvas.SetColour(tk.foregroundColour);
+    symbols.Stamp(canvas, c.sprite, ScreenPoint{200, 200});
+    const Image stamped = Around(canvas, 200, 200);
+    canvas.SetColour(tk.foregroundColour);
+    DrawFamilySymbol(canvas, c.symbol, 300, 200, kReadableRadius);
+    const Image drawn = Around(canvas, 300, 200);
+    // The grid's embryo is light cyan whatever its phenotype; the family
+    // screen's diamond of a normal person is white.
+    if (c.symbol.shape == SymbolShape::Diamond) {
+      int differing = 0;
+      for (std::size_t k = 0; k < drawn.pixels.size(); ++k) {
+        differing += drawn.pixels[k] != stamped.pixels[k] ? 1 : 0;
+        EXPECT_TRUE(drawn.pixels[k] == stamped.pixels[k] ||
+                    (drawn.pixels[k] == White && stamped.pixels[k] == LightCyan));
+      }
+      EXPECT_GT(differing, 100);
+    } else {
+      EXPECT_TRUE(drawn == stamped);
+    }
+  }
+}
+
+TEST(FamilyDrawing, LinesAreCutToTheArea) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  EnterGraphicsMode(tk);
+  Canvas& canvas = host.canvas();
+  const TreeArea area{100, 100, 200, 200};
+  canvas.SetColour(White);
+  AreaLine(canvas, area, 0, 150, 400, 150);    // across
+  AreaLine(canvas, area, 150, -50, 150, 900);  // down
+  AreaLine(canvas, area, 0, 0, 50, 50);        // outside
+  AreaLine(canvas, area, 0, 0, 300, 300);      // the diagonal
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const bool inside = x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
+      if (!inside) {
+        ASSERT_EQ(canvas.GetPixel(x, y), 0) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(canvas.GetPixel(100, 150), White);
+  EXPECT_EQ(canvas.GetPixel(200, 150), White);
+  EXPECT_EQ(canvas.GetPixel(150, 100), White);
+  EXPECT_EQ(canvas.GetPixel(150, 150), White);
+  EXPECT_EQ(canvas.GetPixel(120, 120), White);
+}
+
+// The carrier dot: a normal person almost certainly carrying one copy,
+// under a mode where one copy does not make one affected.
+TEST(FamilyDrawing, TheCarrierDot) {
+  family::FamilyPerson woman;
+  woman.sex = family::Sex::Female;
+  woman.phenotype = family::Phenotype::Normal;
+  family::FamilyPerson man = woman;
+  man.sex = family::Sex::Male;
+  family::FamilyModeResult result;
+  result.possible = true;
+  result.probabilities = {{0.0, 0.995, 0.005}, {0.02, 0.98, 0.0}};
+  struct Case {
+    int mode;
+    const family::FamilyPerson* person;
+    int index;
+    bool dot;
+  } cases[] = {
+      {0, &woman, 0, true}, {0, &woman, 1, false}, {2, &woman, 0, true},
+      {2, &man, 0, false},  {1, &woman, 0, false}, {3, &woman, 0, false},
+  };
+  for (const Case& c : cases) {
+    result.mode = c.mode;
+    EXPECT_EQ(SymbolOf(*c.person, c.index, &result).carrierDot, c.dot) << c.mode << " " << c.index;
+  }
+  EXPECT_FALSE(SymbolOf(woman, 0, nullptr).carrierDot);
+  family::FamilyPerson affected = woman;
+  affected.phenotype = family::Phenotype::Affected;
+  result.mode = 0;
+  EXPECT_FALSE(SymbolOf(affected, 0, &result).carrierDot);
+  EXPECT_EQ(SymbolOf(affected, 0, &result).fill, SymbolFill::Affected);
+}
+
+}  // namespace
+}  // namespace sylvane
