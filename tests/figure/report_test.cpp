@@ -63,8 +63,18 @@ TEST(FrenchText, NumbersNamesAndNumerals) {
       {0.0312, "0,0312"}, {1.0, "1,0000"}, {0.0, "0"}, {0.99995, "1,0000"}, {0.0001, "0,0001"},
       {1.9709e-10, "1,97\u00a0×\u00a010⁻¹⁰"}, {3e-5, "3,00\u00a0×\u00a010⁻⁵"},
       {1e-300, "1,00\u00a0×\u00a010⁻³⁰⁰"},
+      // The form chosen after rounding: what rounds to 0,0001 is written so,
+      // never as "1,00 × 10⁻⁴"; what rounds to zero gets its power of ten.
+      {0.00009996, "0,0001"}, {0.00009951, "0,0001"}, {0.0000499, "4,99\u00a0×\u00a010⁻⁵"},
   };
   for (const auto& [p, text] : probabilities) EXPECT_EQ(FrenchProbability(p), text) << p;
+  // A figure's numbers in one style: four decimals with a point, a value
+  // they would show as zero with its power of ten, never "9.0606e-05".
+  const std::pair<double, std::string> figureNumbers[] = {
+      {0.0312, "0.0312"}, {0.0, "0.0000"}, {0.00009996, "0.0001"}, {9.0606e-05, "0.0001"},
+      {4.2e-5, "4.20\u00a0×\u00a010⁻⁵"}, {1.0, "1.0000"},
+  };
+  for (const auto& [p, text] : figureNumbers) EXPECT_EQ(FigureProbability(p), text) << p;
   EXPECT_EQ(FrenchWhole(100000), "100\u00a0000");
   EXPECT_EQ(FrenchWhole(999), "999");
   EXPECT_EQ(FrenchWhole(1234567), "1\u00a0234\u00a0567");
