@@ -152,7 +152,9 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
   c.answer = input.answer;
   const auto row = [&](std::size_t p, const std::string& label) {
     const family::FamilyPerson& person = f.persons[p];
-    ReportPersonRow line{(label.empty() ? "" : label + " ") + ShortIdentifier(person.id, 12) +
+    // The whole identifier, wrapped in its column, so that two persons
+    // never read alike (one of thousands of characters cut at 200).
+    ReportPersonRow line{(label.empty() ? "" : label + " ") + ShortIdentifier(person.id, 200) +
                              (person.hypothetical ? " (à venir)" : ""),
                          SexWord(person.sex), PhenotypeWord(person.phenotype), {}};
     for (int k = 0; k < 3; ++k) {

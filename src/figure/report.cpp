@@ -31,6 +31,31 @@ constexpr double kLargestFigureScale = 1.6;
 
 const std::string kC = kColon;
 
+// An answer's line with its numbers bound to their labels: no line break
+// after a colon, nor inside "1 sur 1 445 (0,069 %)" or "moins de 1 sur
+// 1 000 000" (the blanks there made non-breaking).
+std::string KeptTogether(const std::string& line) {
+  std::string out;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ') {
+      out += line[i];
+      continue;
+    }
+    const char before = i > 0 ? line[i - 1] : '\0';
+    const char after = i + 1 < line.size() ? line[i + 1] : '\0';
+    auto endsWith = [&](const char* word) {
+      const std::size_t n = std::char_traits<char>::length(word);
+      return i >= n && line.compare(i - n, n, word) == 0 && (i == n || line[i - n - 1] == ' ');
+    };
+    const bool bound = before == ':' || (digit(before) && (line.compare(i + 1, 4, "sur ") == 0 || after == '(' ||
+                                                           digit(after) || after == '%')) ||
+                       ((endsWith("sur") || endsWith("de")) && digit(after)) || endsWith("moins") || endsWith("plus");
+    out += bound ? kNbsp : " ";
+  }
+  return out;
+}
+
 class ReportBuilder {
  public:
   explicit ReportBuilder(const ReportContent& content) : c_(content) {}
@@ -81,16 +106,58 @@ class ReportBuilder {
 
   void Heading(const std::string& text) { Text(text, kMargin, 11, true); }
 
+  // A cell's text in lines no wider than `width`: broken after a blank, or
+  // inside a word too long for a line (never inside a character).
+  static std::vector<std::string> Wrapped(const std::string& text, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t lastBlank = std::string::npos;
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t next = i + 1;
+      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      const std::string character = text.substr(i, next - i);
+      // Running text's estimate, as for paragraphs: the renderer narrows a
+      // line it let run a little long.
+      if (!line.empty() && EstimatedTextWidth(line + character, kBody) * 0.56 / 0.62 > width) {
+        if (lastBlank != std::string::npos && lastBlank > 0) {
+          lines.push_back(line.substr(0, lastBlank));
+          line = line.substr(lastBlank + 1);
+        } else {
+          lines.push_back(line);
+          line.clear();
+        }
+        lastBlank = std::string::npos;
+      }
+      if (character == " ") lastBlank = line.size();
+      line += character;
+      i = next;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+  }
+
   // One row of a table: cells at the columns' left edges, each kept inside
-  // its column.
-  void Row(const std::vector<std::string>& cells, const std::vector<double>& columns, bool bold) {
-    Room(kRow + 2);
+  // its column; with `wrapFirst` the first cell wrapped over as many lines
+  // as it takes rather than narrowed.
+  void Row(const std::vector<std::string>& cells, const std::vector<double>& columns, bool bold, bool wrapFirst = false) {
+    std::vector<std::string> first;
+    if (wrapFirst && !cells.empty() && columns.size() > 1) first = Wrapped(cells[0], columns[1] - columns[0] - 4);
+    const double extra = first.size() > 1 ? static_cast<double>(first.size() - 1) * kRow : 0;
+    Room(kRow + 2 + extra);
     y_ += kRow;
     for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
       const double left = kMargin + columns[i];
       const double right = i + 1 < columns.size() ? kMargin + columns[i + 1] : PageWidth() - kMargin;
+      if (i == 0 && first.size() > 1) {
+        for (std::size_t k = 0; k < first.size(); ++k) {
+          Page().texts.push_back(TextItem{first[k], left, y_ - 2 + static_cast<double>(k) * kRow, kBody, TextAlign::Left,
+                                          bold, right - left - 4, 0, 0});
+        }
+        continue;
+      }
       Page().texts.push_back(TextItem{cells[i], left, y_ - 2, kBody, TextAlign::Left, bold, right - left - 4, 0, 0});
     }
+    y_ += extra;
     if (bold) {
       Page().lines.push_back(LineItem{LineRole::Other, kMargin, y_ + 1, PageWidth() - kMargin, y_ + 1, 0, 0});
       y_ += 2;  // clear of the first row's capitals
@@ -99,15 +166,17 @@ class ReportBuilder {
 
   // A table whose rows carry over to the next page under their heading.
   void Table(const std::vector<std::string>& headings, const std::vector<double>& columns,
-             const std::vector<std::vector<std::string>>& rows) {
+             const std::vector<std::vector<std::string>>& rows, bool wrapFirst = false) {
     Room(2 * kRow + 4);
     Row(headings, columns, true);
     for (const auto& row : rows) {
-      if (!Fits(kRow + 2)) {
+      const std::size_t lines =
+          wrapFirst && !row.empty() && columns.size() > 1 ? Wrapped(row[0], columns[1] - columns[0] - 4).size() : 1;
+      if (!Fits(static_cast<double>(lines) * kRow + 2)) {
         NewPage(false);
         Row(headings, columns, true);
       }
-      Row(row, columns, false);
+      Row(row, columns, false, wrapFirst);
     }
     y_ += 6;
   }
@@ -165,7 +234,7 @@ class ReportBuilder {
   void Answer() {
     if (c_.answer.empty()) return;
     Heading("Réponse");
-    for (const std::string& line : c_.answer) Paragraph(line);
+    for (const std::string& line : c_.answer) Paragraph(KeptTogether(line));
     y_ += 6;
   }
 
@@ -256,7 +325,7 @@ class ReportBuilder {
       row.insert(row.end(), p.cells.begin(), p.cells.end());
       rows.push_back(std::move(row));
     }
-    Table(headings, columns, rows);
+    Table(headings, columns, rows, true);
     y_ += 4;
   }
 

@@ -130,6 +130,22 @@ TEST(FamilyReport, AFutureChildIsAPregnancy) {
   EXPECT_NE(svg->find("font-weight=\"bold\" text-anchor=\"middle\">P</text>"), std::string::npos);
 }
 
+// Long identifiers wrap in the table instead of being cut, so that two
+// persons whose identifiers differ only at the end never read alike.
+TEST(FamilyReport, LongIdentifiersWrapInTheTable) {
+  family::Family f = test::FamilyGrower(9).Grow(6, 0);
+  f.name = "Longs";
+  f.persons[2].id = "registre-hospitalier-2026-dossier-000451-branche-maternelle-A";
+  f.persons[3].id = "registre-hospitalier-2026-dossier-000451-branche-maternelle-B";
+  const std::string text = test::PdfText(PdfOf(BuildFamilyReport(InputFor(f)), f.name));
+  // The table's lines joined again: each identifier whole.
+  std::string joined;
+  for (char c : text) {
+    if (c != '\n' && c != ' ') joined += c;
+  }
+  for (int p : {2, 3}) EXPECT_NE(joined.find(f.persons[static_cast<std::size_t>(p)].id), std::string::npos) << text;
+}
+
 TEST(FamilyReport, NoCompatibleMode) {
   // An affected child of two normal parents, with complete penetrance and
   // no allele in the population to speak of... still possible under AR; an

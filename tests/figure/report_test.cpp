@@ -437,3 +437,45 @@ TEST(Report, TableCarriedOverRepeatsItsHeading) {
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// An answer's label and its number stay on one line wherever the line
+// would break: the filler before them takes every length over a line's
+// width, so that some break would otherwise fall after the colon or inside
+// the number.
+TEST(Report, AnAnswersLabelAndNumberNeverPart) {
+  // As the risk's words are written: plain blanks.
+  const std::string number = "1 sur 1 445 (0,069 %)";
+  for (int filler = 40; filler < 140; ++filler) {
+    ReportContent content;
+    content.name = "F";
+    content.date = FrenchDate(1, 1, 2027);
+    content.modeName = "autosomal récessif";
+    std::string line = "«\u00a0S+W\u00a0»";
+    for (int k = 0; k < filler; ++k) line += k % 6 == 5 ? " " : "x";
+    line += " risque d'être atteint\u00a0: " + number;
+    content.answer = {line};
+    const ReportResult report = BuildReportPages(content);
+    ASSERT_TRUE(report.ok);
+    bool whole = false;
+    for (const TextItem& t : report.pages.front().texts) {
+      std::string plain;
+      for (std::size_t i = 0; i < t.text.size(); ++i) {
+        if (t.text.compare(i, 2, "\u00a0") == 0) {
+          plain += ' ';
+          ++i;
+        } else {
+          plain += t.text[i];
+        }
+      }
+      EXPECT_FALSE(plain.size() >= 1 && plain.back() == ':') << filler << ": a line ends on the label \"" << plain << "\"";
+      whole = whole || plain.find("atteint : " + number) != std::string::npos;
+    }
+    EXPECT_TRUE(whole) << filler;
+  }
+}
+
+}  // namespace
+}  // namespace sylvane
