@@ -59,7 +59,23 @@ std::vector<std::string> AnswerSection(const ReportOptions& options, const Quest
     return {"Le mode " + ModeNameText(mode) + " n'est pas possible avec ce qui est observé" + kColon +
             " pas de réponse."};
   }
-  return counselling::AnswerLines(*result.answers, true);
+  std::vector<std::string> lines = counselling::AnswerLines(*result.answers, true);
+  if (const std::optional<std::string> line = counselling::SuggestionLine(*result.answers)) {
+    // In print as the answers are: no break before ":" nor inside the
+    // guillemets.
+    std::string text = "M" + line->substr(1) + ".";
+    for (const std::string_view blank : {" : ", "« ", " »", " ("}) {
+      std::string kept(blank);
+      for (char& c : kept) c = c == ' ' ? '\x01' : c;
+      for (std::size_t at = text.find(blank); at != std::string::npos; at = text.find(blank, at + 1)) {
+        text.replace(at, blank.size(), kept);
+      }
+    }
+    std::string typeset;
+    for (const char c : text) typeset += c == '\x01' ? std::string("\u00a0") : std::string(1, c);
+    lines.insert(lines.begin(), typeset);
+  }
+  return lines;
 }
 
 int WriteReport(const CliContext& context, const ReportOptions& options, const ReportContent& content,
@@ -79,7 +95,7 @@ int RunFamilyReport(const CliContext& context, const CLI::App& command, const Re
       LoadQuestionFamily(context, command, options.source, options.family, options.question, exitCode);
   if (!question) return exitCode;
   std::optional<QuestionResult> result =
-      ComputeQuestion(context, command, options.question, kAllModes, NamedMode(options), *question, exitCode);
+      ComputeQuestion(context, command, options.question, kAllModes, NamedMode(options), *question, exitCode, true);
   if (!result) return exitCode;
   const int mode = std::clamp(result->mode, 0, 3);
   FamilyReportInput input;
@@ -132,7 +148,7 @@ int RunEntryReport(const CliContext& context, const CLI::App& command, const Rep
     // The answer in the mode the tables detail.
     const int mode = ReportMode(input);
     std::optional<QuestionResult> result =
-        ComputeQuestion(context, command, options.question, kAllModes, mode, question, exitCode);
+        ComputeQuestion(context, command, options.question, kAllModes, mode, question, exitCode, true);
     if (!result) return exitCode;
     content->answer = AnswerSection(options, *result, mode);
     if (!content->answer.empty() && (!options.question.evidence.empty() || options.question.model.Given())) {

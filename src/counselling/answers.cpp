@@ -107,6 +107,32 @@ std::optional<std::string> LaterAffectedText(const RiskAnswer& answer) {
   return RiskText(*answer.laterAffectedRisk);
 }
 
+std::optional<std::string> SuggestionLine(const RiskAnswers& answers) {
+  if (!answers.suggestedPosterior) return std::nullopt;
+  return "mode choisi par « suggère » : " + family::ModeName(answers.mode) + " (" +
+         RiskPercent(*answers.suggestedPosterior) + ")";
+}
+
+std::string SuggestionLine(const family::FamilyCalculation& calculation) {
+  for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
+    if (calculation.modes[k].mode == calculation.suggested && k < calculation.posterior.size()) {
+      return "mode choisi par « suggère » : " + family::ModeName(calculation.suggested) + " (" +
+             RiskPercent(calculation.posterior[k]) + ")";
+    }
+  }
+  return "mode choisi par « suggère » : aucun mode possible";
+}
+
+std::vector<int> DefinedModes(const family::Family& family, const family::Model& model, std::span<const int> modes) {
+  std::vector<int> defined;
+  for (const int mode : modes) {
+    const int one[] = {mode};
+    if (!family::CheckLiabilityClasses(family, model, one)) defined.push_back(mode);
+  }
+  if (defined.empty()) defined.assign(modes.begin(), modes.end());
+  return defined;
+}
+
 std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset) {
   static const std::string kNbsp = "\u00a0";
   // In print: no line break inside a risk, nor before ":" and ";".

@@ -36,6 +36,8 @@ struct RiskAnswer {
 
 struct RiskAnswers {
   int mode = 0;
+  // When "suggère" chose the mode: its posterior among the modes computed.
+  std::optional<double> suggestedPosterior;
   std::vector<RiskAnswer> answers;
   std::string modelLine;  // "Modèle : ..." (see AnswerModelLine)
 };
@@ -58,6 +60,19 @@ std::string AffectedText(const RiskAnswer& answer);
 // The risk of becoming affected in words, when there is one.
 std::optional<std::string> LaterAffectedText(const RiskAnswer& answer);
 std::string CarrierText(const RiskAnswer& answer);
+
+// "mode choisi par « suggère » : lié au sexe récessif (97 %)", the line that
+// says which mode "suggère" chose for the answers and how likely it is
+// among the modes computed; none when the mode was named.
+std::optional<std::string> SuggestionLine(const RiskAnswers& answers);
+// The same for a calculation of several modes: the mode it suggests, or
+// "aucun mode possible" when none is.
+std::string SuggestionLine(const family::FamilyCalculation& calculation);
+
+// The modes of `modes` that the model defines for the family (a penetrance
+// for the class of every person), in order; all of `modes` when it defines
+// none, so that the calculation says what is missing.
+std::vector<int> DefinedModes(const family::Family& family, const family::Model& model, std::span<const int> modes);
 
 // One line per person, then the model line:
 //   "« A+B » (enfant à venir) : risque d'être atteint : 1 sur 1 446

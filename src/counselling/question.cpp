@@ -28,6 +28,7 @@ QuestionResult AskQuestion(Question& question) {
     if (auto problem = EvidenceProblem(person, question.modes)) return fail(Fault::Family, *problem);
   }
   if (auto problem = family::CheckFamily(family)) return fail(Fault::Family, *problem);
+  if (question.mode < 0 && !question.everyMode) question.modes = DefinedModes(family, question.model, question.modes);
   if (auto problem = family::CheckLiabilityClasses(family, question.model, question.modes)) {
     return fail(Fault::Family, *problem);
   }
@@ -38,6 +39,13 @@ QuestionResult AskQuestion(Question& question) {
   for (const family::FamilyModeResult& mode : result.calculation.modes) {
     if (mode.mode == result.mode && mode.possible) {
       result.answers = AnswerRisks(family, question.model, mode, result.persons);
+      if (question.mode < 0) {
+        for (std::size_t k = 0; k < result.calculation.modes.size(); ++k) {
+          if (result.calculation.modes[k].mode == result.mode) {
+            result.answers->suggestedPosterior = result.calculation.posterior[k];
+          }
+        }
+      }
     }
   }
   return result;

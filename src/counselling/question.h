@@ -32,8 +32,14 @@ namespace sylvane::counselling {
 struct Question {
   family::Family family;  // receives the evidence when asked
   family::Model model;
-  std::vector<int> modes{0, 1, 2, 3};  // the modes computed, each 0..3
+  // The modes computed, each 0..3. Under "suggère" only those the model
+  // defines for the family (a penetrance for every person's class) are
+  // computed; the others are left out, unless none is defined.
+  std::vector<int> modes{0, 1, 2, 3};
   int mode = -1;  // the mode answered (one of `modes`), or -1 for "suggère"
+  // Every mode of `modes` computed even under "suggère" (as a report that
+  // shows the four needs): a mode the model does not define is then refused.
+  bool everyMode = false;
   Evidence evidence;
   std::vector<std::string> persons;  // identifiers; empty: the default persons
   // The words naming a person asked about in a message, before the quoted

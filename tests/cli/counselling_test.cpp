@@ -527,6 +527,48 @@ TEST_F(CounsellingTest, NumbersAndWordsAsCounsellorsWriteThem) {
   EXPECT_GT(positive["answers"][0]["affectedRisk"].get<double>(), 0.1);
 }
 
+// The mode is never chosen silently: without --mode the first line names
+// the mode "suggère" chose and its posterior; and "suggère" chooses among
+// the modes the model defines for the family (here ad alone has a
+// penetrance for class 2), where the four would be refused.
+TEST_F(CounsellingTest, TheModeSuggereChoseIsSaidFirst) {
+  const std::string sib = WriteFamily(kRecessiveSib);
+  const testing::CliResult risk = testing::RunCliWith({"risk", sib, "--person", "S"});
+  ASSERT_EQ(risk.code, 0) << risk.err;
+  // An affected son of healthy parents: X-linked recessive, with the
+  // posterior exact gives it.
+  const testing::CliResult posteriors = testing::RunCliWith({"exact", sib, "--format", "json"});
+  ASSERT_EQ(posteriors.code, 0) << posteriors.err;
+  const Json family = Json::parse(posteriors.out)["families"][0];
+  ASSERT_EQ(family["suggested"], 2);
+  EXPECT_EQ(risk.out.substr(0, risk.out.find('\n')),
+            "mode choisi par « suggère » : lié au sexe récessif (" +
+                RiskPercent(family["modes"][2]["posterior"].get<double>()) + ")");
+  const testing::CliResult named = testing::RunCliWith({"risk", sib, "--person", "S", "--mode", "ar"});
+  ASSERT_EQ(named.code, 0) << named.err;
+  EXPECT_EQ(named.out.find("mode choisi"), std::string::npos) << named.out;
+
+  const std::string adOnly = WriteFamily(
+      R"({"format": "sylvane-family", "version": 1, "family": "D", "model": {"penetrance": {"ad": )"
+      R"({"2": [0, 0.7, 0.7]}}}, "persons": [{"id": "p", "sex": "male", "phenotype": "affected", )"
+      R"("liabilityClass": 2}, {"id": "m", "sex": "female", "phenotype": "normal", "liabilityClass": 2}, )"
+      R"({"id": "c", "sex": "female", "father": "p", "mother": "m", "liabilityClass": 2}]})",
+      "dominant.json");
+  const testing::CliResult dominant = testing::RunCliWith({"risk", adOnly, "--format", "json"});
+  ASSERT_EQ(dominant.code, 0) << dominant.err;
+  EXPECT_EQ(Json::parse(dominant.out)["mode"], 1);
+  const testing::CliResult text = testing::RunCliWith({"risk", adOnly});
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "mode choisi par « suggère » : autosomal dominant (100 %)");
+  const testing::CliResult exact = testing::RunCliWith({"exact", adOnly});
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  EXPECT_EQ(exact.out.rfind("mode choisi par « suggère » : autosomal dominant (100 %)\n", 0), 0u) << exact.out;
+  EXPECT_EQ(exact.out.find("autosomal récessif"), std::string::npos) << exact.out;
+  // Named, the modes the model does not define are refused as before.
+  const testing::CliResult all = testing::RunCliWith({"exact", adOnly, "--mode", "all"});
+  EXPECT_EQ(all.code, 1);
+  EXPECT_NE(all.err.find("qui n'a pas de pénétrance pour le mode autosomal récessif"), std::string::npos) << all.err;
+}
+
 TEST_F(CounsellingTest, TheRiskStillToComeInWords) {
   const std::string file = WriteFamily("F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n");
   const testing::CliResult run = testing::RunCliWith({"risk", file, "--mode", "ad", "--penetrance", "ad:2=0,0.6,0.6",
