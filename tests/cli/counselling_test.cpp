@@ -569,6 +569,50 @@ TEST_F(CounsellingTest, TheModeSuggereChoseIsSaidFirst) {
   EXPECT_NE(all.err.find("qui n'a pas de pénétrance pour le mode autosomal récessif"), std::string::npos) << all.err;
 }
 
+// A future child of unknown sex under an X-linked mode: the son's and the
+// daughter's risks apart, as counsellors give them, besides the two sexes
+// together; and the child stays among the answers when --person names
+// someone else. The daughter (a carrier with 1/2) of a carrier mother:
+// her son is affected and carries with 1/4; her daughter carries with 1/4
+// and is affected only through an affected father, who makes her a
+// carrier for certain.
+TEST_F(CounsellingTest, AnXLinkedFutureChildAsASonAndAsADaughter) {
+  const struct {
+    const char* husband;  // his affection
+    double sonAffected, sonCarrier, daughterAffected, daughterCarrier;
+  } cases[] = {{"1", 0.25, 0.25, 0.0, 0.25}, {"2", 0.25, 0.25, 0.25, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.husband);
+    const std::string file = WriteFamily(
+        std::string("F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 1\n"
+                    "F husband 0 0 1 ") + c.husband + "\n");
+    const Json json = Answers(testing::RunCliWith(
+        {"risk", file, "--mode", "xlr", "--child-of", "husband,daughter", "--person", "mother", "--format", "json"}));
+    ASSERT_EQ(json["answers"].size(), 2u) << json.dump();
+    EXPECT_EQ(json["answers"][0]["id"], "mother");
+    const Json& child = json["answers"][1];
+    EXPECT_EQ(child["id"], "husband+daughter");
+    ASSERT_TRUE(child.contains("son") && child.contains("daughter")) << child.dump();
+    EXPECT_NEAR(child["son"]["affectedRisk"].get<double>(), c.sonAffected, 1e-12);
+    EXPECT_NEAR(child["son"]["carrierProbability"].get<double>(), c.sonCarrier, 1e-12);
+    EXPECT_NEAR(child["daughter"]["affectedRisk"].get<double>(), c.daughterAffected, 1e-12);
+    EXPECT_NEAR(child["daughter"]["carrierProbability"].get<double>(), c.daughterCarrier, 1e-12);
+    // The two sexes together are their mean.
+    EXPECT_NEAR(child["affectedRisk"].get<double>(), (c.sonAffected + c.daughterAffected) / 2, 1e-12);
+    EXPECT_EQ(child["son"]["carrierText"], RiskText(c.sonCarrier));
+  }
+  // A sex given, or an autosomal mode: one answer.
+  const std::string file = WriteFamily(
+      "F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 1\nF husband 0 0 1 1\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--mode", "xlr", "--child-of", "husband,daughter,male"}, {"--mode", "ar", "--child-of", "husband,daughter"}}) {
+    std::vector<std::string> run{"risk", file, "--format", "json"};
+    run.insert(run.end(), args.begin(), args.end());
+    const Json json = Answers(testing::RunCliWith(run));
+    for (const Json& answer : json["answers"]) EXPECT_FALSE(answer.contains("son")) << answer.dump();
+  }
+}
+
 TEST_F(CounsellingTest, TheRiskStillToComeInWords) {
   const std::string file = WriteFamily("F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n");
   const testing::CliResult run = testing::RunCliWith({"risk", file, "--mode", "ad", "--penetrance", "ad:2=0,0.6,0.6",
