@@ -144,7 +144,7 @@ constexpr int kMostErrorLines = 20;
 // (and given its evidence).
 // Without --mode (`suggest`), each family is computed under the modes its
 // model defines, and the text says first which one "suggère" chooses.
-int RunExactOnFamilies(const CliContext& context, const FamilyStream& source, const ModelOptions& model,
+int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const ModelOptions& model,
                        std::optional<SourcedFamily> first, const std::vector<int>& asked, bool suggest,
                        OutputFormat format) {
   int exitCode = kExitDone;
@@ -162,7 +162,7 @@ int RunExactOnFamilies(const CliContext& context, const FamilyStream& source, co
     context.out << FamilyCsvHeader();
   }
   for (std::size_t k = 0; k < source.size(); ++k) {
-    SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Read(k);
+    SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Take(k);
     // The options were checked on a default model before the file was read.
     if (k > 0 || !first) ApplyModelOptions(model, sourced);
     std::string error = sourced.error;
@@ -245,7 +245,7 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
                                                " familles : --family ID pour choisir celle de --test, --genotype "
                                                "et --child-of");
       }
-      first = source->Read(0);
+      first = source->Take(0);
       if (auto error = ApplyModelOptions(options.model, *first)) return context.UsageError(command, *error);
       if (first->ok()) {
         if (auto error = ApplyEvidence(options.evidence, choice->modes, first->family)) {
