@@ -53,11 +53,12 @@ int NamedMode(const ReportOptions& options) {
 // The lines of the section "Réponse": the answers in the mode detailed, or
 // why there are none. Empty when no question was asked and nobody's
 // phenotype is unknown.
-std::vector<std::string> AnswerSection(const ReportOptions& options, const QuestionResult& result, int mode) {
+std::vector<std::string> AnswerSection(const ReportOptions& options, const QuestionResult& result) {
   if (!options.question.asked() && result.persons.empty()) return {};
   if (!result.answers) {
-    return {"Le mode " + ModeNameText(mode) + " n'est pas possible avec ce qui est observé" + kColon +
-            " pas de réponse."};
+    std::string why = counselling::NoAnswerText(result);
+    why[0] = 'L';
+    return {why + kColon + " pas de réponse."};
   }
   std::vector<std::string> lines = counselling::AnswerLines(*result.answers, true);
   if (const std::optional<std::string> line = counselling::SuggestionLine(*result.answers)) {
@@ -105,7 +106,7 @@ int RunFamilyReport(const CliContext& context, const CLI::App& command, const Re
   input.date = Today();
   input.mode = mode;
   input.source = TerminalText(question->source.file);
-  input.answer = AnswerSection(options, *result, mode);
+  input.answer = AnswerSection(options, *result);
   input.asked = result->persons;
   std::string message;
   std::optional<ReportContent> content = FamilyReportContent(input, message);
@@ -150,7 +151,7 @@ int RunEntryReport(const CliContext& context, const CLI::App& command, const Rep
     std::optional<QuestionResult> result =
         ComputeQuestion(context, command, options.question, kAllModes, mode, question, exitCode, true);
     if (!result) return exitCode;
-    content->answer = AnswerSection(options, *result, mode);
+    content->answer = AnswerSection(options, *result);
     if (!content->answer.empty() && (!options.question.evidence.empty() || options.question.model.Given())) {
       content->answer.push_back("Les tableaux et la figure qui suivent sont ceux de l'arbre seul" +
                                 std::string(kColon) + " la réponse tient compte en plus des données ci-dessus.");

@@ -61,6 +61,9 @@ struct QuestionResult {
   int mode = -1;  // the mode answered: the one asked, or the one "suggère" names (-1: none possible)
   std::vector<std::size_t> persons;  // indices of the persons asked about
   std::optional<RiskAnswers> answers;  // when the mode answered is possible
+  // The mode answered is not possible, but would be with the phenotypes
+  // alone: the tests or the known genotypes rule it out.
+  bool ruledOutByEvidence = false;
 
   bool ok() const { return fault == Fault::None; }
 };
@@ -71,7 +74,10 @@ struct QuestionResult {
 QuestionResult AskQuestion(Question& question);
 
 // "aucun mode n'est possible avec ce qui est observé" or "le mode
-// autosomal dominant n'est pas possible avec ce qui est observé".
+// autosomal dominant n'est pas possible avec ce qui est observé", or, when
+// the tests or known genotypes rule it out, "le mode autosomal dominant
+// n'est pas possible avec les tests et les génotypes connus (il l'est avec
+// les phénotypes seuls)".
 std::string NoAnswerText(const QuestionResult& result);
 
 }  // namespace sylvane::counselling

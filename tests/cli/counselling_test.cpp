@@ -474,7 +474,8 @@ TEST_F(CounsellingTest, RefusedQuestions) {
        "--lifetime-penetrance « ad=0,0.9,1 » : contredit --lifetime-penetrance « ad=0,1,1 »"},
       {{"risk", sib, "--mode", "ad"}, 1, sib + " : famille « F » : le mode autosomal dominant n'est pas possible"},
       {{"risk", sib, "--genotype", "P1=0", "--mode", "ar"}, 1,
-       sib + " : famille « F » : le mode autosomal récessif n'est pas possible"},
+       sib + " : famille « F » : le mode autosomal récessif n'est pas possible avec les tests et les génotypes "
+             "connus (il l'est avec les phénotypes seuls)"},
       {{"risk", two}, 2, two + " contient 2 familles : --family ID"},
       {{"risk", two, "--family", "H"}, 1, two + " : pas de famille « H »"},
       {{"risk", json, "--mode", "xlr"}, 1,
@@ -611,6 +612,33 @@ TEST_F(CounsellingTest, AnXLinkedFutureChildAsASonAndAsADaughter) {
     const Json json = Answers(testing::RunCliWith(run));
     for (const Json& answer : json["answers"]) EXPECT_FALSE(answer.contains("son")) << answer.dump();
   }
+}
+
+// What decided the answer is said: exact's model line lists the evidence
+// and the future children as risk's does, and a mode the tests or the
+// known genotypes rule out is said to be ruled out by them.
+TEST_F(CounsellingTest, TheOutputSaysWhatDecidedIt) {
+  const std::string sib = WriteFamily(kRecessiveSib);
+  const testing::CliResult exact =
+      testing::RunCliWith({"exact", sib, "--mode", "ar", "--test", "W=negative:0.9", "--child-of", "S,W",
+                           "--genotype", "P1=0"});
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  EXPECT_NE(exact.out.find(" ; prise en compte : génotype connu de P1 : 0 copie ; test négatif (sensibilité 0,9, "
+                           "spécificité 1) de W ; enfant à venir S+W\n"),
+            std::string::npos)
+      << exact.out;
+  EXPECT_NE(exact.out.find("non possible : aucune combinaison de génotypes ne concorde avec les phénotypes, les tests "
+                           "et les génotypes connus\n"),
+            std::string::npos)
+      << exact.out;
+  // Without evidence the line is as it was.
+  const testing::CliResult plain = testing::RunCliWith({"exact", sib, "--mode", "ad"});
+  EXPECT_EQ(plain.out.find("prise en compte"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("concorde avec les phénotypes\n"), std::string::npos) << plain.out;
+  // The phenotypes alone rule the dominant mode out: said as before.
+  const testing::CliResult ad = testing::RunCliWith({"risk", sib, "--mode", "ad", "--genotype", "P1=0"});
+  EXPECT_NE(ad.err.find("le mode autosomal dominant n'est pas possible avec ce qui est observé"), std::string::npos)
+      << ad.err;
 }
 
 TEST_F(CounsellingTest, TheRiskStillToComeInWords) {
