@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -155,15 +156,23 @@ class ModeSampler {
       blocks_.push_back(BuildBlock(members, entries, heldFixed, random));
       for (const std::int32_t p : blocks_.back().persons) covered[static_cast<std::size_t>(p)] = 1;
     }
-    while (true) {
-      bool any = false;
-      for (std::size_t i = 0; i < n_; ++i) {
-        members[i] = covered[i] ? 0 : 1;
-        any = any || members[i];
+    // When blocks of parts of the family were needed, two more coverings of
+    // the whole, grown from other persons, so that the borders between
+    // blocks move from block to block.
+    bool partial = false;
+    for (int round = 0; round < (partial ? 3 : 1); ++round) {
+      if (round > 0) std::fill(covered.begin(), covered.end(), 0);
+      while (true) {
+        bool any = false;
+        for (std::size_t i = 0; i < n_; ++i) {
+          members[i] = covered[i] ? 0 : 1;
+          any = any || members[i];
+        }
+        if (!any) break;
+        partial = true;
+        blocks_.push_back(BuildBlock(members, entries, heldFixed, random));
+        for (const std::int32_t p : blocks_.back().persons) covered[static_cast<std::size_t>(p)] = 1;
       }
-      if (!any) break;
-      blocks_.push_back(BuildBlock(members, entries, heldFixed, random));
-      for (const std::int32_t p : blocks_.back().persons) covered[static_cast<std::size_t>(p)] = 1;
     }
   }
 
@@ -405,6 +414,38 @@ class ModeSampler {
   }
 
  private:
+  // Keeps marked in `members` only `size` (at least 1) of `persons`: those
+  // reached first by a walk in breadth from one of them, drawn at random,
+  // through parent, child and partner links between marked persons.
+  void KeepRegion(const std::vector<std::int32_t>& persons, std::vector<std::uint8_t>& members, std::size_t size,
+                  Random& random) const {
+    size = std::max<std::size_t>(1, size);
+    std::vector<std::uint8_t> kept(n_, 0);
+    std::vector<std::int32_t> queue{persons[random.Below(persons.size())]};
+    kept[static_cast<std::size_t>(queue[0])] = 1;
+    for (std::size_t at = 0; at < queue.size() && queue.size() < size; ++at) {
+      const auto p = static_cast<std::size_t>(queue[at]);
+      const FamilyPerson& person = family_.persons[p];
+      const auto reach = [&](std::int32_t other) {
+        if (other < 0 || queue.size() >= size) return;
+        const auto o = static_cast<std::size_t>(other);
+        if (!members[o] || kept[o]) return;
+        kept[o] = 1;
+        queue.push_back(other);
+      };
+      reach(person.father);
+      reach(person.mother);
+      reach(person.partner);
+      for (std::uint32_t c = childStart_[p]; c < childStart_[p + 1]; ++c) {
+        const FamilyPerson& child = family_.persons[static_cast<std::size_t>(children_[c])];
+        reach(children_[c]);
+        reach(child.father);
+        reach(child.mother);
+      }
+    }
+    for (const std::int32_t p : persons) members[static_cast<std::size_t>(p)] = kept[static_cast<std::size_t>(p)];
+  }
+
   // A block of the persons marked in `members` (cleared as persons are
   // held fixed): while the plan refuses a clique, or the block's tables
   // together exceed `entries`, one member of the clique too large is held
@@ -470,24 +511,33 @@ class ModeSampler {
         }
         block.entries = total;
         if (total <= entries || size <= 1) return block;
+        if (total > 4 * entries) {
+          // Far too large (a large family): the block becomes a connected
+          // region of about the size the bound allows, grown from one of
+          // its members through parent, child and partner links; the others
+          // wait for other blocks. A few plans then find it, rather than one
+          // plan per person held fixed.
+          KeepRegion(block.persons, members, block.persons.size() * entries / total, random);
+          continue;
+        }
         for (const std::int32_t m : block.plan.Clique(largestClique)) tooLarge.push_back(block.plan.order[static_cast<std::size_t>(m)]);
       }
-      // Hold one member of the clique too large fixed.
-      std::size_t chosen = 0;
-      double best = -std::numeric_limits<double>::infinity();
+      // Hold fixed one member of the clique too large (a few in a large
+      // block, where one plan per person would cost too much).
+      std::vector<std::pair<double, std::size_t>> ranked;
       for (const std::int32_t l : tooLarge) {
         const auto p = static_cast<std::size_t>(block.persons[static_cast<std::size_t>(l)]);
         const double links = static_cast<double>(childStart_[p + 1] - childStart_[p]) + 2.0;
         // Persons held fixed in an earlier block come last: each person
         // then has a block that draws them together with their family.
-        const double score = links * (0.5 + random.Uniform()) - 1e9 * heldFixed[p];
-        if (score > best) {
-          best = score;
-          chosen = p;
-        }
+        ranked.emplace_back(links * (0.5 + random.Uniform()) - 1e9 * heldFixed[p], p);
       }
-      members[chosen] = 0;
-      ++heldFixed[chosen];
+      std::sort(ranked.begin(), ranked.end(), std::greater<>());
+      const std::size_t count = block.persons.size() > 5000 ? std::max<std::size_t>(1, ranked.size() / 4) : 1;
+      for (std::size_t r = 0; r < count && r < ranked.size(); ++r) {
+        members[ranked[r].second] = 0;
+        ++heldFixed[ranked[r].second];
+      }
     }
   }
 
