@@ -252,8 +252,12 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
           WriteSamplingCsv(context.out, sourced.family, sourced.model, sampling);
           break;
         case OutputFormat::Text: {
-          const std::string title = "Famille " + TerminalText(sourced.family.name) + " de " +
-                                    TerminalText(source.file) + ", échantillonneur de Gibbs par blocs";
+          const std::string title =
+              source.entry ? ShownName(source.entry->pedigree.Name()) + " : entrée " +
+                                 std::to_string(source.entry->number) + " de " + source.file +
+                                 ", échantillonneur de Gibbs par blocs"
+                           : "Famille " + TerminalText(sourced.family.name) + " de " + TerminalText(source.file) +
+                                 ", échantillonneur de Gibbs par blocs";
           context.out << (anyFamily ? "\n" : "") << SamplingText(title, sourced.family, sourced.model, sampling);
           break;
         }

@@ -114,6 +114,11 @@ TEST_F(SamplerCommandTest, TextAndCsvCarryTheStandardErrors) {
             "p1_standard_error,p2_standard_error,notation0,notation1,notation2,affected_risk,"
             "affected_risk_standard_error,hypothetical,seed,chains,sweeps,r_hat");
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 5);
+
+  // An archive's entry is sampled as its family, named as exact names it.
+  const testing::CliResult entry = Run({"exact", "1", "--sampler", "gibbs", "--samples", "200", "--seed", "1"});
+  ASSERT_EQ(entry.code, 0) << entry.err;
+  EXPECT_EQ(entry.out.substr(0, entry.out.find('\n')).find(" : entrée 1 de "), 10u) << entry.out;
 }
 
 TEST_F(SamplerCommandTest, UsageErrors) {
