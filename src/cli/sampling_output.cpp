@@ -130,7 +130,8 @@ void WriteSamplingJson(JsonWriter& json, const family::Family& family, const fam
 std::string SamplingText(const std::string& title, const family::Family& family, const family::Model& model,
                          const family::FamilySampling& sampling) {
   const std::vector<int> modes = ModesOf(sampling);
-  std::string text = title + "\n" + ModelLine(model, modes, family) + PartsLine(sampling.parts);
+  std::string text = title + "\n" + ModelLine(model, modes, family);
+  if (sampling.parts > 1) text += "La famille est en " + std::to_string(sampling.parts) + " parties sans lien entre elles.\n";
   text += "Graine : " + std::to_string(sampling.seed) + " ; " + std::to_string(sampling.chains) + " chaînes\n";
   text += std::string(kNotEstimated) + "\n";
   for (const SampledMode& m : sampling.modes) {
