@@ -21,6 +21,9 @@ set(SYLVANE_MAINTAINER "Sylvane project <no-address-yet@sylvane.invalid>" CACHE 
     "The Maintainer of the Debian package: a name and an address")
 
 install(TARGETS sylvane sylvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The whole companion, which sylvane-cli hands the commands that draw
+# (cli/everyday_cli.h), in the package's private folder.
+install(TARGETS sylvane-cli-figures RUNTIME DESTINATION ${SYLVANE_WHOLE_PROGRAM_DIR})
 
 # The bitmap icon beside the scalable one, drawn from the same file when
 # the program is built.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "cli_fixture.h"
 
 namespace sylvane {
@@ -26,14 +29,14 @@ std::string ReadText(const std::filesystem::path& file) {
 // Runs the program in `dir` with its outputs in two files there, or its
 // standard output on `stdoutFile` when one is given.
 ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                      const char* stdoutFile = nullptr) {
+                      const char* stdoutFile = nullptr, const std::string& program = SYLVANE_CLI_PROGRAM) {
   const std::filesystem::path out = stdoutFile != nullptr ? std::filesystem::path(stdoutFile) : dir / "out.txt";
   const std::filesystem::path err = dir / "err.txt";
   const pid_t child = fork();
   if (child == 0) {
     std::vector<char*> argv;
-    std::string program = SYLVANE_CLI_PROGRAM;
-    argv.push_back(program.data());
+    std::string path = program;
+    argv.push_back(path.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -107,6 +110,17 @@ TEST_F(ProgramTest, AFullDiskForStandardOutputIsAnError) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
   }
+  // Results written as they are computed: the first that cannot be written
+  // ends the work, with the same message, in every format.
+  std::string families;
+  for (int k = 0; k < 3000; ++k) families += "f" + std::to_string(k) + " a 0 0 1 2\n";
+  std::ofstream(dir_.path() / "many.ped") << families;
+  for (const char* format : {"json", "csv", "text"}) {
+    SCOPED_TRACE(format);
+    const ProgramRun exact = RunProgram(dir_.path(), {"exact", "many.ped", "--format", format}, "/dev/full");
+    EXPECT_EQ(exact.code, 1);
+    EXPECT_EQ(exact.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  }
 }
 
 // The example family file the README draws, in every figure format and
@@ -140,6 +154,63 @@ TEST_F(ProgramTest, AMissingArchiveIsAnErrorNotANewFile) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "sylvane-cli : Fcourbes.doc : fichier introuvable (aucune archive n'est créée)\n");
   EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+}
+
+// The installed program links no drawing library: the commands that draw,
+// and every command line its own commands do not take, run in the whole
+// program, with the same outputs and exit codes as the commands run
+// in-process.
+TEST_F(ProgramTest, TheCommandsThatDrawRunInTheWholeProgram) {
+  const std::vector<std::vector<std::string>> lines = {
+      {},
+      {"--help"},
+      {"--version"},
+      {"bogus"},
+      {"export", "--help"},
+      {"--archive", "x.doc", "report", "--help"},
+      {"export", "1"},
+      {"report", "1", "r.txt"},
+      {"exact", "--help"},
+      {"exact", "1", "--mode", "ar"},
+  };
+  for (const std::vector<std::string>& args : lines) {
+    std::vector<std::string> inProcess = args;
+    if (std::find(args.begin(), args.end(), "--archive") == args.end()) {
+      inProcess.insert(inProcess.end(), {"--archive", "Fcourbes.doc"});
+    }
+    std::vector<std::string> program = inProcess;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    const testing::CliResult expected = testing::RunCliWith(inProcess);
+    std::filesystem::current_path(here);
+    const ProgramRun run = RunProgram(dir_.path(), program);
+    const std::string shown = args.empty() ? "(none)" : args.front() + " " + (args.size() > 1 ? args[1] : "");
+    EXPECT_EQ(run.code, expected.code) << shown;
+    EXPECT_EQ(run.out, expected.out) << shown;
+    EXPECT_EQ(run.err, expected.err) << shown;
+  }
+  const ProgramRun figure = RunProgram(dir_.path(), {"export", "1", "figure.svg"});
+  ASSERT_EQ(figure.code, 0) << figure.err;
+  EXPECT_EQ(ReadText(dir_.path() / "figure.svg").substr(0, 5), "<?xml");
+  const ProgramRun report = RunProgram(dir_.path(), {"report", "1", "rapport.pdf"});
+  ASSERT_EQ(report.code, 0) << report.err;
+  EXPECT_EQ(ReadText(dir_.path() / "rapport.pdf").substr(0, 5), "%PDF-");
+}
+
+// Without the whole program beside it or where the package puts it, a
+// command that draws says so and fails; the everyday commands still run.
+TEST_F(ProgramTest, AMissingWholeProgramIsAnError) {
+  testing::TempDir alone;
+  const std::filesystem::path copy = alone.path() / "sylvane-cli";
+  std::filesystem::copy_file(SYLVANE_CLI_PROGRAM, copy);
+  const ProgramRun figure = RunProgram(dir_.path(), {"export", "1", "figure.svg"}, nullptr, copy.string());
+  EXPECT_EQ(figure.code, 1);
+  EXPECT_NE(figure.err.find("sylvane-cli : le programme des figures et des rapports, "), std::string::npos)
+      << figure.err;
+  EXPECT_NE(figure.err.find("sylvane-cli-figures, ne peut être lancé : "), std::string::npos) << figure.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "figure.svg"));
+  const ProgramRun listed = RunProgram(dir_.path(), {"list"}, nullptr, copy.string());
+  EXPECT_EQ(listed.code, 0) << listed.err;
 }
 
 }  // namespace
