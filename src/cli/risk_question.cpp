@@ -54,6 +54,9 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
   source->families.clear();
   question.source = std::move(*source);
   question.place = FamilyPlace(question.source, question.family);
+  // The future children may join what the file holds apart; the question
+  // checks the family again once they are added.
+  DeferChecksToChildren(options.evidence, question.family.family, question.family.error);
   if (!question.family.ok()) {
     exitCode = context.Fail(TerminalText(question.place + question.family.error));
     return std::nullopt;
