@@ -410,7 +410,7 @@ TEST_F(CounsellingTest, TheAnswerInWordsThenTheModel) {
             "« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)\n"
             "« S+W » (enfant à venir) : risque d'être atteint : 1 sur 1 445 (0,069 %) ; risque de porter "
             "l'allèle : 1 sur 3 (33 %)\n"
-            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
+            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 (des porteurs 0,04) ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
             "prise en compte : test négatif (sensibilité 0,9, spécificité 1) de W ; enfant à venir S+W\n");
   EXPECT_EQ(run.err, "");
 }
