@@ -162,7 +162,9 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
   } else if (format == OutputFormat::Csv) {
     context.out << FamilyCsvHeader();
   }
-  for (std::size_t k = 0; k < source.size(); ++k) {
+  // Output that can no longer be written (a full disk) ends the work; the
+  // program then reports it (RunCommands).
+  for (std::size_t k = 0; k < source.size() && context.out; ++k) {
     SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Take(k);
     // The options were checked on a default model before the file was read.
     if (k > 0 || !first) ApplyModelOptions(model, sourced);

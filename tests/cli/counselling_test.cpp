@@ -783,7 +783,7 @@ TEST_F(CounsellingTest, TheReportAnswersBeforeItsTables) {
   // pdftotext reads the non-breaking spaces that keep a risk on one line
   // as spaces.
   for (const char* piece : {"« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)",
-                            "1 sur 1 445 (0,069 %)", "Famille : 6 personnes", "S+W (à venir)",
+                            "1 sur 1 445 (0,069 %)", "Famille : 5 personnes, dont 3 fondateurs, et 1 enfant à venir", "S+W (à venir)",
                             "Probabilités des génotypes : autosomal récessif"}) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
   }
