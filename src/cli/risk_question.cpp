@@ -65,8 +65,10 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
 
 std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const CLI::App& command,
                                               const QuestionOptions& options, std::span<const int> modes,
-                                              int chosen, QuestionFamily& question, int& exitCode) {
+                                              int chosen, QuestionFamily& question, int& exitCode,
+                                              bool everyMode) {
   counselling::Question asked;
+  asked.everyMode = everyMode;
   asked.family = std::move(question.family.family);
   asked.model = question.family.model;
   asked.modes.assign(modes.begin(), modes.end());
