@@ -19,6 +19,10 @@ else
 BUILD_DIR ?= build
 endif
 
+# What the leak checker of the sanitizer runs leaves aside: the libraries'
+# own leaks (fontconfig's, when a figure is drawn).
+LEAK_SUPPRESSIONS = $(CURDIR)/tests/sanitizer/leak-suppressions.txt
+
 # A build folder that `make run` or `make install` makes holds the programs
 # alone; `make test` and `make bench` add the tests and the benchmarks, which
 # it then keeps.
@@ -48,6 +52,7 @@ test: test-deps
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS='$(CMAKE_FLAGS) -DSYLVANE_TESTS=ON'
 	@cd $(BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(LEAK_SUPPRESSIONS):print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
 run: deps

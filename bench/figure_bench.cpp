@@ -1,9 +1,11 @@
 // The figure of any family: its placement, and the whole drawing list, on
-// generated loop-free families and ones with cousin marriages. Both should
-// grow linearly with the number of persons.
+// generated loop-free families and ones with cousin marriages, one couple
+// with up to 100,000 children, and a line of 1,000 generations. All should
+// grow linearly (or as n log n) with the number of persons.
 
 #include <benchmark/benchmark.h>
 
+#include "figure/cairo_output.h"
 #include "figure/family_figure.h"
 #include "placement/family_placement.h"
 #include <random>
@@ -72,7 +74,86 @@ void BM_FamilyFigure(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FamilyFigure)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FamilyFigure)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 1,000 persons placed, drawn and written as a PDF: well under a second.
+void BM_FamilyFigurePdf(benchmark::State& state) {
+  const family::Family f = Grown(static_cast<int>(state.range(0)), 20);
+  for (auto _ : state) {
+    FamilyFigure figure = BuildFamilyFigure(f, {});
+    auto pdf = RenderFigure(figure.drawing, FigureFormat::Pdf);
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FamilyFigurePdf)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One couple with n children: placing a wide sibship must stay n log n.
+family::Family WideSibship(int children) {
+  family::Family f;
+  f.persons.resize(static_cast<std::size_t>(children) + 2);
+  f.persons[0].sex = family::Sex::Male;
+  f.persons[1].sex = family::Sex::Female;
+  for (std::size_t i = 0; i < f.persons.size(); ++i) {
+    f.persons[i].id = std::to_string(i + 1);
+    if (i < 2) continue;
+    f.persons[i].father = 0;
+    f.persons[i].mother = 1;
+    f.persons[i].sex = i % 2 ? family::Sex::Male : family::Sex::Female;
+  }
+  return f;
+}
+
+// A line of n generations, a spouse married in at each.
+family::Family Chain(int generations) {
+  family::Family f;
+  auto add = [&](family::Sex sex, int father, int mother) {
+    family::FamilyPerson p;
+    p.id = std::to_string(f.persons.size() + 1);
+    p.sex = sex;
+    p.father = father;
+    p.mother = mother;
+    f.persons.push_back(p);
+    return static_cast<int>(f.persons.size()) - 1;
+  };
+  int father = add(family::Sex::Male, -1, -1), mother = add(family::Sex::Female, -1, -1);
+  for (int g = 1; g < generations; ++g) {
+    const int child = add(family::Sex::Male, father, mother);
+    father = child;
+    mother = add(family::Sex::Female, -1, -1);
+  }
+  return f;
+}
+
+void BM_WideSibshipPlacement(benchmark::State& state) {
+  const family::Family f = WideSibship(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    FamilyPlacement placement = PlaceFamily(f, 50, 16);
+    benchmark::DoNotOptimize(placement.width);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WideSibshipPlacement)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_WideSibshipFigure(benchmark::State& state) {
+  const family::Family f = WideSibship(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    FamilyFigure figure = BuildFamilyFigure(f, {});
+    benchmark::DoNotOptimize(figure.drawing.width);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WideSibshipFigure)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ChainFigure(benchmark::State& state) {
+  const family::Family f = Chain(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    FamilyFigure figure = BuildFamilyFigure(f, {});
+    benchmark::DoNotOptimize(figure.drawing.height);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ChainFigure)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sylvane

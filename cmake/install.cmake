@@ -21,6 +21,9 @@ set(SYLVANE_MAINTAINER "Sylvane project <no-address-yet@sylvane.invalid>" CACHE 
     "The Maintainer of the Debian package: a name and an address")
 
 install(TARGETS sylvane sylvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The whole companion, which sylvane-cli hands the commands that draw
+# (cli/everyday_cli.h), in the package's private folder.
+install(TARGETS sylvane-cli-figures RUNTIME DESTINATION ${SYLVANE_WHOLE_PROGRAM_DIR})
 
 # The bitmap icon beside the scalable one, drawn from the same file when
 # the program is built.
@@ -72,9 +75,13 @@ install(FILES ${sylvane_generated}/sylvane.1.gz ${sylvane_generated}/sylvane-cli
 install(FILES ${SYLVANE_PACKAGING_DIR}/copyright ${sylvane_generated}/changelog.gz ${sylvane_generated}/README.md.gz
         DESTINATION ${sylvane_docdir})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/main-menu.png ${PROJECT_SOURCE_DIR}/docs/results.png
-              ${PROJECT_SOURCE_DIR}/docs/figure-martin.png
+              ${PROJECT_SOURCE_DIR}/docs/figure-martin.png ${PROJECT_SOURCE_DIR}/docs/figure-roux.png
         DESTINATION ${sylvane_docdir}/docs)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/Fcourbes.doc DESTINATION ${sylvane_docdir}/examples)
+# The example files the README's and the manual pages' commands run on:
+# the archive and the family files.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/Fcourbes.doc ${PROJECT_SOURCE_DIR}/docs/examples/familles.ped
+              ${PROJECT_SOURCE_DIR}/docs/examples/fratrie.ped ${PROJECT_SOURCE_DIR}/docs/examples/roux.ped
+        DESTINATION ${sylvane_docdir}/examples)
 
 # The desktop entry and its launcher name the programs by their full paths,
 # so that the entry works under any prefix, also one outside PATH. The

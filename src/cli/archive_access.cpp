@@ -20,20 +20,6 @@ bool IsNumber(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// What is wrong with a damaged entry, after "est endommagée : ".
-std::string DamageText(const EntryDamage& damage) {
-  const std::string person = "la personne " + PlaceText(damage.generation, damage.slot);
-  switch (damage.kind) {
-    case EntryDamage::Kind::CarrierRisk:
-      return "la proba hétéro de " + person + " vaut " + std::to_string(damage.value) + " (de 0 à 100)";
-    case EntryDamage::Kind::Counter:
-      return "un compteur de génotypes de " + person + " vaut " + std::to_string(damage.value) + " (au moins 0)";
-    case EntryDamage::Kind::Layout:
-      break;
-  }
-  return "sa grille ne respecte pas les règles du pédigrée";
-}
-
 }  // namespace
 
 bool SameListedName(std::string_view a, std::string_view b) {
@@ -126,7 +112,7 @@ std::optional<LoadedEntry> LoadEntry(const CliContext& context, const std::strin
   loaded.pedigree = DecodePedigree(listing->scan.entries[static_cast<std::size_t>(*k - 1)]);
   if (const std::optional<EntryDamage> damage = FindEntryDamage(loaded.pedigree)) {
     exitCode = context.Fail(context.ArchiveName() + " : l'entrée " + std::to_string(*k) + " (" +
-                            ShownName(loaded.listed) + ") est endommagée : " + DamageText(*damage));
+                            ShownName(loaded.listed) + ") est endommagée : " + EntryDamageText(*damage));
     return std::nullopt;
   }
   return loaded;

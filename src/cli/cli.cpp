@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "cli/cli_context.h"
-#include "cli/commands.h"
 
 namespace sylvane {
 
@@ -123,7 +122,7 @@ std::string UsageLine(const CLI::App& command) {
 namespace {
 
 int ParseAndRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const CliEnvironment& environment) {
+                const CliEnvironment& environment, CommandAdder addCommands) {
   CliContext context(out, err, environment);
   CLI::App app("Sylvane en ligne de commande : les archives de pédigrées, le calcul exact et "
                "le calcul par simulation du programme Sylvane.",
@@ -139,7 +138,7 @@ int ParseAndRun(const std::vector<std::string>& args, std::ostream& out, std::os
   app.add_option("--archive", context.archive,
                  "Le fichier d'archives (par défaut Fcourbes.doc du dossier courant)")
       ->type_name("FICHIER");
-  AddCommands(app, context);
+  addCommands(app, context);
   for (CLI::App* command : app.get_subcommands({})) {
     command->set_help_flag("-h,--help", "Affiche l'aide de la commande et s'arrête");
     command->footer(kExitCodesText);
@@ -173,9 +172,9 @@ int ParseAndRun(const std::vector<std::string>& args, std::ostream& out, std::os
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const CliEnvironment& environment) {
-  const int code = ParseAndRun(args, out, err, environment);
+int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const CliEnvironment& environment, CommandAdder addCommands) {
+  const int code = ParseAndRun(args, out, err, environment, addCommands);
   // Output that did not reach its file (a full disk, a quota) is a
   // failure, not a result: a script must not take a cut-short list for the
   // whole one.

@@ -10,6 +10,8 @@
 // on standard error, in French, naming the file and what is wrong); 2 a usage error (an unknown command or option, a
 // value out of range), with the usage line.
 
+#include <CLI/CLI.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -35,8 +37,15 @@ struct CliEnvironment {
 // The seed the program uses when none is given: from the system clock.
 std::uint64_t SeedFromClock();
 
-// `args` without the program's name.
+// `args` without the program's name. Every command (commands.cpp).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const CliEnvironment& environment);
+
+// The same over the commands `addCommands` adds, called once on the parser
+// (as AddCommands in cli/commands.h).
+class CliContext;
+using CommandAdder = void (*)(CLI::App& app, CliContext& context);
+int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const CliEnvironment& environment, CommandAdder addCommands);
 
 }  // namespace sylvane

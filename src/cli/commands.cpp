@@ -14,4 +14,9 @@ void AddCommands(CLI::App& app, CliContext& context) {
   AddReportCommand(app, context);
 }
 
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const CliEnvironment& environment) {
+  return RunCommands(args, out, err, environment, AddCommands);
+}
+
 }  // namespace sylvane

@@ -141,7 +141,7 @@ constexpr int kMostErrorLines = 20;
 // the next is read; a family refused is reported on standard error and the
 // others are still written. `first`, when given, is family 0 already read
 // (and given its evidence).
-int RunExactOnFamilies(const CliContext& context, const FamilyStream& source, const ModelOptions& model,
+int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const ModelOptions& model,
                        std::optional<SourcedFamily> first, const std::vector<int>& modes, OutputFormat format) {
   int exitCode = kExitDone;
   int errors = 0;
@@ -158,7 +158,7 @@ int RunExactOnFamilies(const CliContext& context, const FamilyStream& source, co
     context.out << FamilyCsvHeader();
   }
   for (std::size_t k = 0; k < source.size(); ++k) {
-    SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Read(k);
+    SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Take(k);
     // The options were checked on a default model before the file was read.
     if (k > 0 || !first) ApplyModelOptions(model, sourced);
     std::string error = sourced.error;
@@ -237,7 +237,7 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
                                                " familles : --family ID pour choisir celle de --test, --genotype "
                                                "et --child-of");
       }
-      first = source->Read(0);
+      first = source->Take(0);
       if (auto error = ApplyModelOptions(options.model, *first)) return context.UsageError(command, *error);
       if (first->ok()) {
         if (auto error = ApplyEvidence(options.evidence, choice->modes, first->family)) {

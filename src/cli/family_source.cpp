@@ -105,8 +105,8 @@ bool IsFamilyFile(const std::string& argument) {
   return !std::filesystem::is_directory(argument, error);
 }
 
-SourcedFamily FamilyStream::Read(std::size_t k) const {
-  if (!ped_) return families_[k];
+SourcedFamily FamilyStream::Take(std::size_t k) {
+  if (!ped_) return std::move(families_[k]);
   return FromFamilyRead(ped_->Read(chosen_[k]));
 }
 
@@ -170,7 +170,7 @@ std::optional<FamilySource> ReadFamilySource(const CliContext& context, const st
   source.file = stream->file;
   source.entry = std::move(stream->entry);
   source.families.reserve(stream->size());
-  for (std::size_t k = 0; k < stream->size(); ++k) source.families.push_back(stream->Read(k));
+  for (std::size_t k = 0; k < stream->size(); ++k) source.families.push_back(stream->Take(k));
   return source;
 }
 

@@ -57,8 +57,9 @@ class FamilyStream {
   std::optional<LoadedEntry> entry;  // the entry, when the argument named one
 
   std::size_t size() const { return ped_ ? chosen_.size() : families_.size(); }
-  // Family k (k < size()), as read: refused ones with their error.
-  SourcedFamily Read(std::size_t k) const;
+  // Family k (k < size()), as read: refused ones with their error. Each is
+  // taken once: a family read whole is moved out.
+  SourcedFamily Take(std::size_t k);
 
  private:
   friend std::optional<FamilyStream> OpenFamilyStream(const CliContext&, const std::string&,

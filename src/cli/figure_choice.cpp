@@ -201,18 +201,9 @@ bool WriteWholeFile(const CliContext& context, const std::string& path, const st
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t largest, const std::string& tooLarge,
                                          std::string& text) {
-  switch (ReadRegularFile(path, largest, text).fault) {
-    case ReadFault::None:
-      return std::nullopt;
-    case ReadFault::NotRegular:
-      return std::string("ce n'est pas un fichier ordinaire");
-    case ReadFault::TooLarge:
-      return tooLarge;
-    case ReadFault::Missing:
-    case ReadFault::Unreadable:
-      break;
-  }
-  return std::string("fichier introuvable ou illisible");
+  const ReadFault fault = ReadRegularFile(path, largest, text).fault;
+  if (fault == ReadFault::None) return std::nullopt;
+  return ReadFaultText(fault, tooLarge);
 }
 
 std::string LowerExtension(const std::string& path) {

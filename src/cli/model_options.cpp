@@ -46,8 +46,11 @@ bool ParseList(std::string_view text, std::array<double, N>& out) {
 // that a second value that contradicts the first is refused.
 using GivenPenetrance = std::map<std::pair<int, int>, std::pair<family::Penetrance, std::string>>;
 
-std::optional<std::string> ApplyPenetrance(std::string_view text, GivenPenetrance& given, family::Model& model) {
-  const std::string named = "--penetrance « " + std::string(text) + " » : ";
+// One --penetrance (or, `option` being "--lifetime-penetrance", one
+// lifetime penetrance) into `target`, the model's map of that kind.
+std::optional<std::string> ApplyPenetrance(std::string_view option, std::string_view text, GivenPenetrance& given,
+                                           std::array<std::map<int, family::Penetrance>, family::kFamilyModes>& target) {
+  const std::string named = std::string(option) + " « " + std::string(text) + " » : ";
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     return named + "MODE=F0,F1,F2 (ar, ad) ou MODE=F0,F1,F2/M0,M1 (xlr, xld) attendu";
@@ -77,9 +80,10 @@ std::optional<std::string> ApplyPenetrance(std::string_view text, GivenPenetranc
   }
   const auto [earlier, first] = given.try_emplace({*mode, liabilityClass}, penetrance, std::string(text));
   if (!first && earlier->second.first != penetrance) {
-    return named + "contredit --penetrance « " + earlier->second.second + " » (même mode, même classe)";
+    return named + "contredit " + std::string(option) + " « " + earlier->second.second +
+           " » (même mode, même classe)";
   }
-  model.penetrance[static_cast<std::size_t>(*mode)][liabilityClass] = penetrance;
+  target[static_cast<std::size_t>(*mode)][liabilityClass] = penetrance;
   return std::nullopt;
 }
 
@@ -110,6 +114,13 @@ void AddModelOptions(CLI::App& command, ModelOptions& options) {
                   "xlr=F0,F1,F2/M0,M1 ou xld=... (femmes, puis hommes) ; MODE:K=... pour la classe de risque K ; "
                   "répétable")
       ->type_name("MODE[:K]=P")
+      ->expected(1)
+      ->take_all();
+  command
+      .add_option("--lifetime-penetrance", options.lifetimePenetrance,
+                  "La pénétrance à vie d'une classe, comme --penetrance (MODE:K=L0,L1,L2) : une personne non "
+                  "atteinte de la classe reçoit le risque de le devenir ; répétable")
+      ->type_name("MODE[:K]=L")
       ->expected(1)
       ->take_all();
 }
@@ -160,7 +171,11 @@ std::optional<std::string> ApplyModelOptions(const ModelOptions& options, family
   }
   GivenPenetrance given;
   for (const std::string& text : options.penetrance) {
-    if (auto error = ApplyPenetrance(text, given, model)) return error;
+    if (auto error = ApplyPenetrance("--penetrance", text, given, model.penetrance)) return error;
+  }
+  GivenPenetrance givenLifetime;
+  for (const std::string& text : options.lifetimePenetrance) {
+    if (auto error = ApplyPenetrance("--lifetime-penetrance", text, givenLifetime, model.lifetime)) return error;
   }
   return std::nullopt;
 }

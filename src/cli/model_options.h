@@ -7,6 +7,9 @@
 //   --mutation-rate MU            new mutations per gamete, 0 <= MU < 1
 //   --fitness F                   founders at the balance of mutation and
 //                                 selection for affected of fitness F
+//   --lifetime-penetrance MODE[:K]=L0,L1,L2  the lifetime penetrance of a
+//                                 class, beside its penetrance at the
+//                                 persons' age: the risk of becoming affected
 //   (a single number may be written "0,0204" or "1/25")
 //   --penetrance MODE=F0,F1,F2     ar, ad: P(affected | 0, 1, 2 copies)
 //   --penetrance MODE=F0,F1,F2/M0,M1   xlr, xld: women, then men (N/Y, a/Y)
@@ -31,15 +34,16 @@ struct ModelOptions {
   std::optional<std::string> mutationRate;
   std::optional<std::string> fitness;
   std::vector<std::string> penetrance;
+  std::vector<std::string> lifetimePenetrance;
 
   bool Given() const {
     return alleleFrequency.has_value() || carrierFrequency.has_value() || mutationRate.has_value() ||
-           fitness.has_value() || !penetrance.empty();
+           fitness.has_value() || !penetrance.empty() || !lifetimePenetrance.empty();
   }
 };
 
 // Adds --allele-frequency, --carrier-frequency, --mutation-rate, --fitness
-// and --penetrance to `command`.
+// --penetrance and --lifetime-penetrance to `command`.
 void AddModelOptions(CLI::App& command, ModelOptions& options);
 
 // Sets in `model` what the options give, over what it holds (the defaults,

@@ -4,9 +4,8 @@
 #include <unordered_map>
 
 #include "counselling/evidence.h"
-#include "simulation/modes.h"
-#include "text/cp437.h"
 #include "family/grid_family.h"
+#include "family/model_check.h"
 #include "family/person_text.h"
 #include "text/risk_text.h"
 
@@ -29,11 +28,29 @@ std::string PenetranceText(int mode, const family::Penetrance& penetrance) {
   return Weights(penetrance.female);
 }
 
-}  // namespace
-
-std::string ModeName(int mode) {
-  return mode >= 0 && mode < kInheritanceModes ? Utf8FromCp437(modeNames[static_cast<std::size_t>(mode)]) : "";
+// P(affected later | unaffected now, all else): each genotype's posterior
+// (which already holds the 1 - F of being unaffected now) times the share
+// (L - F) / (1 - F) of those unaffected now who become affected.
+std::optional<double> LaterAffectedRisk(const family::FamilyPerson& person, const family::Model& model,
+                                        const family::FamilyModeResult& result, std::size_t i) {
+  if (person.phenotype != Phenotype::Normal) return std::nullopt;
+  const family::Penetrance* lifetime = model.FindLifetime(result.mode, person.liabilityClass);
+  const family::Penetrance* now = model.Find(result.mode, person.liabilityClass);
+  if (lifetime == nullptr || now == nullptr) return std::nullopt;
+  const bool xLinked = result.mode >= 2;
+  if (xLinked && person.sex == family::Sex::Unknown) return std::nullopt;
+  const bool man = xLinked && person.sex == family::Sex::Male;
+  double risk = 0.0;
+  for (std::size_t g = 0; g < (man ? 2u : 3u); ++g) {
+    const double f = man ? now->male[g] : now->female[g];
+    const double l = man ? lifetime->male[g] : lifetime->female[g];
+    if (f >= 1.0) continue;  // nobody of this genotype is unaffected now
+    risk += result.probabilities[i][g] * (l - f) / (1.0 - f);
+  }
+  return risk;
 }
+
+}  // namespace
 
 std::vector<std::size_t> AskedPersons(const family::Family& family, std::span<const std::string> ids,
                                       std::string& unknownId) {
@@ -72,6 +89,7 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
     answer.phenotype = person.phenotype;
     if (person.phenotype == Phenotype::Unknown) answer.affectedRisk = result.affectedRisk[i];
     answer.carrierProbability = result.probabilities[i][1] + result.probabilities[i][2];
+    answer.laterAffectedRisk = LaterAffectedRisk(person, model, result, i);
     answers.answers.push_back(std::move(answer));
   }
   return answers;
@@ -83,6 +101,11 @@ std::string AffectedText(const RiskAnswer& answer) {
 }
 
 std::string CarrierText(const RiskAnswer& answer) { return RiskText(answer.carrierProbability); }
+
+std::optional<std::string> LaterAffectedText(const RiskAnswer& answer) {
+  if (!answer.laterAffectedRisk) return std::nullopt;
+  return RiskText(*answer.laterAffectedRisk);
+}
 
 std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset) {
   static const std::string kNbsp = "\u00a0";
@@ -115,6 +138,9 @@ std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset) {
   for (const RiskAnswer& answer : answers.answers) {
     std::string line = family::QuotedId(answer.id) + (answer.hypothetical ? " (enfant à venir)" : "") + " :";
     line += answer.affectedRisk ? " risque d'être atteint : " + kept(AffectedText(answer)) : " " + AffectedText(answer);
+    if (const std::optional<std::string> later = LaterAffectedText(answer)) {
+      line += " ; risque de le devenir : " + kept(*later);
+    }
     line += " ; risque de porter l'allèle : " + kept(CarrierText(answer));
     lines.push_back(punctuated(line));
   }
@@ -130,6 +156,10 @@ nlohmann::ordered_json AnswersJson(const RiskAnswers& answers) {
     item["carrierProbability"] = answer.carrierProbability;
     item["affectedText"] = AffectedText(answer);
     item["carrierText"] = CarrierText(answer);
+    item["laterAffectedRisk"] =
+        answer.laterAffectedRisk ? nlohmann::ordered_json(*answer.laterAffectedRisk) : nlohmann::ordered_json(nullptr);
+    const std::optional<std::string> later = LaterAffectedText(answer);
+    item["laterAffectedText"] = later ? nlohmann::ordered_json(*later) : nlohmann::ordered_json(nullptr);
     if (answer.hypothetical) item["hypothetical"] = true;
     json["answers"].push_back(std::move(item));
   }
@@ -147,7 +177,7 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
     if (family.IsFounder(i) && !person.prior) allFoundersOwnPrior = false;
   }
   used.insert(1);
-  std::string line = "Modèle : " + ModeName(mode) + " ; ";
+  std::string line = "Modèle : " + family::ModeName(mode) + " ; ";
   line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
           : model.fitness ? "fondateurs à l'équilibre entre mutation et sélection (valeur sélective " +
                                 FrenchSignificant(*model.fitness) + ")"
@@ -161,6 +191,9 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
     if (!first) line += ", ";
     if (used.size() > 1) line += "classe " + std::to_string(liabilityClass) + " : ";
     line += PenetranceText(mode, *penetrance);
+    if (const family::Penetrance* lifetime = model.FindLifetime(mode, liabilityClass)) {
+      line += " (à vie " + PenetranceText(mode, *lifetime) + ")";
+    }
     first = false;
   }
   return line + " ; prise en compte : " + EvidenceSummary(family);

@@ -18,10 +18,6 @@
 
 namespace sylvane::counselling {
 
-// The name of mode 0..3 in words, as the program shows it ("autosomal
-// dominant"); empty for another number.
-std::string ModeName(int mode);
-
 struct RiskAnswer {
   std::string id;
   bool hypothetical = false;
@@ -30,6 +26,12 @@ struct RiskAnswer {
   // affected. Nothing for a person whose phenotype is observed.
   std::optional<double> affectedRisk;
   double carrierProbability = 0.0;  // at least one copy
+  // For an unaffected person of a class with a lifetime penetrance under
+  // the mode: P(affected later | unaffected now and all else observed),
+  // the sum over genotypes of the posterior times (L - F) / (1 - F), L the
+  // lifetime penetrance and F the penetrance (at the person's age). Nothing
+  // otherwise, and for a person of unknown sex under an X-linked mode.
+  std::optional<double> laterAffectedRisk;
 };
 
 struct RiskAnswers {
@@ -53,19 +55,25 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
 // "1 sur 1 446 (0,069 %)" for an unknown phenotype, "atteint (observé)" or
 // "non atteint (observé)" otherwise.
 std::string AffectedText(const RiskAnswer& answer);
+// The risk of becoming affected in words, when there is one.
+std::optional<std::string> LaterAffectedText(const RiskAnswer& answer);
 std::string CarrierText(const RiskAnswer& answer);
 
 // One line per person, then the model line:
 //   "« A+B » (enfant à venir) : risque d'être atteint : 1 sur 1 446
 //    (0,069 %) ; risque de porter l'allèle : 1 sur 3 (35 %)"
+//   "« C » : non atteint (observé) ; risque de le devenir : 1 sur 9 (11 %) ;
+//    risque de porter l'allèle : ..."
 // For print (`typeset`), French typography: non-breaking spaces inside the
 // risks, so that "1 sur 1 446 (0,069 %)" is never cut, and before ":" and
 // ";".
 std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset = false);
 
 // {"mode": m, "answers": [{"id", "affectedRisk", "carrierProbability",
-// "affectedText", "carrierText"}]}; affectedRisk is null for an observed
-// phenotype, and a future child also has "hypothetical": true.
+// "affectedText", "carrierText", "laterAffectedRisk", "laterAffectedText"}]};
+// affectedRisk is null for an observed phenotype, the later risk null where
+// no lifetime penetrance applies, and a future child also has
+// "hypothetical": true.
 nlohmann::ordered_json AnswersJson(const RiskAnswers& answers);
 
 // "Modèle : autosomal dominant ; fréquence de l'allèle 0,01 ; pénétrance

@@ -31,6 +31,7 @@ QuestionResult AskQuestion(Question& question) {
   if (auto problem = family::CheckLiabilityClasses(family, question.model, question.modes)) {
     return fail(Fault::Family, *problem);
   }
+  if (auto problem = family::CheckLifetimePenetrance(question.model)) return fail(Fault::Family, *problem);
   result.calculation = family::CalculateFamily(family, question.model, question.modes);
   if (!result.calculation.ok()) return fail(Fault::Family, result.calculation.error);
   result.mode = question.mode >= 0 ? question.mode : result.calculation.suggested;
@@ -44,7 +45,7 @@ QuestionResult AskQuestion(Question& question) {
 
 std::string NoAnswerText(const QuestionResult& result) {
   return result.mode < 0 ? std::string("aucun mode n'est possible avec ce qui est observé")
-                         : "le mode " + ModeName(result.mode) + " n'est pas possible avec ce qui est observé";
+                         : "le mode " + family::ModeName(result.mode) + " n'est pas possible avec ce qui est observé";
 }
 
 }  // namespace sylvane::counselling

@@ -1,5 +1,6 @@
 #include "family/family_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -144,6 +145,41 @@ std::optional<int> ModeOfKey(const std::string& key) {
   return std::nullopt;
 }
 
+// A penetrance object {"ar": {"1": [F0, F1, F2]}, "xlr": {"1": {"female":
+// [...], "male": [...]}}} into `target`; `key` and `words` name it in
+// messages.
+std::optional<std::string> ReadPenetrance(const ReadJson& value, const char* key, const std::string& words,
+                                          std::array<std::map<int, Penetrance>, kFamilyModes>& target) {
+  if (!value.is_object()) return std::string("« ") + key + " » doit être un objet dont les clés sont ar, ad, xlr, xld";
+  for (const auto& [modeKey, classes] : value.items()) {
+    const std::optional<int> mode = ModeOfKey(modeKey);
+    if (!mode) return words + " : mode inconnu « " + modeKey + " » (ar, ad, xlr ou xld)";
+    if (!classes.is_object()) return words + " " + modeKey + " : un objet par classe de risque attendu";
+    for (const auto& [classKey, values] : classes.items()) {
+      const std::optional<int> k = LiabilityClassFromText(classKey);
+      const std::string where = words + " " + modeKey + ", classe « " + classKey + " » : ";
+      if (!k) return where + "la classe doit être un entier de 1 à " + std::to_string(kLargestLiabilityClass);
+      Penetrance p;
+      if (*mode < 2) {
+        const auto female = Probabilities<3>(values);
+        if (!female) return where + "trois valeurs de 0 à 1 attendues";
+        p.female = *female;
+      } else {
+        if (!values.is_object() || values.size() != 2 || !values.contains("female") || !values.contains("male")) {
+          return where + "un objet {\"female\": [F0, F1, F2], \"male\": [M0, M1]} attendu";
+        }
+        const auto female = Probabilities<3>(values["female"]);
+        const auto male = Probabilities<2>(values["male"]);
+        if (!female || !male) return where + "des valeurs de 0 à 1 attendues, trois pour les femmes et deux pour les hommes";
+        p.female = *female;
+        p.male = *male;
+      }
+      target[static_cast<std::size_t>(*mode)][*k] = p;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ReadModel(const ReadJson& json, int version, Model& model) {
   if (!json.is_object()) return "« model » doit être un objet";
   for (const auto& [key, value] : json.items()) {
@@ -164,33 +200,9 @@ std::optional<std::string> ReadModel(const ReadJson& json, int version, Model& m
       }
       model.alleleFrequency = value.get<double>();
     } else if (key == "penetrance") {
-      if (!value.is_object()) return "« penetrance » doit être un objet dont les clés sont ar, ad, xlr, xld";
-      for (const auto& [modeKey, classes] : value.items()) {
-        const std::optional<int> mode = ModeOfKey(modeKey);
-        if (!mode) return "pénétrance : mode inconnu « " + modeKey + " » (ar, ad, xlr ou xld)";
-        if (!classes.is_object()) return "pénétrance " + modeKey + " : un objet par classe de risque attendu";
-        for (const auto& [classKey, values] : classes.items()) {
-          const std::optional<int> k = LiabilityClassFromText(classKey);
-          const std::string where = "pénétrance " + modeKey + ", classe « " + classKey + " » : ";
-          if (!k) return where + "la classe doit être un entier de 1 à " + std::to_string(kLargestLiabilityClass);
-          Penetrance p;
-          if (*mode < 2) {
-            const auto female = Probabilities<3>(values);
-            if (!female) return where + "trois valeurs de 0 à 1 attendues";
-            p.female = *female;
-          } else {
-            if (!values.is_object() || values.size() != 2 || !values.contains("female") || !values.contains("male")) {
-              return where + "un objet {\"female\": [F0, F1, F2], \"male\": [M0, M1]} attendu";
-            }
-            const auto female = Probabilities<3>(values["female"]);
-            const auto male = Probabilities<2>(values["male"]);
-            if (!female || !male) return where + "des valeurs de 0 à 1 attendues, trois pour les femmes et deux pour les hommes";
-            p.female = *female;
-            p.male = *male;
-          }
-          model.penetrance[static_cast<std::size_t>(*mode)][*k] = p;
-        }
-      }
+      if (auto error = ReadPenetrance(value, "penetrance", "pénétrance", model.penetrance)) return error;
+    } else if (version >= 2 && key == "lifetimePenetrance") {
+      if (auto error = ReadPenetrance(value, "lifetimePenetrance", "pénétrance à vie", model.lifetime)) return error;
     } else {
       return "clé inconnue dans « model » : « " + key + " »";
     }
@@ -360,10 +372,25 @@ Json ModelToJson(const Model& model) {
   if (model.mutationRate != 0.0) json["mutationRate"] = model.mutationRate;
   if (model.fitness) json["fitness"] = *model.fitness;
   json["penetrance"] = std::move(penetrance);
+  if (std::any_of(model.lifetime.begin(), model.lifetime.end(), [](const auto& m) { return !m.empty(); })) {
+    Json lifetime;
+    for (int m = 0; m < kFamilyModes; ++m) {
+      Json classes = Json::object();
+      for (const auto& [k, p] : model.lifetime[static_cast<std::size_t>(m)]) {
+        classes[std::to_string(k)] = PenetranceToJson(m, p);
+      }
+      lifetime[ModeKey(m)] = std::move(classes);
+    }
+    json["lifetimePenetrance"] = std::move(lifetime);
+  }
   return json;
 }
 
-int ModelFormatVersion(const Model& model) { return model.mutationRate != 0.0 || model.fitness ? 2 : 1; }
+int ModelFormatVersion(const Model& model) {
+  const bool lifetime =
+      std::any_of(model.lifetime.begin(), model.lifetime.end(), [](const auto& m) { return !m.empty(); });
+  return model.mutationRate != 0.0 || model.fitness || lifetime ? 2 : 1;
+}
 
 Json FamilyToJson(const Family& family, const Model& model) {
   Json json;

@@ -26,4 +26,11 @@ const Penetrance* Model::Find(int mode, int liabilityClass) const {
   return it == classes.end() ? nullptr : &it->second;
 }
 
+const Penetrance* Model::FindLifetime(int mode, int liabilityClass) const {
+  if (mode < 0 || mode >= kFamilyModes) return nullptr;
+  const auto& classes = lifetime[static_cast<std::size_t>(mode)];
+  const auto it = classes.find(liabilityClass);
+  return it == classes.end() ? nullptr : &it->second;
+}
+
 }  // namespace sylvane::family

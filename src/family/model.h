@@ -41,10 +41,18 @@ struct Model {
   // always present (the defaults unless set); a person of a class missing
   // here cannot be computed under that mode.
   std::array<std::map<int, Penetrance>, kFamilyModes> penetrance{};
+  // Per mode, the lifetime penetrance of the liability classes that have
+  // one besides their penetrance (at the persons' age): P(affected at some
+  // time in life | genotype), at least the penetrance. It changes nothing
+  // in the calculation; it gives an unaffected person of the class the risk
+  // of becoming affected later.
+  std::array<std::map<int, Penetrance>, kFamilyModes> lifetime{};
 
   Model();  // q = 0.01, class 1 at the defaults in every mode
   // The penetrance of class `liabilityClass` under `mode`, or nullptr.
   const Penetrance* Find(int mode, int liabilityClass) const;
+  // The lifetime penetrance of the class under `mode`, or nullptr.
+  const Penetrance* FindLifetime(int mode, int liabilityClass) const;
 };
 
 }  // namespace sylvane::family

@@ -16,6 +16,11 @@ namespace sylvane::family {
 // line) and the mode.
 std::optional<std::string> CheckLiabilityClasses(const Family& family, const Model& model, std::span<const int> modes);
 
+// Nothing when every lifetime penetrance is of a class with a penetrance
+// under its mode, and at least that penetrance for every genotype (0 to 1);
+// otherwise a French sentence naming the mode and the class.
+std::optional<std::string> CheckLifetimePenetrance(const Model& model);
+
 // "ar", "ad", "xlr", "xld": the short name of mode 0..3 in files and options.
 const char* ModeKey(int mode);
 

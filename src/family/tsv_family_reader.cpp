@@ -146,8 +146,8 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
     if (count - skipped < headerFields) {
       return refuse("ligne mal formée : " + std::to_string(headerFields) + " colonnes attendues comme dans l'en-tête");
     }
-    // The columns of the form, and every field (as far as a header may
-    // reach) no longer than an identifier.
+    // The columns of the form, and every field after the row name (as far
+    // as a header may reach) no longer than an identifier.
     std::array<std::string_view, kColumns> columns{};
     bool tooLong = false;
     std::size_t start = 0;
@@ -156,8 +156,8 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
       const std::string_view f =
           Trimmed(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
       start = tab + 1;
-      tooLong = tooLong || f.size() > kLongestIdentifier;
       if (k < skipped) continue;
+      tooLong = tooLong || f.size() > kLongestIdentifier;
       for (int c = 0; c < kColumns; ++c) {
         if ((*at)[static_cast<std::size_t>(c)] == static_cast<int>(k - skipped)) columns[static_cast<std::size_t>(c)] = f;
       }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <system_error>
 
@@ -13,6 +11,7 @@
 #include "family/family_json.h"
 #include "family/grid_family.h"
 #include "family/person_text.h"
+#include "files/whole_file.h"
 #include "storage/archive_record.h"
 #include "storage/archive_scan.h"
 #include "storage/entry_check.h"
@@ -41,18 +40,11 @@ std::string ShownCp437(std::string_view cp437) {
   return name;
 }
 
+// Only a regular file is read: a pipe or a device is refused, not waited on.
 std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::string& text) {
-  const std::string unreadable = "fichier introuvable ou illisible";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return unreadable;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return unreadable;
-  if (size > kLargestFamilyFileBytes) return std::string("fichier trop grand pour une famille (plus de 64 Mo)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return unreadable;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return unreadable;
-  return std::nullopt;
+  const ReadFault fault = ReadRegularFile(path, kLargestFamilyFileBytes, text).fault;
+  if (fault == ReadFault::None) return std::nullopt;
+  return ReadFaultText(fault, "fichier trop grand pour une famille (plus de 64 Mo)");
 }
 
 // A grid as one family: refused when it is no family or fails the checks.
@@ -166,8 +158,8 @@ FamilyFileOpen OpenArchiveEntry(const std::filesystem::path& archive, const std:
   const ArchiveRecord& record = scan.entries[static_cast<std::size_t>(found - 1)];
   const Pedigree pedigree = DecodePedigree(std::span<const std::uint8_t, kPedigreeBytes>(record.data(), kPedigreeBytes));
   const std::string place = file + " : entrée " + std::to_string(found) + " : ";
-  if (!IsLoadableEntry(pedigree)) {
-    open.error = place + "l'entrée est endommagée : sa grille ne respecte pas les règles du pédigrée";
+  if (const std::optional<EntryDamage> damage = FindEntryDamage(pedigree)) {
+    open.error = place + "l'entrée est endommagée : " + EntryDamageText(*damage);
     return open;
   }
   FamilyChoice choice = FromGrid(pedigree.grid, ShownCp437(WithoutPadding(pedigree.Name())), place);

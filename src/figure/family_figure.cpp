@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ constexpr double kProbabilitySize = 6.5;
 constexpr double kLineStep = 8.5;
 constexpr double kLinesRoom = 28;
 constexpr double kSibshipDrop = 12;
+constexpr double kLevelStep = 5;  // between two levels of sibship lines
+constexpr double kBridgeDrop = 9;  // the lowest bridge over a row, above its symbols
+// The lanes of partner lines that join two rows, just above a row's symbols.
+constexpr double kLaneDrop = 2;
+constexpr double kLaneStep = 1.5;
+constexpr double kBridgeStep = 3;  // between two levels of bridges
 constexpr double kLargestCell = 120;
 constexpr std::size_t kLongestIdentifier = 24;
 
@@ -56,8 +63,25 @@ class FamilyFigureBuilder {
     const double pitch = kSymbol + 12 + (anyId ? kLineStep : 0) + (printed ? 3 * kLineStep : 0) + kLinesRoom;
 
     Title();
-    const double treeLeft = kMargin + kNumeralColumn;
-    auto centreY = [&](int row) { return treeTop_ + kSymbol / 2 + 4 + row * pitch; };
+    const double treeLeft = treeLeft_;
+    // Rows a pitch apart, and further for a row whose sibship lines stand
+    // at several levels.
+    Lanes(place);
+    rowY_.assign(place.rows.size(), 0);
+    double y = treeTop_ + kSymbol / 2 + 4;
+    sibshipBase_.assign(place.rows.size(), kSibshipDrop);
+    bridgeBase_.assign(place.rows.size(), kBridgeDrop);
+    for (std::size_t r = 0; r < place.rows.size(); ++r) {
+      // Just above a row's symbols the lanes of the partner lines that pass
+      // it, over them its bridges, and over those its sibship lines.
+      bridgeBase_[r] = std::max(kBridgeDrop, kLaneDrop + lanesOver_[r] * kLaneStep + 2);
+      sibshipBase_[r] = std::max(kSibshipDrop, bridgeBase_[r] + place.bridges[r] * kBridgeStep + 2);
+      if (r > 0) y += pitch;
+      y += sibshipBase_[r] - kSibshipDrop;
+      if (place.levels[r] > 1) y += (place.levels[r] - 1) * kLevelStep;
+      rowY_[r] = y;
+    }
+    auto centreY = [&](int row) { return rowY_[static_cast<std::size_t>(row)]; };
     auto X = [&](int p) { return treeLeft + place.x[static_cast<std::size_t>(p)]; };
     double bottom = treeTop_;
     for (std::size_t r = 0; r < place.rows.size(); ++r) {
@@ -184,50 +208,109 @@ class FamilyFigureBuilder {
     int childrenRow = row + 1;
     if (!c.sameRow) {
       // Partners in two rows: from the upper one's side into the free space
-      // beside it, down through the free space of each row between, to the
-      // other's top; the line of descent leaves it beside the lower one.
+      // beside it, down through the free space of each row between, down
+      // beside the other to its centre's height and into its side; the line
+      // of descent leaves that last stretch.
       const int lowRow = place.row[static_cast<std::size_t>(c.second)];
-      const double sign = right >= left ? 1 : -1;
-      double x = FreeX(place, row, left + sign * cell_ / 2, X);
-      std::vector<std::pair<double, double>> path{{left + sign * h, y}, {x, y}};
-      double step = y;
+      // The side towards the other, unless a partner stands there.
+      double sign = right >= left ? 1 : -1;
+      const std::vector<int>& members = place.rows[static_cast<std::size_t>(row)];
+      const auto at = static_cast<std::size_t>(place.position[static_cast<std::size_t>(c.first)] - 1);
+      auto joined = [&](double side) {
+        return side > 0 ? place.partnerOnRight[static_cast<std::size_t>(members[at])]
+                        : at > 0 && place.partnerOnRight[static_cast<std::size_t>(members[at - 1])];
+      };
+      if (joined(sign) && !joined(-sign)) sign = -sign;
+      // Each such couple on a lane of its own, its columns and steps a
+      // little apart from the others', so that two of them passing the same
+      // gap do not run along each other.
+      const int lane = lane_[static_cast<std::size_t>(k)];
+      // Never the middle of a gap itself, where the line of descent from a
+      // bridge comes down.
+      // At most four steps aside, so as to stay clear of the symbols.
+      const double shift = (lane % 2 == 0 ? 1 : -1) * ((lane / 2) % 4 + 1) * kLaneStep;
+      const double rise = kLaneDrop + lane * kLaneStep;
+      std::vector<std::pair<double, double>> path;
+      double x;
+      if (joined(sign)) {
+        // Partners on both sides: up from its top beside the line from its
+        // parents, over a partner, and down the nearest free gap.
+        x = FreeColumn(place, row, left - treeLeft_, cell_) + treeLeft_ + shift;
+        const double from = left + (x > left ? 1 : -1) * h * (0.3 + 0.15 * (lane % 4));
+        path = {{from, y - h}, {from, y - h - rise}, {x, y - h - rise}};
+      } else {
+        // Nearer the partner than the middle of the gap, where other lines
+        // pass.
+        // Two such lines leaving one person on one side leave at heights
+        // of their own.
+        const double out = y + ((lane % 8) - 3.5) * (h / 5);
+        x = left + sign * 0.4 * cell_ + shift;
+        path = {{left + sign * h, out}, {x, out}};
+      }
+      const double entry = treeLeft_ + c.entryX;
       for (int r = row; r < lowRow; ++r) {
-        step = centreY(r + 1) - h - kSibshipDrop / 2;
+        const double step = centreY(r + 1) - h - rise;
         path.emplace_back(x, step);
-        x = r + 1 == lowRow ? right : FreeX(place, r + 1, right, X);
+        x = r + 1 == lowRow ? entry : FreeColumn(place, r + 1, entry - treeLeft_, cell_) + treeLeft_ + shift;
         path.emplace_back(x, step);
       }
-      path.emplace_back(right, centreY(lowRow) - h);
-      for (std::size_t q = 0; q + 1 < path.size(); ++q) {
-        if (path[q] != path[q + 1]) {
-          line(LineRole::Partner, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
-               c.consanguineous);
+      const double low = centreY(lowRow);
+      descentX = treeLeft_ + c.descentX;
+      descentTop = low + ((lane % 8) - 3.5) * (h / 5);
+      if (c.entryFromAbove) {
+        // The last step runs over everything the line needs there: from
+        // where it came down, to the top it enters and to the line of
+        // descent.
+        const double step = path.back().second;
+        const double reach = c.children.empty() ? entry : descentX;
+        path.pop_back();  // the step's end: drawn below as part of the whole step
+        const double from = path.back().first;
+        const double lo = std::min({from, entry, reach}), hi = std::max({from, entry, reach});
+        for (std::size_t q = 0; q + 1 < path.size(); ++q) {
+          if (path[q] != path[q + 1]) {
+            line(LineRole::Partner, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
+                 c.consanguineous);
+          }
+        }
+        if (lo < hi) line(LineRole::Partner, lo, step, hi, step, c.consanguineous);
+        line(LineRole::Partner, entry, step, entry, low - h, c.consanguineous);
+        descentTop = step;
+      } else {
+        // At a height of its own, as it left.
+        const double into = low + ((lane % 8) - 3.5) * (h / 5);
+        path.emplace_back(entry, into);
+        path.emplace_back(entry < right ? right - h : right + h, into);
+        for (std::size_t q = 0; q + 1 < path.size(); ++q) {
+          if (path[q] != path[q + 1]) {
+            line(LineRole::Partner, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
+                 c.consanguineous);
+          }
         }
       }
-      descentX = FreeX(place, lowRow, right + cell_ / 2, X);
-      descentTop = step;
-      if (!c.children.empty()) line(LineRole::Partner, right, step, descentX, step, c.consanguineous);
       childrenRow = lowRow + 1;
     } else if (c.adjacent) {
       line(LineRole::Partner, left + h, y, right - h, y, c.consanguineous);
     } else {
       // Over the persons between them: up from each partner's top, across
       // above the row, at a height of its own so that bridges do not merge.
-      const double bridge = y - h - 5 - 3 * (k % 3);
-      const double a = left + h * 0.5, b = right - h * 0.5;
+      // Its ends stand further in the higher it is, so that two bridges
+      // from one person do not share their way up.
+      const double bridge = y - h - bridgeBase_[static_cast<std::size_t>(row)] - kBridgeStep * c.bridgeLevel;
+      const double in = h * (0.2 + 0.6 * c.bridgeLevel / std::max(1, place.bridges[static_cast<std::size_t>(row)] - 1));
+      const double a = left + in, b = right - in;
       line(LineRole::Partner, a, y - h, a, bridge, false);
       line(LineRole::Partner, a, bridge, b, bridge, c.consanguineous);
       line(LineRole::Partner, b, bridge, b, y - h, false);
       // The line of descent leaves the bridge between the left partner and
       // its neighbour, where no one stands.
-      descentX = left + cell_ / 2;
+      descentX = treeLeft_ + c.descentX;
       descentTop = bridge;
     }
     if (c.children.empty()) return;
     // The sibship line stands above the row under the parents', where the
     // children are unless they were brought down beside a partner.
     const int topRow = childrenRow;
-    const double sibship = centreY(topRow) - h - kSibshipDrop;
+    const double sibship = centreY(topRow) - h - sibshipBase_[static_cast<std::size_t>(topRow)] - c.sibshipLevel * kLevelStep;
     // Each child's way down: straight from the sibship line, or for a child
     // drawn further down (beside a partner from a later generation) through
     // the free space between the persons of every row it passes, with
@@ -238,12 +321,12 @@ class FamilyFigureBuilder {
       const int childRow = place.row[static_cast<std::size_t>(child)];
       const double cx = X(child);
       std::vector<std::pair<double, double>> path;
-      double x = childRow == topRow ? cx : FreeX(place, topRow, cx, X);
+      double x = childRow == topRow ? cx : FreeColumn(place, topRow, cx - treeLeft_, cell_) + treeLeft_;
       path.emplace_back(x, sibship);
       for (int r = topRow; r < childRow; ++r) {
         const double step = centreY(r + 1) - h - kSibshipDrop / 2;
         path.emplace_back(x, step);
-        x = r + 1 == childRow ? cx : FreeX(place, r + 1, cx, X);
+        x = r + 1 == childRow ? cx : FreeColumn(place, r + 1, cx - treeLeft_, cell_) + treeLeft_;
         path.emplace_back(x, step);
       }
       path.emplace_back(cx, centreY(childRow) - h);
@@ -266,25 +349,37 @@ class FamilyFigureBuilder {
     }
   }
 
-  // The x nearest `x` where a vertical line passes row `row` touching no
-  // one: halfway between two neighbours, or beyond either end.
-  template <class XOf>
-  double FreeX(const FamilyPlacement& place, int row, double x, XOf X) const {
-    const std::vector<int>& members = place.rows[static_cast<std::size_t>(row)];
-    if (members.empty()) return x;
-    // The first member right of x.
-    std::size_t lo = 0, hi = members.size();
-    while (lo < hi) {
-      const std::size_t mid = (lo + hi) / 2;
-      if (X(members[mid]) < x) {
-        lo = mid + 1;
-      } else {
-        hi = mid;
+  // A lane for each couple in two rows, from the upper row to the lower:
+  // first-fit by upper row, so that two couples whose lines pass one row
+  // never share a lane; and the lanes each row needs.
+  void Lanes(const FamilyPlacement& place) {
+    lane_.assign(place.couples.size(), -1);
+    lanesOver_.assign(place.rows.size(), 0);
+    std::vector<int> crossing;
+    for (std::size_t k = 0; k < place.couples.size(); ++k) {
+      if (!place.couples[k].sameRow) crossing.push_back(static_cast<int>(k));
+    }
+    auto top = [&](int k) { return place.row[static_cast<std::size_t>(place.couples[static_cast<std::size_t>(k)].first)]; };
+    auto bottom = [&](int k) { return place.row[static_cast<std::size_t>(place.couples[static_cast<std::size_t>(k)].second)]; };
+    std::stable_sort(crossing.begin(), crossing.end(), [&](int a, int b) { return top(a) < top(b); });
+    std::priority_queue<int, std::vector<int>, std::greater<>> free;
+    using Busy = std::pair<int, int>;  // the last row a lane is used in, the lane
+    std::priority_queue<Busy, std::vector<Busy>, std::greater<>> busy;
+    int lanes = 0;
+    for (int k : crossing) {
+      while (!busy.empty() && busy.top().first < top(k)) {
+        free.push(busy.top().second);
+        busy.pop();
+      }
+      if (free.empty()) free.push(lanes++);
+      const int lane = free.top();
+      free.pop();
+      lane_[static_cast<std::size_t>(k)] = lane;
+      busy.emplace(bottom(k), lane);
+      for (int r = top(k); r <= bottom(k); ++r) {
+        lanesOver_[static_cast<std::size_t>(r)] = std::max(lanesOver_[static_cast<std::size_t>(r)], lane + 1);
       }
     }
-    if (lo == 0) return std::min(x, X(members.front()) - cell_ / 2);
-    if (lo == members.size()) return std::max(x, X(members.back()) + cell_ / 2);
-    return (X(members[lo - 1]) + X(members[lo])) / 2;
   }
 
   const family::Family& family_;
@@ -295,6 +390,12 @@ class FamilyFigureBuilder {
   Drawing drawing_;
   double treeTop_ = 0;
   double titleWidth_ = 0;
+  double treeLeft_ = kMargin + kNumeralColumn;
+  std::vector<double> rowY_;  // the centre of each row's symbols
+  std::vector<int> lane_;        // per couple in two rows, its lane; -1 for the others
+  std::vector<int> lanesOver_;   // per row, the lanes in use just above it
+  std::vector<double> bridgeBase_;  // per row, the lowest bridge above its symbols' tops
+  std::vector<double> sibshipBase_;  // per row, the lowest sibship line above its symbols' tops
 };
 
 }  // namespace

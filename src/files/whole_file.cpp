@@ -28,20 +28,6 @@ fs::path FolderOf(const fs::path& path) {
   return path.parent_path().empty() ? fs::path(".") : path.parent_path();
 }
 
-// Writes all of `bytes` to `fd`; 0 or the error number.
-int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 // Flushes the folder's entries, so that a rename or a creation in it
 // survives a crash. Some file systems cannot flush a folder; the file's own
 // content is on the disk by then, so that is not worth failing the write.
@@ -138,7 +124,20 @@ FileRead ReadUpTo(int fd, std::size_t count, std::string& bytes) {
 
 }  // namespace
 
-int ReplaceWholeFile(const fs::path& target, std::span<const std::uint8_t> bytes) {
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int ReplaceWholeFileWith(const fs::path& target, const FileWriter& writeContent) {
   struct stat old {};
   const bool oldExists = stat(target.c_str(), &old) == 0;
   if (oldExists && S_ISDIR(old.st_mode)) return EISDIR;
@@ -152,7 +151,7 @@ int ReplaceWholeFile(const fs::path& target, std::span<const std::uint8_t> bytes
   // The new file keeps the old one's permissions; a failure here is not
   // worth losing the write for.
   if (oldExists) fchmod(fd, old.st_mode & 07777);
-  error = WriteAll(fd, bytes.data(), bytes.size());
+  error = writeContent(fd);
   if (error != 0) {
     close(fd);
     unlink(temporary.c_str());
@@ -169,15 +168,19 @@ int ReplaceWholeFile(const fs::path& target, std::span<const std::uint8_t> bytes
   return 0;
 }
 
+int ReplaceWholeFile(const fs::path& target, std::span<const std::uint8_t> bytes) {
+  return ReplaceWholeFileWith(target, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
 int ReplaceWholeFile(const fs::path& target, std::string_view bytes) {
   return ReplaceWholeFile(
       target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-int CreateNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+int CreateNewFileWith(const fs::path& path, const FileWriter& writeContent) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
-  int error = WriteAll(fd, bytes.data(), bytes.size());
+  int error = writeContent(fd);
   if (error != 0) {
     close(fd);
     unlink(path.c_str());
@@ -185,6 +188,39 @@ int CreateNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
   }
   error = FinishFile(fd, path);
   if (error == 0) FlushFolder(FolderOf(path));
+  return error;
+}
+
+int CreateNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  return CreateNewFileWith(path, [bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+int AppendFileFrom(int fd, const fs::path& source, std::uintmax_t offset) {
+  FileRead result;
+  struct stat info {};
+  const int in = OpenRegular(source, result, info);
+  if (in < 0) {
+    if (result.fault == ReadFault::Missing) return 0;
+    return result.fault == ReadFault::NotRegular ? ENODEV : result.error;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) <= offset ||
+      lseek(in, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(-1)) {
+    close(in);
+    return 0;
+  }
+  std::array<std::uint8_t, 64 * 1024> chunk{};
+  int error = 0;
+  while (error == 0) {
+    const ssize_t n = read(in, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (n == 0) break;
+    error = WriteAll(fd, std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
+  }
+  close(in);
   return error;
 }
 
@@ -209,6 +245,20 @@ FileRead ReadRegularFile(const fs::path& path, std::uintmax_t largest, std::stri
     result.fault = ReadFault::TooLarge;
   }
   return result;
+}
+
+std::string ReadFaultText(ReadFault fault, const std::string& tooLarge) {
+  switch (fault) {
+    case ReadFault::NotRegular:
+      return "ce n'est pas un fichier ordinaire";
+    case ReadFault::TooLarge:
+      return tooLarge;
+    case ReadFault::None:
+    case ReadFault::Missing:
+    case ReadFault::Unreadable:
+      break;
+  }
+  return "fichier introuvable ou illisible";
 }
 
 FileRead ReadRegularFileStart(const fs::path& path, std::size_t count, std::string& bytes) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,21 @@ int ReplaceWholeFile(const std::filesystem::path& target, std::string_view bytes
 // left behind.
 int CreateNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// The same two writes for content written piece by piece: `write` gets the
+// new file's descriptor and returns 0 or the error number that stops the
+// write (WriteAll and AppendFileFrom below write to it).
+using FileWriter = std::function<int(int fd)>;
+int ReplaceWholeFileWith(const std::filesystem::path& target, const FileWriter& write);
+int CreateNewFileWith(const std::filesystem::path& path, const FileWriter& write);
+
+// Writes all of `bytes` to `fd`: 0 or the error number.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
+// Appends to `fd` the bytes of the regular file `source` from `offset` to
+// its end, streamed: nothing when it is missing or no longer than `offset`;
+// ENODEV when it is not a regular file.
+int AppendFileFrom(int fd, const std::filesystem::path& source, std::uintmax_t offset);
+
 enum class ReadFault {
   None,        // read
   Missing,     // no file of that name
@@ -55,6 +71,11 @@ struct FileRead {
 // Reads the regular file `path` whole into `bytes` (replacing what it held);
 // TooLarge, with nothing read, when it holds more than `largest` bytes.
 FileRead ReadRegularFile(const std::filesystem::path& path, std::uintmax_t largest, std::string& bytes);
+
+// Why a read failed, in French, for a message after the file's name:
+// "fichier introuvable ou illisible", "ce n'est pas un fichier ordinaire",
+// or `tooLarge` for a file over the limit.
+std::string ReadFaultText(ReadFault fault, const std::string& tooLarge);
 
 // Reads at most the first `count` bytes of the regular file `path` into
 // `bytes`: fewer when the file is shorter.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <queue>
 #include <utility>
 
 namespace sylvane {
@@ -75,11 +76,14 @@ std::vector<int> ParentsFirst(const Family& family) {
   return order;  // complete for a family without cycles of descent
 }
 
-// Rows by descent, partners brought to the lower of their rows, until
-// nothing moves. Rows only grow; a family where someone partners their own
-// descendant would make them grow for ever, so after a bounded number of
-// passes the last one follows descent alone (children below their parents,
-// such partners in different rows).
+// Rows by descent, each founder married in brought down to its partner's
+// row, until nothing moves. Only founders move: the children of one couple
+// share their parents and so always one row, and a row is a generation
+// (a person who partners someone of another generation stays with their
+// siblings, the partner line joining the two rows). Rows only grow; a
+// founder who partners their own descendant would make them grow for ever,
+// so after a bounded number of passes the last one follows descent alone,
+// each founder then once beside its lowest partner.
 std::vector<int> Rows(const Family& family, const Couples& couples, const std::vector<int>& order) {
   std::vector<int> row(family.size(), 0);
   auto descend = [&] {
@@ -95,42 +99,29 @@ std::vector<int> Rows(const Family& family, const Couples& couples, const std::v
     }
     return moved;
   };
-  // Partners brought to one row: first all of them; when that cannot hold
-  // (a cycle of such constraints, as when a man marries his niece and his
-  // son her mother's brother... or someone partners their own descendant),
-  // only founders, who have no parents to stay below.
-  constexpr int kPasses = 64;
-  for (bool everyone : {true, false}) {
-    if (!everyone) std::fill(row.begin(), row.end(), 0);
-    for (int pass = 0; pass < kPasses; ++pass) {
-      bool moved = descend();
-      for (const auto& [a, b] : couples.pairs) {
-        const bool fa = family.IsFounder(static_cast<std::size_t>(a)), fb = family.IsFounder(static_cast<std::size_t>(b));
-        if (!everyone && !fa && !fb) continue;
-        const int r = std::max(row[static_cast<std::size_t>(a)], row[static_cast<std::size_t>(b)]);
-        for (int q : {a, b}) {
-          if (!everyone && !family.IsFounder(static_cast<std::size_t>(q))) continue;
-          if (row[static_cast<std::size_t>(q)] != r) {
-            row[static_cast<std::size_t>(q)] = r;
-            moved = true;
-          }
+  auto foundersBeside = [&] {
+    bool moved = false;
+    for (const auto& [a, b] : couples.pairs) {
+      for (auto [founder, partner] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (!family.IsFounder(static_cast<std::size_t>(founder))) continue;
+        int& r = row[static_cast<std::size_t>(founder)];
+        if (r < row[static_cast<std::size_t>(partner)]) {
+          r = row[static_cast<std::size_t>(partner)];
+          moved = true;
         }
       }
-      if (!moved) return row;
     }
+    return moved;
+  };
+  constexpr int kPasses = 64;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const bool down = descend();
+    const bool beside = foundersBeside();
+    if (!down && !beside) return row;
   }
-  // Neither holds: rows by descent, each founder then once beside its
-  // lowest partner, and descent again below them.
   std::fill(row.begin(), row.end(), 0);
   descend();
-  for (const auto& [a, b] : couples.pairs) {
-    for (auto [founder, partner] : {std::pair{a, b}, std::pair{b, a}}) {
-      if (family.IsFounder(static_cast<std::size_t>(founder))) {
-        row[static_cast<std::size_t>(founder)] =
-            std::max(row[static_cast<std::size_t>(founder)], row[static_cast<std::size_t>(partner)]);
-      }
-    }
-  }
+  foundersBeside();
   descend();
   return row;
 }
@@ -244,6 +235,130 @@ std::vector<bool> RelatedCouples(const Family& family, const std::vector<std::pa
   return related;
 }
 
+double FreeColumn(const FamilyPlacement& place, int row, double x, double cell) {
+  const std::vector<int>& members = place.rows[static_cast<std::size_t>(row)];
+  if (members.empty()) return x;
+  auto X = [&](std::size_t k) { return place.x[static_cast<std::size_t>(members[k])]; };
+  // The first member right of x: the gap before it is the nearest one.
+  std::size_t lo = 0, hi = members.size();
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (X(mid) < x) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  // Gap g lies between members g-1 and g; the two ends are always free, a
+  // gap between partners standing side by side never.
+  auto joined = [&](std::size_t g) { return place.partnerOnRight[static_cast<std::size_t>(members[g - 1])]; };
+  auto column = [&](std::size_t g) {
+    if (g == 0) return std::min(x, X(0) - cell / 2);
+    if (g == members.size()) return std::max(x, X(members.size() - 1) + cell / 2);
+    return (X(g - 1) + X(g)) / 2;
+  };
+  if (lo == 0 || lo == members.size() || !joined(lo)) return column(lo);
+  std::size_t left = lo, right = lo;
+  while (true) {
+    --left;
+    ++right;
+    if (left == 0 || !joined(left)) return column(left);
+    if (right == members.size() || !joined(right)) return column(right);
+  }
+}
+
+namespace {
+
+// Levels for the spans [left, right] of the couples listed for each row:
+// first-fit from the left, each span on the lowest level whose last span
+// ends more than `clearance` before it, so that two spans of one level never
+// overlap nor touch; the number of levels of each row.
+std::vector<int> Levels(FamilyPlacement& place, std::vector<std::vector<int>>& ofRow, double clearance,
+                        double FamilyCouple::*left, double FamilyCouple::*right, int FamilyCouple::*level) {
+  std::vector<int> count(ofRow.size(), 0);
+  for (std::size_t r = 0; r < ofRow.size(); ++r) {
+    std::vector<int>& spans = ofRow[r];
+    std::sort(spans.begin(), spans.end(), [&](int a, int b) {
+      return place.couples[static_cast<std::size_t>(a)].*left < place.couples[static_cast<std::size_t>(b)].*left;
+    });
+    // The levels free for the next span, lowest first, and those in use by
+    // the end of their last span.
+    std::priority_queue<int, std::vector<int>, std::greater<>> free;
+    using Busy = std::pair<double, int>;
+    std::priority_queue<Busy, std::vector<Busy>, std::greater<>> busy;
+    for (int k : spans) {
+      FamilyCouple& c = place.couples[static_cast<std::size_t>(k)];
+      while (!busy.empty() && busy.top().first + clearance < c.*left) {
+        free.push(busy.top().second);
+        busy.pop();
+      }
+      if (free.empty()) free.push(count[r]++);
+      c.*level = free.top();
+      free.pop();
+      busy.emplace(c.*right, c.*level);
+    }
+  }
+  return count;
+}
+
+// Where each couple's line of descent meets its sibship line, the line's
+// ends, and its level: the lines of one row first-fit from the left, each
+// on the lowest level whose last line ends far enough before it, so that two
+// lines of one level never overlap nor touch.
+void SibshipLines(FamilyPlacement& place, double cell, double gap) {
+  auto X = [&](int p) { return place.x[static_cast<std::size_t>(p)]; };
+  // The bridges of partners who do not stand side by side, over each row.
+  std::vector<std::vector<int>> bridgesOf(place.rows.size());
+  for (std::size_t k = 0; k < place.couples.size(); ++k) {
+    FamilyCouple& c = place.couples[k];
+    if (!c.sameRow || c.adjacent) continue;
+    c.bridgeLeft = X(c.first);
+    c.bridgeRight = X(c.second);
+    bridgesOf[static_cast<std::size_t>(place.row[static_cast<std::size_t>(c.first)])].push_back(static_cast<int>(k));
+  }
+  place.bridges = Levels(place, bridgesOf, 2.0, &FamilyCouple::bridgeLeft, &FamilyCouple::bridgeRight, &FamilyCouple::bridgeLevel);
+  std::vector<std::vector<int>> ofRow(place.rows.size());
+  int fromAbove = 0;
+  for (std::size_t k = 0; k < place.couples.size(); ++k) {
+    FamilyCouple& c = place.couples[k];
+    if (c.children.empty()) continue;
+    const int row = place.row[static_cast<std::size_t>(c.first)];
+    if (!c.sameRow) {
+      // From above: down the nearest free gap, a little aside by the
+      // couple's turn so that two such lines in one gap stand apart.
+      c.descentX = c.entryFromAbove ? FreeColumn(place, place.row[static_cast<std::size_t>(c.second)], X(c.second), cell) +
+                                          (static_cast<double>(fromAbove++ % 5) - 2) * cell / 24
+                                    : X(c.second) + 0.75 * (c.entryX - X(c.second));
+    } else if (c.adjacent) {
+      c.descentX = (X(c.first) + X(c.second)) / 2;
+    } else {
+      // The first gap right of the left partner that is not between
+      // partners, short of the right one; else the one beside it.
+      const std::vector<int>& members = place.rows[static_cast<std::size_t>(row)];
+      const auto from = static_cast<std::size_t>(place.position[static_cast<std::size_t>(c.first)]);
+      const auto to = static_cast<std::size_t>(place.position[static_cast<std::size_t>(c.second)]);
+      std::size_t g = from;
+      while (g + 1 < to && place.partnerOnRight[static_cast<std::size_t>(members[g - 1])]) ++g;
+      if (place.partnerOnRight[static_cast<std::size_t>(members[g - 1])]) g = from;
+      // Lines of descent from bridges of several levels that share a gap
+      // stand apart, each by its bridge's level.
+      const double spread = cell / 16;
+      c.descentX = (X(members[g - 1]) + X(members[g])) / 2 +
+                   (c.bridgeLevel - (place.bridges[static_cast<std::size_t>(row)] - 1) / 2.0) * spread;
+    }
+    c.sibshipLeft = c.sibshipRight = c.descentX;
+    for (int child : c.children) {
+      c.sibshipLeft = std::min(c.sibshipLeft, X(child));
+      c.sibshipRight = std::max(c.sibshipRight, X(child));
+    }
+    ofRow[static_cast<std::size_t>(place.row[static_cast<std::size_t>(c.children.front())])].push_back(static_cast<int>(k));
+  }
+  place.levels = Levels(place, ofRow, std::max(gap / 2, 2.0), &FamilyCouple::sibshipLeft, &FamilyCouple::sibshipRight,
+                        &FamilyCouple::sibshipLevel);
+}
+
+}  // namespace
+
 FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   const int n = static_cast<int>(family.size());
   FamilyPlacement placement;
@@ -255,93 +370,176 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   const int rowCount = 1 + *std::max_element(placement.row.begin(), placement.row.end());
   placement.rows.assign(static_cast<std::size_t>(rowCount), {});
 
-  // The order in each row: a walk depth first from the founder couples,
-  // placing a person with every partner reachable through partners (a
-  // chain: a person with two partners stands between them), then the
-  // children of each of the chain's couples in turn.
+  // The order in each row: a walk depth first from the founder couples that
+  // places each couple's children together, as one block in their row (a
+  // sibship), each child with the founders married in beside it (a person
+  // with two partners between them). A child who partners someone of
+  // another sibship of the same row stands at the right end of its block,
+  // and that spouse's whole sibship follows at once with the spouse at its
+  // left end, the two facing each other; then the children of every couple
+  // placed, first couple's first.
   std::vector<bool> placed(static_cast<std::size_t>(n), false);
-  std::vector<int> chain;
-  auto placeChain = [&](int start, std::vector<int>& out) {
-    // The persons joined to `start` by partners, as a path from one end
-    // when they form one, else in the order found.
-    chain.clear();
-    std::vector<int> todo{start};
-    std::vector<int> found;
-    while (!todo.empty()) {
-      const int p = todo.back();
-      todo.pop_back();
-      if (placed[static_cast<std::size_t>(p)]) continue;
-      placed[static_cast<std::size_t>(p)] = true;
-      found.push_back(p);
-      for (int k : couples.ofPerson[static_cast<std::size_t>(p)]) {
-        const auto [a, b] = couples.pairs[static_cast<std::size_t>(k)];
-        todo.push_back(a == p ? b : a);
+  auto rowOf = [&](int p) { return placement.row[static_cast<std::size_t>(p)]; };
+  auto founder = [&](int p) { return family.IsFounder(static_cast<std::size_t>(p)); };
+  auto partnerIn = [&](int k, int p) {
+    const auto [a, b] = couples.pairs[static_cast<std::size_t>(k)];
+    return a == p ? b : a;
+  };
+  std::vector<int> inChain(static_cast<std::size_t>(n), -1);  // the chain's start, while it is laid out
+  std::vector<int> found, chain;
+  // `p` and the unplaced founders of its row joined to it by partners, in
+  // a row: from one end when they form a path, else in the order found;
+  // `edge` -1 puts p first, +1 last, where it can.
+  auto layChain = [&](int p, int edge, std::vector<int>& out) {
+    found.assign({p});
+    inChain[static_cast<std::size_t>(p)] = p;
+    placed[static_cast<std::size_t>(p)] = true;
+    for (std::size_t next = 0; next < found.size(); ++next) {
+      const int q = found[next];
+      for (int k : couples.ofPerson[static_cast<std::size_t>(q)]) {
+        const int other = partnerIn(k, q);
+        if (placed[static_cast<std::size_t>(other)] || !founder(other) || rowOf(other) != rowOf(p)) continue;
+        inChain[static_cast<std::size_t>(other)] = p;
+        placed[static_cast<std::size_t>(other)] = true;
+        found.push_back(other);
       }
     }
-    auto partnersOf = [&](int p) {
-      std::vector<int> others;
-      for (int k : couples.ofPerson[static_cast<std::size_t>(p)]) {
-        const auto [a, b] = couples.pairs[static_cast<std::size_t>(k)];
-        others.push_back(a == p ? b : a);
-      }
-      return others;
+    // Each one's partners within the chain.
+    auto degree = [&](int q) {
+      int d = 0;
+      for (int k : couples.ofPerson[static_cast<std::size_t>(q)]) d += inChain[static_cast<std::size_t>(partnerIn(k, q))] == p ? 1 : 0;
+      return d;
     };
     bool path = true;
-    for (int p : found) path = path && partnersOf(p).size() <= 2;
-    if (path && found.size() > 2) {
-      // From an end: the person of one partner nearest the start in the walk.
-      int end = found.front();
-      for (int p : found) {
-        if (partnersOf(p).size() <= 1) {
-          end = p;
-          break;
-        }
-      }
-      int previous = -1, current = end;
-      while (current >= 0) {
-        chain.push_back(current);
-        int next = -1;
-        for (int other : partnersOf(current)) {
-          if (other != previous) next = other;
-        }
-        previous = current;
-        current = chain.size() < found.size() ? next : -1;
-      }
-    } else {
-      chain = found;
-    }
-    for (int p : chain) placement.rows[static_cast<std::size_t>(placement.row[static_cast<std::size_t>(p)])].push_back(p);
-    out = chain;
-  };
-
-  // Founders of couples first (a founder married in comes with its spouse),
-  // then anyone left, in the order of the file.
-  std::vector<int> starts;
-  for (int i = 0; i < n; ++i) {
-    if (family.IsFounder(static_cast<std::size_t>(i)) && placement.row[static_cast<std::size_t>(i)] == 0) starts.push_back(i);
-  }
-  for (int i = 0; i < n; ++i) starts.push_back(i);
-  std::vector<int> stack;
-  std::vector<int> members;
-  for (int start : starts) {
-    if (placed[static_cast<std::size_t>(start)]) continue;
-    stack.assign({start});
-    while (!stack.empty()) {
-      const int p = stack.back();
-      stack.pop_back();
-      if (placed[static_cast<std::size_t>(p)]) continue;
-      placeChain(p, members);
-      // The children of the chain's couples, first couple's first child on
-      // top of the stack.
-      std::vector<int> next;
-      for (int q : members) {
-        for (int k : couples.ofPerson[static_cast<std::size_t>(q)]) {
-          for (int child : couples.children[static_cast<std::size_t>(k)]) {
-            if (!placed[static_cast<std::size_t>(child)]) next.push_back(child);
+    for (int q : found) path = path && degree(q) <= 2;
+    chain.clear();
+    if (path && found.size() > 1) {
+      // From p when it is an end, else from an end (none: a ring, from p).
+      int current = p;
+      if (degree(p) > 1) {
+        for (int q : found) {
+          if (degree(q) <= 1) {
+            current = q;
+            break;
           }
         }
       }
-      for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
+      constexpr int kLaid = -2;
+      while (current >= 0) {
+        chain.push_back(current);
+        inChain[static_cast<std::size_t>(current)] = kLaid;
+        int next = -1;
+        for (int k : couples.ofPerson[static_cast<std::size_t>(current)]) {
+          const int other = partnerIn(k, current);
+          if (inChain[static_cast<std::size_t>(other)] == p) next = other;
+        }
+        current = next;
+      }
+      for (int q : found) {
+        if (inChain[static_cast<std::size_t>(q)] == p) chain.push_back(q);
+      }
+      if (edge > 0 && chain.front() == p) std::reverse(chain.begin(), chain.end());
+      if (edge < 0 && chain.back() == p) std::reverse(chain.begin(), chain.end());
+    } else {
+      // Several partners: p among them, halfway unless an end is wanted,
+      // the others in the order found (its own partners first).
+      chain.assign(found.begin() + 1, found.end());
+      const std::size_t at = edge < 0 ? 0 : edge > 0 ? chain.size() : chain.size() / 2;
+      chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(at), p);
+    }
+    for (int q : found) inChain[static_cast<std::size_t>(q)] = -1;
+    for (int q : chain) {
+      placement.rows[static_cast<std::size_t>(rowOf(q))].push_back(q);
+      out.push_back(q);
+    }
+  };
+  // An unplaced partner of `p` of another sibship in p's row, or -1.
+  auto outsideSpouse = [&](int p) {
+    for (int k : couples.ofPerson[static_cast<std::size_t>(p)]) {
+      const int other = partnerIn(k, p);
+      if (!placed[static_cast<std::size_t>(other)] && !founder(other) && rowOf(other) == rowOf(p) &&
+          couples.parentsOf[static_cast<std::size_t>(other)] != couples.parentsOf[static_cast<std::size_t>(p)]) {
+        return other;
+      }
+    }
+    return -1;
+  };
+  std::vector<int> kids;
+  // The sibship of couple k, `first` (or -1) at its left end, and the
+  // sibships its members marry into after it, in turn.
+  auto laySibships = [&](int k, int first, std::vector<int>& out) {
+    while (k >= 0) {
+      kids.clear();
+      for (int child : couples.children[static_cast<std::size_t>(k)]) {
+        if (!placed[static_cast<std::size_t>(child)] && child != first) kids.push_back(child);
+      }
+      int last = -1;
+      for (int child : kids) {
+        if (outsideSpouse(child) >= 0) {
+          last = child;
+          break;
+        }
+      }
+      if (last >= 0) {
+        kids.erase(std::find(kids.begin(), kids.end(), last));
+        kids.push_back(last);
+      } else if (first >= 0 && kids.empty()) {
+        last = first;
+      }
+      if (first >= 0) layChain(first, -1, out);
+      for (int child : kids) layChain(child, child == last ? 1 : 0, out);
+      const int spouse = last >= 0 ? outsideSpouse(last) : -1;
+      k = spouse >= 0 ? couples.parentsOf[static_cast<std::size_t>(spouse)] : -1;
+      first = spouse;
+    }
+  };
+
+  // Founders of the top row first (a founder married in comes with its
+  // spouse), then anyone left, in the order of the file.
+  std::vector<int> starts;
+  for (int i = 0; i < n; ++i) {
+    if (founder(i) && rowOf(i) == 0) starts.push_back(i);
+  }
+  for (int i = 0; i < n; ++i) starts.push_back(i);
+  std::vector<int> stack;  // couples whose children are to be placed
+  std::vector<int> newly;
+  // The couples of the persons just placed, to be visited in the order the
+  // persons stand, each person's couples in the order its partners stand
+  // (those not yet placed last): the sibships then come in the order of
+  // their parents.
+  std::vector<int> standing(static_cast<std::size_t>(n), n);  // the order of placing
+  int placedSoFar = 0;
+  std::vector<int> theirs, visits;
+  auto descendFrom = [&](const std::vector<int>& persons) {
+    for (int q : persons) standing[static_cast<std::size_t>(q)] = placedSoFar++;
+    visits.clear();
+    for (int q : persons) {
+      theirs.clear();
+      for (int k : couples.ofPerson[static_cast<std::size_t>(q)]) {
+        if (!couples.children[static_cast<std::size_t>(k)].empty()) theirs.push_back(k);
+      }
+      std::stable_sort(theirs.begin(), theirs.end(), [&](int a, int b) {
+        return standing[static_cast<std::size_t>(partnerIn(a, q))] < standing[static_cast<std::size_t>(partnerIn(b, q))];
+      });
+      visits.insert(visits.end(), theirs.begin(), theirs.end());
+    }
+    stack.insert(stack.end(), visits.rbegin(), visits.rend());
+  };
+  for (int start : starts) {
+    if (placed[static_cast<std::size_t>(start)]) continue;
+    newly.clear();
+    if (founder(start)) {
+      layChain(start, 0, newly);
+    } else {
+      laySibships(couples.parentsOf[static_cast<std::size_t>(start)], start, newly);
+    }
+    descendFrom(newly);
+    while (!stack.empty()) {
+      const int k = stack.back();
+      stack.pop_back();
+      newly.clear();
+      laySibships(k, -1, newly);
+      descendFrom(newly);
     }
   }
 
@@ -374,6 +572,7 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   // Positions. The least distance to the left neighbour: a room, and the gap
   // too between neighbours who are not partners.
   std::vector<std::vector<double>> least(placement.rows.size());
+  placement.partnerOnRight.assign(static_cast<std::size_t>(n), false);
   for (std::size_t r = 0; r < placement.rows.size(); ++r) {
     const std::vector<int>& members = placement.rows[r];
     least[r].assign(members.size(), 0);
@@ -383,7 +582,8 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
         const auto [a, b] = couples.pairs[static_cast<std::size_t>(c)];
         partners = partners || a == members[k - 1] || b == members[k - 1];
       }
-      least[r][k] = cell + (partners ? 0 : gap);
+      least[r][k] = partners ? cell : cell + gap;
+      placement.partnerOnRight[static_cast<std::size_t>(members[k - 1])] = partners;
     }
   }
   placement.x.assign(static_cast<std::size_t>(n), 0);
@@ -401,6 +601,11 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
     const FamilyCouple& c = placement.couples[k];
     if (!c.children.empty()) parentsInRow[static_cast<std::size_t>(placement.row[static_cast<std::size_t>(c.first)])].push_back(static_cast<int>(k));
   }
+  // Each child's place among its siblings, who share its row.
+  std::vector<int> rank(static_cast<std::size_t>(n), 0);
+  for (const FamilyCouple& c : placement.couples) {
+    for (std::size_t j = 0; j < c.children.size(); ++j) rank[static_cast<std::size_t>(c.children[j])] = static_cast<int>(j);
+  }
   for (int pass = 0; pass < 6; ++pass) {
     // Down: children spread under the middle of their parents; a person
     // without parents keeps beside its partner.
@@ -413,13 +618,9 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
         const int parents = couples.parentsOf[static_cast<std::size_t>(p)];
         if (parents < 0) continue;
         const FamilyCouple& c = placement.couples[static_cast<std::size_t>(parents)];
-        std::vector<int> here;
-        for (int child : c.children) {
-          if (placement.row[static_cast<std::size_t>(child)] == static_cast<int>(r)) here.push_back(child);
-        }
-        const auto at = std::find(here.begin(), here.end(), p) - here.begin();
+        const double at = static_cast<double>(rank[static_cast<std::size_t>(p)]);
         const double spread = cell + gap;
-        desired[k] = middle(c) + (static_cast<double>(at) - (static_cast<double>(here.size()) - 1) / 2) * spread;
+        desired[k] = middle(c) + (at - (static_cast<double>(c.children.size()) - 1) / 2) * spread;
         set[k] = true;
       }
       for (std::size_t k = 0; k < members.size(); ++k) {
@@ -471,6 +672,39 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   }
   for (double& x : placement.x) x -= left;
   placement.width = right - left;
+
+  // A couple in two rows: the partner line comes down beside the lower
+  // partner, on the side towards the upper one unless a partner of theirs
+  // stands there.
+  // A person joined so to several partners takes them on alternate sides,
+  // each further in.
+  std::vector<int> entering(static_cast<std::size_t>(n), 0), onSide(2 * static_cast<std::size_t>(n), 0);
+  for (FamilyCouple& c : placement.couples) {
+    if (c.sameRow) continue;
+    const int j = entering[static_cast<std::size_t>(c.second)]++;
+    const std::vector<int>& members = placement.rows[static_cast<std::size_t>(placement.row[static_cast<std::size_t>(c.second)])];
+    const auto at = static_cast<std::size_t>(placement.position[static_cast<std::size_t>(c.second)] - 1);
+    auto joined = [&](int side) {
+      return side > 0 ? placement.partnerOnRight[static_cast<std::size_t>(members[at])]
+                      : at > 0 && placement.partnerOnRight[static_cast<std::size_t>(members[at - 1])];
+    };
+    const double x = placement.x[static_cast<std::size_t>(c.second)];
+    int side = placement.x[static_cast<std::size_t>(c.first)] >= x ? 1 : -1;
+    if (j % 2 == 1) side = -side;
+    if (joined(side) && !joined(-side)) side = -side;
+    const double in = 0.06 * onSide[2 * static_cast<std::size_t>(c.second) + (side > 0 ? 1 : 0)]++ * cell;
+    if (joined(side)) {
+      // Partners on both sides: into its top, beside the line from its
+      // parents.
+      c.entryFromAbove = true;
+      c.entryX = x + side * (0.15 + 0.5 * in / cell) * cell;
+    } else {
+      // Nearer the partner than the middle of the gap, where other lines
+      // pass.
+      c.entryX = x + side * (0.4 * cell - in);
+    }
+  }
+  SibshipLines(placement, cell, gap);
   return placement;
 }
 

@@ -26,6 +26,7 @@ void HeadlessHost::QueueClick(int x, int y, int buttons) {
 void HeadlessHost::QueueMove(int x, int y) { script_.push_back(Event{EventKind::Move, {}, x, y, 0}); }
 
 void HeadlessHost::QueueCloseRequest() { script_.push_back(Event{EventKind::Close, {}}); }
+void HeadlessHost::QueueTermination() { script_.push_back(Event{EventKind::Termination, {}}); }
 
 void HeadlessHost::QueueAction(std::function<void()> action) {
   Event event{EventKind::Action, {}};
@@ -43,6 +44,9 @@ bool HeadlessHost::DeliverNext() {
       break;
     case EventKind::Close:
       closeRequested_ = true;
+      break;
+    case EventKind::Termination:
+      terminationRequested_ = true;
       break;
     case EventKind::Action:
       event.action();
@@ -99,7 +103,8 @@ void HeadlessHost::CloseGraphics() {
 
 bool HeadlessHost::KeyWaiting() {
   if (keys_.Empty() && !releasePending_ && !hasPendingMouse_ &&
-      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close) || HeadIs(EventKind::Action))) {
+      (HeadIs(EventKind::Keys) || HeadIs(EventKind::Close) || HeadIs(EventKind::Termination) ||
+       HeadIs(EventKind::Action))) {
     DeliverNext();
   } else if (keys_.Empty() && (releasePending_ || hasPendingMouse_ || HeadIsMouse())) {
     // A program that reads only the keyboard never takes the mouse event in
@@ -121,7 +126,7 @@ int HeadlessHost::ReadKey() {
       blockedKeyPolls_ = 0;
       return keys_.Pop();
     }
-    if (closeRequested_) return kNoKey;
+    if (CloseRequested()) return kNoKey;
     // Waiting: time passes until the next event; mouse events happen
     // unseen meanwhile.
     ++presents_;

@@ -9,6 +9,8 @@
 //     MouseState, and the next poll reports them released;
 //   - a move only moves the pointer;
 //   - a close request sets CloseRequested;
+//   - a termination (a signal to the process) sets TerminationRequested and
+//     CloseRequested;
 //   - an action runs a function of the test's own, at the moment the program
 //     reaches it (another program writing a file while this one waits, a
 //     look at the screen as it then is).
@@ -64,6 +66,7 @@ class HeadlessHost final : public Host {
   void QueueClick(int x, int y, int buttons = 1);
   void QueueMove(int x, int y);
   void QueueCloseRequest();
+  void QueueTermination();
   void QueueAction(std::function<void()> action);
   bool ScriptEmpty() const { return script_.empty(); }
 
@@ -99,12 +102,13 @@ class HeadlessHost final : public Host {
   void Delay(int ms) override;
   void WaitForInput() override;
   void Present() override { ++presents_; }
-  bool CloseRequested() const override { return closeRequested_; }
+  bool CloseRequested() const override { return closeRequested_ || terminationRequested_; }
   void ClearCloseRequest() override { closeRequested_ = false; }
+  bool TerminationRequested() const override { return terminationRequested_; }
   void WriteStdout(std::string_view cp437line) override;
 
  private:
-  enum class EventKind { Keys, Click, Move, Close, Action };
+  enum class EventKind { Keys, Click, Move, Close, Termination, Action };
   struct Event {
     EventKind kind;
     std::string bytes;
@@ -142,6 +146,7 @@ class HeadlessHost final : public Host {
   int blockedKeyPolls_ = 0;  // key polls that found a mouse event in the way
   bool keyReadSinceWait_ = false;
   bool closeRequested_ = false;
+  bool terminationRequested_ = false;
   int idlePolls_ = 0;
   std::int64_t clockMs_ = 0;
   std::vector<RecordedTone> tones_;

@@ -103,9 +103,14 @@ class Host {
   // shown at the next chance.
   virtual void Present() = 0;
 
-  // The window's close button was pressed (and not yet cleared).
+  // The window's close button was pressed, or the process was asked to end
+  // (and not yet cleared).
   virtual bool CloseRequested() const = 0;
   virtual void ClearCloseRequest() = 0;
+  // The process was asked to end by a termination signal (SIGTERM, SIGINT).
+  // Nobody is there to answer a question: the program ends as after a
+  // confirmed quit. Stays set once set; CloseRequested is then true too.
+  virtual bool TerminationRequested() const = 0;
 
   // A code-page-437 line printed on the standard output (converted to
   // UTF-8), so the terminal keeps it after the window closes.

@@ -3,8 +3,11 @@
 #include <png.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "files/whole_file.h"
 #include "platform/palette.h"
 
 namespace sylvane {
@@ -26,9 +29,18 @@ bool WritePng(const std::string& path, const Image& image) {
   }
   std::vector<png_byte> indices(image.pixels.begin(), image.pixels.end());
   for (png_byte& b : indices) b &= 0x0F;
-  const int ok = png_image_write_to_file(&png, path.c_str(), 0, indices.data(), image.width, colormap.data());
+  // Compressed in memory first, then written through the one safe write.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, indices.data(), image.width, colormap.data()) == 0) {
+    png_image_free(&png);
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(size);
+  const int ok = png_image_write_to_memory(&png, bytes.data(), &size, 0, indices.data(), image.width, colormap.data());
   png_image_free(&png);
-  return ok != 0;
+  if (ok == 0) return false;
+  bytes.resize(size);
+  return ReplaceWholeFile(path, bytes) == 0;
 }
 
 bool ReadPng(const std::string& path, Image& out) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -102,7 +104,48 @@ class StandardErrorMuted {
   int saved_ = -1;
 };
 
+// The termination signal received, 0 while none. The handler only stores
+// it: a lock-free atomic is all a signal handler may touch. The waits of the
+// host look at it at least every kSignalCheckMs.
+std::atomic<int> receivedSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+constexpr int kSignalCheckMs = 50;
+
+extern "C" void NoteTerminationSignal(int number) { receivedSignal.store(number, std::memory_order_relaxed); }
+
+// SIGTERM and SIGINT, caught while a host lives. The handler goes back to
+// the default once it has run (SA_RESETHAND): a second signal ends a
+// program that could not end by itself at once.
+class TerminationSignals {
+ public:
+  TerminationSignals() {
+    receivedSignal.store(0);
+    struct sigaction action {};
+    action.sa_handler = &NoteTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) installed_[i] = sigaction(kSignals[i], &action, &saved_[i]) == 0;
+  }
+  ~TerminationSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      if (installed_[i]) sigaction(kSignals[i], &saved_[i], nullptr);
+    }
+  }
+  TerminationSignals(const TerminationSignals&) = delete;
+  TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+  static bool Received() { return receivedSignal.load(std::memory_order_relaxed) != 0; }
+
+ private:
+  static constexpr std::array<int, 2> kSignals{SIGTERM, SIGINT};
+  std::array<struct sigaction, 2> saved_{};
+  std::array<bool, 2> installed_{};
+};
+
 bool StartVideo() {
+  // The host answers the termination signals itself; the window library
+  // must neither catch them nor put its own handlers back when it ends.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const StandardErrorMuted muted;
   return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
@@ -112,6 +155,7 @@ bool StartVideo() {
 struct SdlHost::State {
   State(int width, int height) : canvas(width, height) {}
 
+  TerminationSignals signals;
   Canvas canvas;
   TextConsole console;
   KeyQueue keys;
@@ -158,6 +202,8 @@ struct SdlHost::State {
   long frames = 0;
 
   bool HasWindow() const { return window != nullptr && renderer != nullptr; }
+  // The close button, or a termination signal.
+  bool CloseWanted() const { return closeRequested || TerminationSignals::Received(); }
 
   void OpenTextures() {
     canvasInTexture.clear();
@@ -171,7 +217,16 @@ struct SdlHost::State {
                                        TextConsole::kPixelHeight);
   }
 
+  // The window closes after the sound (see CloseGraphics): the events
+  // still queued are dropped first, then the textures, the renderer and the
+  // window go, and the video part of the library ends as it was started,
+  // with its events.
   void CloseWindow() {
+    if (window) {
+      SDL_StopTextInput();
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     if (consoleTexture) SDL_DestroyTexture(consoleTexture);
     if (canvasTexture) SDL_DestroyTexture(canvasTexture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -179,7 +234,7 @@ struct SdlHost::State {
     consoleTexture = canvasTexture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoInitialised = false;
   }
 
@@ -373,11 +428,14 @@ struct SdlHost::State {
   bool WaitForEvent(int timeoutMs) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
-      int slice = 100;
+      // A termination signal wakes no event wait: it is seen at the end of
+      // a slice.
+      if (TerminationSignals::Received()) return true;
+      int slice = kSignalCheckMs;
       if (timeoutMs >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
-        slice = static_cast<int>(std::min<long long>(left, 100));
+        slice = static_cast<int>(std::min<long long>(left, kSignalCheckMs));
       }
       SDL_Event e;
       if (pollingDriver) {
@@ -474,6 +532,8 @@ void SdlHost::CloseGraphics() {
   State& s = *state_;
   s.graphics = false;
   s.started = false;
+  // The sound first: once its threads have ended, nothing but this thread
+  // can post an event or wake the window while it is destroyed.
   s.speaker.Close();
   s.CloseWindow();
 }
@@ -495,7 +555,7 @@ int SdlHost::ReadKey() {
   State& s = *state_;
   if (s.keys.Empty()) s.Pump();
   while (s.keys.Empty()) {
-    if (s.closeRequested) return kNoKey;
+    if (s.CloseWanted()) return kNoKey;
     // Without a window no key can come; Escape lets the program's loops
     // end instead of waiting forever.
     if (!s.HasWindow()) return kByteEscape;
@@ -550,7 +610,7 @@ void SdlHost::Delay(int ms) {
   }
   // The window keeps answering while the program waits.
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < deadline) {
+  while (Clock::now() < deadline && !TerminationSignals::Received()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
     s.WaitForEvent(static_cast<int>(left));
@@ -564,6 +624,7 @@ void SdlHost::WaitForInput() {
     SDL_Delay(10);
     return;
   }
+  if (TerminationSignals::Received()) return;
   if (s.Pump()) {
     s.keyReadSinceWait = false;
     if (s.closeRequested) s.closeAnnounced = true;
@@ -586,7 +647,8 @@ void SdlHost::WaitForInput() {
 void SdlHost::Present() { state_->PresentLimited(); }
 void SdlHost::PresentNow() { state_->PresentNow(); }
 long SdlHost::FramesShown() const { return state_->frames; }
-bool SdlHost::CloseRequested() const { return state_->closeRequested; }
+bool SdlHost::CloseRequested() const { return state_->CloseWanted(); }
+bool SdlHost::TerminationRequested() const { return TerminationSignals::Received(); }
 
 void SdlHost::ClearCloseRequest() {
   state_->closeRequested = false;

@@ -14,8 +14,10 @@
 // are drawn; a window resized or uncovered meanwhile is drawn again. Only
 // the rows that changed since the last frame are converted.
 //
-// A request to end the program (the window's close button, or a
-// termination signal) sets CloseRequested. Without a window (before a
+// The window's close button sets CloseRequested. SIGTERM and SIGINT, while
+// the host lives, set TerminationRequested and CloseRequested: the waits
+// look at them at least every 50 ms (the signal's handler only notes it);
+// a second signal ends the process at once. Without a window (before a
 // successful StartGraphics, or after CloseGraphics) no input can come:
 // KeyWaiting is false, ReadKey returns Escape instead of waiting forever,
 // WaitForInput sleeps 10 ms, and the mouse is absent.
@@ -54,6 +56,7 @@ class SdlHost final : public Host {
   void Present() override;
   bool CloseRequested() const override;
   void ClearCloseRequest() override;
+  bool TerminationRequested() const override;
   void WriteStdout(std::string_view cp437line) override;
 
   // Shows the screen in force now, whatever the rate limit (for the

@@ -15,6 +15,14 @@ SdlSpeaker::~SdlSpeaker() { Close(); }
 
 bool SdlSpeaker::Open() {
   if (device_ != 0) return true;
+  // The sound library's own threads (a sound server's device watcher) would
+  // post these events, and posting from another thread sends the window a
+  // message to wake its wait. Such a message can still be on its way when
+  // the window is destroyed, and the display server then answers with an
+  // error that ends the process. The host uses neither event: it never
+  // lets them be posted.
+  SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+  SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want;
   std::memset(&want, 0, sizeof want);
@@ -38,6 +46,9 @@ bool SdlSpeaker::Open() {
 
 void SdlSpeaker::Close() {
   if (device_ == 0) return;
+  hz_.store(0);
+  // Closing the device waits for its thread; ending the audio part of the
+  // library then ends every other thread it started.
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;

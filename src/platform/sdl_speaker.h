@@ -14,8 +14,13 @@ class SdlSpeaker {
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-  // Opens the audio device; false (and silence) when there is none.
+  // Opens the audio device; false (and silence) when there is none. Needs
+  // the library's events started (the window's start does it): the audio
+  // device events are turned off first, so that no thread of the sound
+  // library ever posts an event.
   bool Open();
+  // Closes the device and ends the library's audio threads: after it no
+  // thread but the caller's touches the window library.
   void Close();
   bool IsOpen() const { return device_ != 0; }
   // A square wave of hz (clamped to the audible range) until Off.

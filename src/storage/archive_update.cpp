@@ -1,9 +1,6 @@
 #include "storage/archive_update.h"
 
 #include <cerrno>
-#include <limits>
-#include <span>
-#include <string>
 #include <system_error>
 
 #include "storage/atomic_write.h"
@@ -46,14 +43,9 @@ std::vector<std::uint8_t> Flatten(const std::vector<ArchiveRecord>& records) {
 // copy is created as a new file, so a name already taken, by a file or by a
 // link planted there, is passed over and never written through.
 bool KeepDamagedFile(const fs::path& archive, fs::path& backup) {
-  std::string bytes;
-  if (ReadRegularFile(archive, std::numeric_limits<std::uintmax_t>::max(), bytes).fault != ReadFault::None) {
-    return false;
-  }
-  const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   for (int number = 0; number < kMaxBackups; ++number) {
     const fs::path candidate = BackupPathFor(archive, number);
-    const int error = CreateNewFile(candidate, content);
+    const int error = CreateNewFileWith(candidate, [&](int fd) { return AppendFileFrom(fd, archive, 0); });
     if (error == 0) {
       backup = candidate;
       return true;

@@ -30,6 +30,20 @@ std::optional<EntryDamage> FindEntryDamage(const Pedigree& pedigree) {
   return std::nullopt;
 }
 
+std::string EntryDamageText(const EntryDamage& damage) {
+  const std::string person =
+      "la personne (" + std::to_string(damage.generation) + ", " + std::to_string(damage.slot) + ")";
+  switch (damage.kind) {
+    case EntryDamage::Kind::CarrierRisk:
+      return "la proba hétéro de " + person + " vaut " + std::to_string(damage.value) + " (de 0 à 100)";
+    case EntryDamage::Kind::Counter:
+      return "un compteur de génotypes de " + person + " vaut " + std::to_string(damage.value) + " (au moins 0)";
+    case EntryDamage::Kind::Layout:
+      break;
+  }
+  return "sa grille ne respecte pas les règles du pédigrée";
+}
+
 bool IsLoadableEntry(const Pedigree& pedigree) { return !FindEntryDamage(pedigree).has_value(); }
 
 }  // namespace sylvane

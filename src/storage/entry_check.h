@@ -3,6 +3,7 @@
 // hand-made or damaged file is refused as damaged rather than taken as data.
 
 #include <optional>
+#include <string>
 
 #include "pedigree/pedigree.h"
 
@@ -26,6 +27,11 @@ struct EntryDamage {
 // least 0, and the grid must keep the layout rules. Slots not present are
 // not looked at: stored pedigrees keep stale records there.
 std::optional<EntryDamage> FindEntryDamage(const Pedigree& pedigree);
+
+// What is wrong, in French, for a message after "l'entrée ... est
+// endommagée : ": "la proba hétéro de la personne (1, 2) vaut -50 (de 0 à
+// 100)", or "sa grille ne respecte pas les règles du pédigrée".
+std::string EntryDamageText(const EntryDamage& damage);
 
 // True when the entry has no fault.
 bool IsLoadableEntry(const Pedigree& pedigree);

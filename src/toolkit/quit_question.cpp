@@ -103,7 +103,9 @@ class QuestionOpen {
 
 void AnswerCloseRequest(Toolkit& tk) {
   tk.host.ClearCloseRequest();
-  if (tk.quitQuestionOpen) throw QuitRequested();
+  // A termination signal has nobody to answer the question: it ends the
+  // program as "Confirmation" would.
+  if (tk.quitQuestionOpen || tk.host.TerminationRequested()) throw QuitRequested();
   const ScreenSnapshot snap = TakeSnapshot(tk);
   bool quit = false;
   {

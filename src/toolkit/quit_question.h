@@ -9,7 +9,8 @@ namespace sylvane {
 // quitter ?" over the screen. "Confirmation" throws QuitRequested;
 // "Annulation" puts back the screen, the colours, the cursor and the
 // pointer as they were, so the interrupted dialog carries on unchanged. A
-// close request while the question itself is open throws at once.
+// close request while the question itself is open, or a termination
+// signal to the process, throws at once.
 void AnswerCloseRequest(Toolkit& tk);
 
 }  // namespace sylvane

@@ -127,6 +127,9 @@ struct Expected {
   // The textbook values that hold in a limit (new mutations as mu -> 0)
   // are met to this.
   double tolerance = 1e-12;
+  // P(affected later | unaffected now), checked when given.
+  std::optional<double> later = std::nullopt;
+  const char* laterText = nullptr;
 };
 
 struct TextbookCase {
@@ -242,6 +245,43 @@ std::vector<TextbookCase> TextbookCases() {
                       {"mother", std::nullopt, 1.0, nullptr, "certain (100 %)"},
                       {"daughter", std::nullopt, 0.5, nullptr, "1 sur 2 (50 %)"}}});
   }
+  {
+    // A dominant disease of reduced lifetime penetrance (0.8), whose signs
+    // come by 30 in half the carriers who ever show them (0.4): the
+    // unaffected son of an affected father, 30 (class 2), carries it with
+    // about 1/2 x 0.6 / (1/2 x 0.6 + 1/2) = 3/8 and becomes affected with
+    // 3/8 x (0.8 - 0.4) / 0.6 = 1/4; exactly, with q = 0.01.
+    Enumerated family{0.01, {}};
+    family.persons = {{-1, -1, {0, 0.8, 0.8}}, {-1, -1, {1, 0.2, 0.2}}, {0, 1, {1, 0.6, 0.6}}};
+    const double later = family.Expect(2, [](int g) { return g > 0 ? 0.4 / 0.6 : 0.0; });
+    cases.push_back({"reduced lifetime penetrance, no signs at 30",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n",
+                     {"--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--penetrance", "ad:2=0,0.4,0.4",
+                      "--lifetime-penetrance", "ad:2=0,0.8,0.8", "--person", "son", "--person", "father"},
+                     1,
+                     {{"son", std::nullopt, family.Carrier(2), nullptr, "3 sur 8 (38 %)", 1e-12, later,
+                       "1 sur 4 (25 %)"},
+                      // Affected: no risk still to come.
+                      {"father", std::nullopt, family.Carrier(0)}}});
+    EXPECT_NEAR(later, 0.25, 0.003);
+  }
+  {
+    // A Huntington-type disease (complete lifetime penetrance, signs by 50
+    // in 60 % of carriers): the consultand, unaffected at 50, of an
+    // affected father carries it, and will become affected, with
+    // 1/2 x 0.4 / (1/2 x 0.4 + 1/2) = 2/7 (q = 0.01 moves it a little).
+    Enumerated family{0.01, {}};
+    family.persons = {{-1, -1, {0, 1, 1}}, {-1, -1, {1, 0, 0}}, {0, 1, {1, 0.4, 0.4}}};
+    const double carrier = family.Carrier(2);
+    cases.push_back({"a Huntington-type consultand at 50",
+                     "F father 0 0 1 2\nF mother 0 0 2 1\nF consultand father mother 2 1 2\n",
+                     {"--mode", "ad", "--penetrance", "ad:2=0,0.6,0.6", "--lifetime-penetrance", "ad:2=0,1,1",
+                      "--person", "consultand"},
+                     1,
+                     {{"consultand", std::nullopt, carrier, nullptr, "2 sur 7 (29 %)", 1e-12, carrier,
+                       "2 sur 7 (29 %)"}}});
+    EXPECT_NEAR(carrier, 2.0 / 7.0, 0.003);
+  }
   // Haldane's isolated case of a lethal X-linked recessive disease (the
   // Duchenne-type boy with no affected relative): with new mutations and
   // founders at the balance of mutation and selection (f = 0), his mother
@@ -304,6 +344,17 @@ TEST_F(CounsellingTest, TextbookAnswersThroughTheCompanionsJson) {
       }
       if (e.carrierText != nullptr) {
         EXPECT_EQ((*answer)["carrierText"], e.carrierText);
+      }
+      if (e.later) {
+        ASSERT_TRUE((*answer)["laterAffectedRisk"].is_number()) << answer->dump();
+        EXPECT_NEAR((*answer)["laterAffectedRisk"].get<double>(), *e.later, e.tolerance);
+        EXPECT_EQ((*answer)["laterAffectedText"], RiskText(*e.later));
+      } else {
+        EXPECT_TRUE((*answer)["laterAffectedRisk"].is_null()) << answer->dump();
+        EXPECT_TRUE((*answer)["laterAffectedText"].is_null()) << answer->dump();
+      }
+      if (e.laterText != nullptr) {
+        EXPECT_EQ((*answer)["laterAffectedText"], e.laterText);
       }
     }
   }
@@ -413,6 +464,14 @@ TEST_F(CounsellingTest, RefusedQuestions) {
       {{"risk", tiny, "--mode", "ar"}, 1, tiny + " : famille « T » : La fréquence de l'allèle doit être au moins"},
       {{"risk", sib, "--fitness", "0"}, 1,
        sib + " : famille « F » : La valeur sélective des atteints ne vaut qu'avec un taux de mutation"},
+      {{"risk", sib, "--lifetime-penetrance", "ar=0,0,0.5"}, 1,
+       sib + " : famille « F » : la pénétrance à vie de la classe 1 pour le mode autosomal récessif doit être, "
+             "pour chaque génotype, au moins la pénétrance (à l'âge)"},
+      {{"risk", sib, "--lifetime-penetrance", "ad:3=0,1,1"}, 1,
+       sib + " : famille « F » : la pénétrance à vie de la classe 3 pour le mode autosomal dominant n'a pas de "
+             "pénétrance"},
+      {{"risk", sib, "--lifetime-penetrance", "ad=0,1,1", "--lifetime-penetrance", "ad=0,0.9,1"}, 2,
+       "--lifetime-penetrance « ad=0,0.9,1 » : contredit --lifetime-penetrance « ad=0,1,1 »"},
       {{"risk", sib, "--mode", "ad"}, 1, sib + " : famille « F » : le mode autosomal dominant n'est pas possible"},
       {{"risk", sib, "--genotype", "P1=0", "--mode", "ar"}, 1,
        sib + " : famille « F » : le mode autosomal récessif n'est pas possible"},
@@ -466,6 +525,21 @@ TEST_F(CounsellingTest, NumbersAndWordsAsCounsellorsWriteThem) {
   const Json positive = run({"--test", "W=positif"});
   ASSERT_TRUE(positive.contains("answers"));
   EXPECT_GT(positive["answers"][0]["affectedRisk"].get<double>(), 0.1);
+}
+
+TEST_F(CounsellingTest, TheRiskStillToComeInWords) {
+  const std::string file = WriteFamily("F father 0 0 1 2\nF mother 0 0 2 1\nF son father mother 1 1 2\n");
+  const testing::CliResult run = testing::RunCliWith({"risk", file, "--mode", "ad", "--penetrance", "ad:2=0,0.6,0.6",
+                                                      "--lifetime-penetrance", "ad:2=0,1,1", "--person", "son",
+                                                      "--person", "mother"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("« son » : non atteint (observé) ; risque de le devenir : 2 sur 7 (29 %) ; risque de "
+                         "porter l'allèle : 2 sur 7 (29 %)\n"),
+            std::string::npos)
+      << run.out;
+  // The mother's class has no lifetime penetrance: nothing still to come.
+  EXPECT_NE(run.out.find("« mother » : non atteint (observé) ; risque de porter"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("classe 2 : 0 / 0,6 / 0,6 (à vie 0 / 1 / 1)"), std::string::npos) << run.out;
 }
 
 TEST_F(CounsellingTest, ExactTakesTheEvidenceAndGivesTheRiskOfTheUnobserved) {

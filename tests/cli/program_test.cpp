@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli_fixture.h"
 
 namespace sylvane {
@@ -26,14 +28,14 @@ std::string ReadText(const std::filesystem::path& file) {
 // Runs the program in `dir` with its outputs in two files there, or its
 // standard output on `stdoutFile` when one is given.
 ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                      const char* stdoutFile = nullptr) {
+                      const char* stdoutFile = nullptr, const std::string& program = SYLVANE_CLI_PROGRAM) {
   const std::filesystem::path out = stdoutFile != nullptr ? std::filesystem::path(stdoutFile) : dir / "out.txt";
   const std::filesystem::path err = dir / "err.txt";
   const pid_t child = fork();
   if (child == 0) {
     std::vector<char*> argv;
-    std::string program = SYLVANE_CLI_PROGRAM;
-    argv.push_back(program.data());
+    std::string path = program;
+    argv.push_back(path.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -100,9 +102,38 @@ TEST_F(ProgramTest, ExitCodesAndHelp) {
 
 TEST_F(ProgramTest, AFullDiskForStandardOutputIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const ProgramRun run = RunProgram(dir_.path(), {"list"}, "/dev/full");
-  EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  // A command's output, and the help or the version alike.
+  for (const char* arg : {"list", "--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const ProgramRun run = RunProgram(dir_.path(), {arg}, "/dev/full");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  }
+}
+
+// The example family file the README draws, in every figure format and
+// in a report, by the built program: each ends with code 0 and nothing on
+// standard error (under the sanitizers too, where a leak would make the
+// code 1), and each file is of its format.
+TEST_F(ProgramTest, TheExampleFamilyIsDrawnInEveryFormatAndReported) {
+  std::filesystem::copy_file(std::filesystem::path(SYLVANE_SOURCE_DIR) / "docs/examples/roux.ped", dir_.path() / "roux.ped");
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;
+    std::string magic;
+  } cases[] = {
+      {{"export", "roux.ped", "roux.png", "--dpi", "90"}, "roux.png", "\x89PNG\r\n"},
+      {{"export", "roux.ped", "roux.svg"}, "roux.svg", "<?xml"},
+      {{"export", "roux.ped", "roux.pdf"}, "roux.pdf", "%PDF-"},
+      {{"report", "roux.ped", "rapport.pdf"}, "rapport.pdf", "%PDF-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProgramRun run = RunProgram(dir_.path(), c.args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadText(dir_.path() / c.file).substr(0, c.magic.size()), c.magic);
+  }
 }
 
 TEST_F(ProgramTest, AMissingArchiveIsAnErrorNotANewFile) {
@@ -111,6 +142,63 @@ TEST_F(ProgramTest, AMissingArchiveIsAnErrorNotANewFile) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "sylvane-cli : Fcourbes.doc : fichier introuvable (aucune archive n'est créée)\n");
   EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+}
+
+// The installed program links no drawing library: the commands that draw,
+// and every command line its own commands do not take, run in the whole
+// program, with the same outputs and exit codes as the commands run
+// in-process.
+TEST_F(ProgramTest, TheCommandsThatDrawRunInTheWholeProgram) {
+  const std::vector<std::vector<std::string>> lines = {
+      {},
+      {"--help"},
+      {"--version"},
+      {"bogus"},
+      {"export", "--help"},
+      {"--archive", "x.doc", "report", "--help"},
+      {"export", "1"},
+      {"report", "1", "r.txt"},
+      {"exact", "--help"},
+      {"exact", "1", "--mode", "ar"},
+  };
+  for (const std::vector<std::string>& args : lines) {
+    std::vector<std::string> inProcess = args;
+    if (std::find(args.begin(), args.end(), "--archive") == args.end()) {
+      inProcess.insert(inProcess.end(), {"--archive", "Fcourbes.doc"});
+    }
+    std::vector<std::string> program = inProcess;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    const testing::CliResult expected = testing::RunCliWith(inProcess);
+    std::filesystem::current_path(here);
+    const ProgramRun run = RunProgram(dir_.path(), program);
+    const std::string shown = args.empty() ? "(none)" : args.front() + " " + (args.size() > 1 ? args[1] : "");
+    EXPECT_EQ(run.code, expected.code) << shown;
+    EXPECT_EQ(run.out, expected.out) << shown;
+    EXPECT_EQ(run.err, expected.err) << shown;
+  }
+  const ProgramRun figure = RunProgram(dir_.path(), {"export", "1", "figure.svg"});
+  ASSERT_EQ(figure.code, 0) << figure.err;
+  EXPECT_EQ(ReadText(dir_.path() / "figure.svg").substr(0, 5), "<?xml");
+  const ProgramRun report = RunProgram(dir_.path(), {"report", "1", "rapport.pdf"});
+  ASSERT_EQ(report.code, 0) << report.err;
+  EXPECT_EQ(ReadText(dir_.path() / "rapport.pdf").substr(0, 5), "%PDF-");
+}
+
+// Without the whole program beside it or where the package puts it, a
+// command that draws says so and fails; the everyday commands still run.
+TEST_F(ProgramTest, AMissingWholeProgramIsAnError) {
+  testing::TempDir alone;
+  const std::filesystem::path copy = alone.path() / "sylvane-cli";
+  std::filesystem::copy_file(SYLVANE_CLI_PROGRAM, copy);
+  const ProgramRun figure = RunProgram(dir_.path(), {"export", "1", "figure.svg"}, nullptr, copy.string());
+  EXPECT_EQ(figure.code, 1);
+  EXPECT_NE(figure.err.find("sylvane-cli : le programme des figures et des rapports, "), std::string::npos)
+      << figure.err;
+  EXPECT_NE(figure.err.find("sylvane-cli-figures, ne peut être lancé : "), std::string::npos) << figure.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "figure.svg"));
+  const ProgramRun listed = RunProgram(dir_.path(), {"list"}, nullptr, copy.string());
+  EXPECT_EQ(listed.code, 0) << listed.err;
 }
 
 }  // namespace

@@ -39,9 +39,12 @@ std::string ReadText(const std::filesystem::path& file) {
 // (none of the display variables unless the test gives one), its outputs
 // kept in files outside `dir`. A program still running after 20 s has
 // opened a window somewhere: it is killed and the run fails.
+// Standard output goes to `stdoutFile` when one is given.
 ProgramRun RunWindowProgram(const std::filesystem::path& dir, const std::filesystem::path& outputs,
-                     std::vector<std::string> args, std::vector<std::string> env) {
-  const std::filesystem::path out = outputs / "out.txt", err = outputs / "err.txt";
+                     std::vector<std::string> args, std::vector<std::string> env,
+                     const std::filesystem::path& stdoutFile = {}) {
+  const std::filesystem::path out = stdoutFile.empty() ? outputs / "out.txt" : stdoutFile;
+  const std::filesystem::path err = outputs / "err.txt";
   std::string program = SYLVANE_WINDOW_PROGRAM;
   std::vector<char*> argv{program.data()};
   for (std::string& a : args) argv.push_back(a.data());
@@ -60,7 +63,7 @@ ProgramRun RunWindowProgram(const std::filesystem::path& dir, const std::filesys
 
   const pid_t child = fork();
   if (child == 0) {
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int o = open(out.c_str(), stdoutFile.empty() ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0600);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (o < 0 || e < 0 || chdir(dir.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
     execve(argv[0], argv.data(), envp.data());
@@ -79,7 +82,7 @@ ProgramRun RunWindowProgram(const std::filesystem::path& dir, const std::filesys
   } else if (ended == child && WIFEXITED(status)) {
     run.code = WEXITSTATUS(status);
   }
-  run.out = ReadText(out);
+  if (stdoutFile.empty()) run.out = ReadText(out);
   run.err = ReadText(err);
   return run;
 }
@@ -114,6 +117,7 @@ TEST_F(WindowProgramEdges, HelpAndVersionAnswerWithoutAWindow) {
       {{"--version"}, version},
       // Whatever else stands beside them is not read.
       {{"--inconnu", "--version"}, version},
+      {{"famille.ped", "--help"}, "Sylvane : conseil génétique"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -131,15 +135,6 @@ TEST_F(WindowProgramEdges, HelpAndVersionAnswerWithoutAWindow) {
   EXPECT_EQ(RunWindowProgram(work_, outputs_, {"--version"}, {}).out, version);
 }
 
-// The program opens one family at a time: a second file is a usage error,
-// told before any window is tried.
-TEST_F(WindowProgramEdges, TwoFilesAreAUsageError) {
-  const ProgramRun run = RunWindowProgram(work_, outputs_, {"a.ped", "b.ped"}, {});
-  EXPECT_EQ(run.code, 2);
-  EXPECT_EQ(run.err, "Sylvane : un seul FICHIER à la fois (sylvane --help)\n");
-  EXPECT_TRUE(IsEmptyDirectory(work_));
-}
-
 TEST_F(WindowProgramEdges, WithoutADisplayOneLineOfItsOwnAndCodeOne) {
   struct Case {
     std::vector<std::string> args;
@@ -149,8 +144,6 @@ TEST_F(WindowProgramEdges, WithoutADisplayOneLineOfItsOwnAndCodeOne) {
       // XDG_RUNTIME_DIR is missing too, which the Wayland client library
       // complains of on its own.
       {{}, {}, kNoDisplayAtAll},
-      // An argument other than the two options is left unread.
-      {{"--inconnu"}, {}, kNoDisplayAtAll},
       {{}, {"DISPLAY=", "WAYLAND_DISPLAY="}, kNoDisplayAtAll},
       // A display named where no server listens.
       {{},
@@ -164,6 +157,43 @@ TEST_F(WindowProgramEdges, WithoutADisplayOneLineOfItsOwnAndCodeOne) {
     EXPECT_EQ(run.err, c.expectedError);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(IsEmptyDirectory(work_));
+  }
+}
+
+// Options the program does not know, and a second file (it opens one
+// family at a time), are refused before any window is looked for: code 2,
+// the fault and the usage on standard error, as the companion refuses them.
+TEST_F(WindowProgramEdges, UnknownOptionsAndASecondFileAreRefusedWithCodeTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string fault;
+  } cases[] = {
+      {{"--bogus"}, "option inconnue : --bogus"},
+      {{"-x", "famille.ped"}, "option inconnue : -x"},
+      {{"a.ped", "b.ped"}, "un seul FICHIER à la fois : b.ped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    // A display variable that names a server: a program that did not refuse
+    // would try to open it and fail with code 1.
+    const ProgramRun run = RunWindowProgram(work_, outputs_, c.args, {"DISPLAY=:4711"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "Sylvane : " + c.fault +
+                           "\nUtilisation: sylvane [--help | --version | FICHIER]\nPour en savoir plus : sylvane --help\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(IsEmptyDirectory(work_));
+  }
+}
+
+// The help and the version written to a full disk are a failure: code 1
+// and the reason on standard error.
+TEST_F(WindowProgramEdges, HelpAndVersionToAFullDiskEndWithCodeOne) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ProgramRun run = RunWindowProgram(work_, outputs_, {option}, {}, "/dev/full");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "Sylvane : écriture impossible sur la sortie standard\n");
   }
 }
 

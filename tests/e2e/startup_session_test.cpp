@@ -92,6 +92,23 @@ TEST(StartUpSession, ClosingTheWindowAsksTheQuitQuestion) {
   EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
 }
 
+// A termination signal has nobody to answer the question: the program ends
+// at once, as after "Confirmation", in the main menu and in the editor
+// alike, without beeping the question.
+TEST(StartUpSession, ATerminationSignalEndsTheProgramAsAConfirmedQuit) {
+  for (const char* before : {"", "\r"}) {  // the main menu; "Accède à l arbre"
+    SCOPED_TRACE(*before == '\0' ? "main menu" : "editor");
+    Session s;
+    s.host.QueueBytes(before);
+    s.host.QueueTermination();
+    s.Run();
+    ASSERT_FALSE(s.waitingForInput);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.host.StdoutLines(), kGreetingAndExitLines);
+    EXPECT_TRUE(s.host.Tones().empty());
+  }
+}
+
 // Escape leaves the editor and the tools menu alike, back to the main
 // menu, where Escape is "Sortie".
 TEST(StartUpSession, EscapeLeavesTheEditorAndTheToolsMenu) {

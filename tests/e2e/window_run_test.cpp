@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "e2e/session.h"
 #include "storage/settings_file.h"
@@ -30,16 +31,28 @@ using Clock = std::chrono::steady_clock;
 // `build/sylvane` started in `directory`, what it writes kept in a file
 // there. Whatever the test does, the program is killed and reaped when this
 // object goes, so that no window outlives a failed test.
+// `environment` holds NAME=VALUE settings added to the test's own.
 class WindowProgram {
  public:
-  explicit WindowProgram(const std::filesystem::path& directory) : output_(directory / "stdout.txt") {
+  explicit WindowProgram(const std::filesystem::path& directory, std::vector<std::string> environment = {})
+      : output_(directory / "stdout.txt") {
+    // Everything the child needs is made before the fork: after it, only
+    // the calls a forked child may make.
+    std::vector<std::string> settings;
+    for (char** e = environ; *e != nullptr; ++e) settings.emplace_back(*e);
+    for (std::string& e : environment) settings.push_back(std::move(e));
+    std::vector<char*> envp;
+    for (std::string& e : settings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = SYLVANE_WINDOW_PROGRAM;
+    char* const argv[] = {program.data(), nullptr};
     pid_ = fork();
     if (pid_ == 0) {
       const int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (chdir(directory.c_str()) != 0 || out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) {
         _exit(126);
       }
-      execl(SYLVANE_WINDOW_PROGRAM, SYLVANE_WINDOW_PROGRAM, static_cast<char*>(nullptr));
+      execve(argv[0], argv, envp.data());
       _exit(127);
     }
   }
@@ -67,6 +80,8 @@ class WindowProgram {
     if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
     return WEXITSTATUS(*status_);
   }
+  // Sends the running program a signal.
+  bool Signal(int number) { return Running() && kill(pid_, number) == 0; }
   std::string Output() const {
     std::ifstream in(output_);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -228,6 +243,89 @@ TEST(SdlWindowXvfb, ARunOfManyTreesIsSeenWhileItGoesOn) {
   ASSERT_TRUE(code.has_value()) << "the program did not end";
   EXPECT_EQ(*code, 0) << program.Output();
   EXPECT_NE(program.Output().find("Au revoir"), std::string::npos) << program.Output();
+}
+
+// Sound through a real audio driver of the library, one that writes what
+// it plays to a file in `dir`: its threads run as those of a sound server
+// would, which the dummy driver has none of.
+std::vector<std::string> DiskAudio(const std::filesystem::path& dir) {
+  return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "sound.raw").string()};
+}
+
+// Starts the program in `dir` with sound through the disk driver and waits
+// until its main menu is seen; false when it never was.
+bool StartToTheMainMenu(WindowProgram& program, const std::filesystem::path& dir) {
+  if (!program.Started()) return false;
+  const Clock::time_point opening = Clock::now() + std::chrono::seconds(30);
+  bool opened = false;
+  while (!(opened = WindowExists()) && program.Running() && Clock::now() < opening) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return opened &&
+         GrabUntil(dir / "capture.xwd", std::chrono::seconds(30), [](const Grab& g) { return g.ShowsTheMainMenu(); });
+}
+
+// The exit lines, on the terminal after the window has gone.
+bool HasTheExitLines(const std::string& output) {
+  return output.find("Sortie de \"Sylvane\" \nAu revoir\n") != std::string::npos;
+}
+
+bool CanCaptureTheWindow() {
+  return UsingRealDisplay() && HaveXdoTool() &&
+         std::system("command -v xwd >/dev/null 2>&1 && command -v convert >/dev/null 2>&1") == 0;
+}
+
+// With sound on through a real audio driver, the quit question beeps and
+// "Confirmation" ends the program, every time, with code 0 and the exit
+// lines: no event of the sound's threads reaches the window once it is
+// destroyed, which would end the process with a display error instead.
+TEST(SdlWindowXvfb, AConfirmedQuitWithSoundEndsWithTheExitLinesEveryTime) {
+  if (!CanCaptureTheWindow()) GTEST_SKIP() << "needs an X display, xdotool, xwd and convert";
+  for (int run = 1; run <= 6; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ScratchDir dir;
+    ASSERT_TRUE(SaveSettings(dir.path(), Settings{}));  // sound "On"
+    WindowProgram program(dir.path(), DiskAudio(dir.path()));
+    ASSERT_TRUE(StartToTheMainMenu(program, dir.path())) << program.Output();
+    ASSERT_TRUE(XdoTool("windowfocus --sync %1"));
+    ASSERT_TRUE(XdoTool("key --delay 50 Escape"));
+    ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
+    const std::optional<int> code = program.ExitCode(std::chrono::seconds(30));
+    ASSERT_TRUE(code.has_value()) << "the program did not end: " << program.Output();
+    EXPECT_EQ(*code, 0) << program.Output();
+    EXPECT_TRUE(HasTheExitLines(program.Output())) << program.Output();
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(dir.path() / "sound.raw", ec), 0u) << "the disk driver played nothing";
+  }
+}
+
+// SIGTERM and SIGINT end the program as a confirmed quit does, since
+// nobody is there to answer the question: in the main menu, and with the
+// quit question already open.
+TEST(SdlWindowXvfb, TerminationSignalsEndItAsAConfirmedQuit) {
+  if (!CanCaptureTheWindow()) GTEST_SKIP() << "needs an X display, xdotool, xwd and convert";
+  struct Case {
+    int signal;
+    const char* name;
+    bool questionOpen;
+  } cases[] = {{SIGTERM, "SIGTERM", false}, {SIGINT, "SIGINT", false}, {SIGTERM, "SIGTERM, question open", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    ASSERT_TRUE(SaveSettings(dir.path(), Settings{}));
+    WindowProgram program(dir.path(), DiskAudio(dir.path()));
+    ASSERT_TRUE(StartToTheMainMenu(program, dir.path())) << program.Output();
+    if (c.questionOpen) {
+      ASSERT_TRUE(XdoTool("windowfocus --sync %1"));
+      ASSERT_TRUE(XdoTool("key --delay 50 Escape"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    ASSERT_TRUE(program.Signal(c.signal));
+    const std::optional<int> code = program.ExitCode(std::chrono::seconds(20));
+    ASSERT_TRUE(code.has_value()) << "the program did not end after the signal: " << program.Output();
+    EXPECT_EQ(*code, 0) << program.Output();
+    EXPECT_TRUE(HasTheExitLines(program.Output())) << program.Output();
+  }
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ TEST(FamilyJson, NewMutationsAreWrittenInVersionTwoAndReadBack) {
   EXPECT_EQ(plain.find("mutationRate"), std::string::npos) << plain;
   model.mutationRate = 2.5e-6;
   model.fitness = 0.0;
+  model.penetrance[2][2] = {{0.0, 0.1, 0.5}, {0.0, 0.5}};
+  model.lifetime[2][2] = {{0.0, 0.2, 1.0}, {0.0, 0.9}};
   const std::string text = FamilyJsonText(family, model);
   EXPECT_NE(text.find("\"version\": 2"), std::string::npos) << text;
   const FamilyFileRead back = ReadFamilyJson(text);
@@ -120,6 +122,7 @@ TEST(FamilyJson, NewMutationsAreWrittenInVersionTwoAndReadBack) {
   ASSERT_TRUE(back.families[0].model);
   EXPECT_EQ(back.families[0].model->mutationRate, 2.5e-6);
   EXPECT_EQ(back.families[0].model->fitness, 0.0);
+  EXPECT_EQ(back.families[0].model->lifetime, model.lifetime);
   EXPECT_EQ(FamilyJsonText(back.families[0].family, *back.families[0].model), text);
 }
 

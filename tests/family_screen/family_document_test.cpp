@@ -2,6 +2,8 @@
 // entry, the grid in memory, the names of the files written, and the
 // readers' refusals, which name the file.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,11 +84,14 @@ TEST(FamilyDocument, RefusalsNameTheFileAndSayWhy) {
        " : "},
       {"notjson.json", "{\"format\": ", " : "},
       {"short.ped", "F A 0 0\n", " : "},
+      // A pipe no one writes to: reading it would wait for ever.
+      {"pipe.ped", "", " : ce n'est pas un fichier ordinaire"},
   };
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.ped").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::filesystem::path file =
-        c.name == "missing.ped" ? dir.path() / c.name : dir.Write(c.name, c.text);
+    const std::filesystem::path file = c.name == "missing.ped" || c.name == "pipe.ped" ? dir.path() / c.name
+                                                                                       : dir.Write(c.name, c.text);
     const FamilyFileOpen open = OpenFamilyArgument(file.string());
     // The whole file refused, or its one family.
     const std::string refusal =
@@ -141,6 +146,18 @@ TEST(FamilyDocument, AnArchiveEntryByNameOrNumber) {
   EXPECT_EQ(none.error, (dir.path() / "rien" / "Fcourbes.doc").string() + " : archive introuvable ou illisible");
   EXPECT_FALSE(IsArchiveEntryArgument("famille.ped"));
   EXPECT_FALSE(IsArchiveEntryArgument("autre.doc:1"));
+
+  // A carrier risk out of its range is damage, named as such.
+  pedigree.grid.At(1, 2).carrierRisk = -50;
+  const PedigreeBytes damaged = ToBytes(pedigree);
+  std::copy(damaged.begin(), damaged.end(), entry.begin());
+  {
+    std::ofstream out(dir.path() / "Fcourbes.doc", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
+    out.write(reinterpret_cast<const char*>(end.data()), static_cast<std::streamsize>(end.size()));
+  }
+  EXPECT_EQ(OpenFamilyArgument(archive + ":1").error,
+            archive + " : entrée 1 : l'entrée est endommagée : la proba hétéro de la personne (1, 2) vaut -50 (de 0 à 100)");
 }
 
 TEST(FamilyDocument, TheGridInMemory) {

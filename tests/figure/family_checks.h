@@ -5,11 +5,16 @@
 // overlapping, each child hanging from its own parents' sibship line, the
 // consanguineous couples (found here by comparing whole ancestor sets)
 // double-lined and no other, no line through a symbol, everything inside
-// the page.
+// the page; and what keeps a figure from stating a false kinship: siblings
+// in one row, no two couples' sibship lines overlapping or touching at one
+// height, no line running along another, no line through the marriage line
+// of two partners side by side.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +72,102 @@ inline bool CrossesBox(const LineItem& l, const Box& b) {
     if (t0 > t1) return false;
   }
   return true;
+}
+
+// Siblings (children of the same two parents, as the family says) stand in
+// one row: their symbols at one height.
+inline void ExpectSiblingsShareARow(const family::Family& f, const FamilyFigure& figure, const std::string& what) {
+  std::map<std::pair<int, int>, double> heightOf;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const auto& p = f.persons[i];
+    if (p.father == family::kNoParent) continue;
+    const int g = figure.placement.row[i] + 1, s = figure.placement.position[i];
+    const SymbolItem* sym = SymbolOf(figure.drawing, g, s);
+    if (sym == nullptr) continue;  // told by the checks of the symbols
+    auto [it, first] = heightOf.emplace(std::pair{p.father, p.mother}, sym->y);
+    EXPECT_TRUE(first || Near(it->second, sym->y)) << what << ": " << p.id << " not in its siblings' row";
+  }
+}
+
+// Two sibship lines of different couples at one height never overlap nor
+// come within a point of each other.
+inline void ExpectSibshipLinesApart(const Drawing& d, const std::string& what) {
+  std::map<long long, std::vector<const LineItem*>> atHeight;
+  for (const LineItem& l : d.lines) {
+    if (l.role == LineRole::Sibship) atHeight[std::llround(l.y1 * 1000)].push_back(&l);
+  }
+  for (auto& [height, lines] : atHeight) {
+    std::sort(lines.begin(), lines.end(), [](const LineItem* a, const LineItem* b) {
+      return std::min(a->x1, a->x2) < std::min(b->x1, b->x2);
+    });
+    double reach = -1e300;
+    int owner = -1;
+    for (const LineItem* l : lines) {
+      const double left = std::min(l->x1, l->x2), right = std::max(l->x1, l->x2);
+      EXPECT_FALSE(owner >= 0 && l->group != owner && left <= reach + 1)
+          << what << ": the sibship lines of couples " << owner << " and " << l->group << " meet at height "
+          << l->y1 << " (" << reach << " and " << left << ")";
+      if (right > reach) {
+        reach = right;
+        owner = l->group;
+      }
+    }
+  }
+}
+
+// No segment runs along another (two horizontal ones at one height, or two
+// vertical ones at one x, sharing more than a point), and none crosses the
+// marriage line between two partners standing side by side.
+inline void ExpectNoLineAlongAnother(const Drawing& d, const std::string& what) {
+  struct Run {
+    double from, to;
+    const LineItem* line;
+  };
+  std::map<long long, std::vector<Run>> horizontal, vertical;
+  std::vector<const LineItem*> upright;
+  for (const LineItem& l : d.lines) {
+    if (l.role == LineRole::Other) continue;
+    if (Near(l.y1, l.y2) && !Near(l.x1, l.x2)) {
+      horizontal[std::llround(l.y1 * 1000)].push_back({std::min(l.x1, l.x2), std::max(l.x1, l.x2), &l});
+    } else if (Near(l.x1, l.x2) && !Near(l.y1, l.y2)) {
+      vertical[std::llround(l.x1 * 1000)].push_back({std::min(l.y1, l.y2), std::max(l.y1, l.y2), &l});
+      upright.push_back(&l);
+    }
+  }
+  for (auto* runs : {&horizontal, &vertical}) {
+    for (auto& [at, list] : *runs) {
+      std::sort(list.begin(), list.end(), [](const Run& a, const Run& b) { return a.from < b.from; });
+      double reach = -1e300;
+      for (const Run& r : list) {
+        EXPECT_FALSE(r.from < reach - 1e-6) << what << ": a line runs along another at " << (runs == &horizontal ? "height " : "x ")
+                                            << static_cast<double>(at) / 1000 << " from " << r.from;
+        reach = std::max(reach, r.to);
+      }
+    }
+  }
+  // The marriage lines of partners side by side: horizontal partner lines
+  // at the height of the symbols' centres, which no upright line crosses.
+  std::map<long long, std::vector<Run>> marriages;
+  std::vector<double> heights;
+  for (const LineItem& l : d.lines) {
+    if (l.role != LineRole::Partner || !Near(l.y1, l.y2)) continue;
+    bool atCentres = false;
+    for (const SymbolItem& s : d.symbols) {
+      if (s.generation > 0 && Near(s.y, l.y1) && (Near(s.x + s.size / 2, l.x1) || Near(s.x - s.size / 2, l.x2))) atCentres = true;
+    }
+    if (!atCentres) continue;
+    marriages[std::llround(l.y1 * 1000)].push_back({std::min(l.x1, l.x2), std::max(l.x1, l.x2), &l});
+  }
+  for (const auto& [at, list] : marriages) heights.push_back(static_cast<double>(at) / 1000);
+  for (const LineItem* v : upright) {
+    const double top = std::min(v->y1, v->y2), bottom = std::max(v->y1, v->y2);
+    for (auto it = std::upper_bound(heights.begin(), heights.end(), top + 1e-6); it != heights.end() && *it < bottom - 1e-6; ++it) {
+      for (const Run& m : marriages[std::llround(*it * 1000)]) {
+        EXPECT_FALSE(v->x1 > m.from + 1e-6 && v->x1 < m.to - 1e-6)
+            << what << ": a line at x " << v->x1 << " crosses the marriage line at height " << *it;
+      }
+    }
+  }
 }
 
 inline void ExpectFamilyWellLaidOut(const family::Family& f, const FamilyFigure& figure, const std::string& what) {
@@ -200,6 +301,9 @@ inline void ExpectFamilyWellLaidOut(const family::Family& f, const FamilyFigure&
           << l.y1 << " to " << l.x2 << "," << l.y2 << ")";
     }
   }
+  ExpectSiblingsShareARow(f, figure, what);
+  ExpectSibshipLinesApart(d, what);
+  ExpectNoLineAlongAnother(d, what);
 }
 
 }  // namespace sylvane::test

@@ -213,7 +213,8 @@ TEST(FamilyFigure, ChecksCatchPlantedFaults) {
 
 // Any number of generations, numbered on in Roman numerals, each row one
 // below the lower of a person's parents; a couple from two generations
-// drawn in the lower one's row.
+// each in their own generation's row beside their siblings, the partner
+// line joining the two rows, their child below the lower one.
 TEST(FamilyFigure, ManyGenerationsAndCouplesAcrossGenerations) {
   std::vector<std::string> lines{"f0 M - - N", "m0 F - - N"};
   for (int g = 1; g <= 8; ++g) {
@@ -235,7 +236,9 @@ TEST(FamilyFigure, ManyGenerationsAndCouplesAcrossGenerations) {
   for (const TextItem& t : figure.drawing.texts) numerals.insert(t.text);
   for (const char* numeral : {"VI", "VIII", "IX"}) EXPECT_TRUE(numerals.count(numeral)) << numeral;
   const int u3 = 17, n5 = 18, k6 = 19;
-  EXPECT_EQ(place.row[u3], place.row[n5]);  // the uncle comes down to his niece's row
+  const int f3 = 6;
+  EXPECT_EQ(place.row[u3], place.row[f3]);  // the uncle stays beside his brother
+  EXPECT_EQ(place.row[n5], place.row[u3] + 2);
   EXPECT_EQ(place.row[k6], place.row[n5] + 1);
   bool related = false;
   for (const FamilyCouple& c : place.couples) {
@@ -313,6 +316,105 @@ TEST(FamilyFigure, LongIdentifiersAreCut) {
   EXPECT_EQ(ShortIdentifier("éééééé", 3), "éé…");
 }
 
+// First cousins who marry, each with a sibling: each cousin stands at the
+// end of their own sibship facing the other, and the two sibship lines
+// stay apart, so that the figure never shows the cousins as brother and
+// sister.
+Family FirstCousins() {
+  return FamilyOf("Cousins germains", {
+                                          "gp M - - N", "gm F - - N", "a M gp gm N",  "aw F - - N", "b F gp gm N",
+                                          "bh M - - N", "xs F a aw N", "x M a aw N",  "y F bh b N", "ys M bh b N",
+                                          "c1 F x y A", "c2 M x y N",
+                                      });
+}
+
+// A man married twice, with children of each wife (half-sibs), and his
+// sister married with a child of her own: the man, his wives and his
+// sister never on one line that reads as a sibship.
+Family Remarriage() {
+  return FamilyOf("Remariage", {
+                                   "p M - - N",  "q F - - N",  "m M p q N",  "s F p q N", "w1 F - - N", "w2 F - - A",
+                                   "sh M - - N", "k1 M m w1 N", "k2 F m w1 N", "k3 M m w2 A", "k4 F sh s N",
+                               });
+}
+
+TEST(FamilyFigure, CousinsAndHalfSibsStandInTheirOwnSibships) {
+  {
+    const Family f = FirstCousins();
+    ASSERT_FALSE(family::CheckFamily(f).has_value());
+    const FamilyFigure figure = BuildFamilyFigure(f, {});
+    test::ExpectFamilyWellLaidOut(f, figure, "cousins");
+    const FamilyPlacement& place = figure.placement;
+    const int xs = 6, x = 7, y = 8, ys = 9;
+    // x's sibship, then y's: each cousin at the near end, facing.
+    EXPECT_EQ(place.position[x], place.position[xs] + 1);
+    EXPECT_EQ(place.position[y], place.position[x] + 1);
+    EXPECT_EQ(place.position[ys], place.position[y] + 1);
+  }
+  {
+    const Family f = Remarriage();
+    ASSERT_FALSE(family::CheckFamily(f).has_value());
+    const FamilyFigure figure = BuildFamilyFigure(f, {});
+    test::ExpectFamilyWellLaidOut(f, figure, "remarriage");
+    const FamilyPlacement& place = figure.placement;
+    const int m = 2, w1 = 4, w2 = 5;
+    // The man between his two wives.
+    EXPECT_EQ(std::abs(place.position[m] - place.position[w1]), 1);
+    EXPECT_EQ(std::abs(place.position[m] - place.position[w2]), 1);
+  }
+}
+
+// The checks that keep a figure from stating a false kinship each catch a
+// planted fault: two sibship lines meeting at one height, a sibling out of
+// its row, a line run along another, a line through a marriage line.
+TEST(FamilyFigure, KinshipChecksCatchPlantedFaults) {
+  const Family f = FirstCousins();
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  EXPECT_EQ(FailuresOf([&] { test::ExpectFamilyWellLaidOut(f, figure, "as built"); }), "");
+
+  // The cousins' two sibship lines, at one height.
+  std::vector<LineItem*> sibships;
+  FamilyFigure merged = figure;
+  for (LineItem& l : merged.drawing.lines) {
+    if (l.role == LineRole::Sibship && l.generation == 2) sibships.push_back(&l);
+  }
+  ASSERT_EQ(sibships.size(), 2u);
+  ASSERT_DOUBLE_EQ(sibships[0]->y1, sibships[1]->y1);
+  LineItem* leftLine = sibships[0]->x1 < sibships[1]->x1 ? sibships[0] : sibships[1];
+  LineItem* rightLine = leftLine == sibships[0] ? sibships[1] : sibships[0];
+  leftLine->x2 = rightLine->x1;  // touching
+  EXPECT_NE(FailuresOf([&] { test::ExpectSibshipLinesApart(merged.drawing, "merged"); }).find("sibship lines of couples"),
+            std::string::npos);
+
+  FamilyFigure apart = figure;
+  const int ys = 9;
+  for (SymbolItem& sym : apart.drawing.symbols) {
+    if (sym.generation == apart.placement.row[ys] + 1 && sym.slot == apart.placement.position[ys]) sym.y += 40;
+  }
+  EXPECT_NE(FailuresOf([&] { test::ExpectSiblingsShareARow(f, apart, "apart"); }).find("ys not in its siblings' row"),
+            std::string::npos);
+
+  FamilyFigure along = figure;
+  LineItem copy = *std::find_if(along.drawing.lines.begin(), along.drawing.lines.end(),
+                                [](const LineItem& l) { return l.role == LineRole::Child; });
+  copy.role = LineRole::Descent;
+  copy.group = -1;
+  copy.y1 += 2;  // half over the child's line
+  along.drawing.lines.push_back(copy);
+  EXPECT_NE(FailuresOf([&] { test::ExpectNoLineAlongAnother(along.drawing, "along"); }).find("runs along another"),
+            std::string::npos);
+
+  FamilyFigure through = figure;
+  const LineItem marriage = *std::find_if(through.drawing.lines.begin(), through.drawing.lines.end(),
+                                          [](const LineItem& l) { return l.role == LineRole::Partner && l.doubled; });
+  LineItem cross{LineRole::Child, (marriage.x1 + marriage.x2) / 2 + 3, marriage.y1 - 15, (marriage.x1 + marriage.x2) / 2 + 3,
+                 marriage.y1 + 15, 0, 0, false};
+  through.drawing.lines.push_back(cross);
+  EXPECT_NE(FailuresOf([&] { test::ExpectNoLineAlongAnother(through.drawing, "through"); }).find("crosses the marriage line"),
+            std::string::npos);
+}
+
 // Reference pictures of two families.
 TEST(FamilyFigure, ReferencePictures) {
   const Family cousins = CousinFamily();
@@ -331,6 +433,13 @@ TEST(FamilyFigure, ReferencePictures) {
   auto grownPng = RenderFigure(plain.drawing, FigureFormat::Png, 50);
   ASSERT_TRUE(grownPng.has_value());
   test::ExpectPngMatchesGolden(*grownPng, "family_grown_40");
+
+  for (const auto& [family, name] : {std::pair{FirstCousins(), "family_first_cousins"}, std::pair{Remarriage(), "family_remarriage"}}) {
+    const FamilyFigure drawn = BuildFamilyFigure(family, {});
+    auto picture = RenderFigure(drawn.drawing, FigureFormat::Png, 72);
+    ASSERT_TRUE(picture.has_value());
+    test::ExpectPngMatchesGolden(*picture, name);
+  }
 }
 
 }  // namespace

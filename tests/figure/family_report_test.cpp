@@ -5,6 +5,7 @@
 #include <string>
 
 #include "family/calculation.h"
+#include "figure/family_figure.h"
 #include "figure/family_report.h"
 #include "figure/file_checks.h"
 #include "figure/french_text.h"
@@ -85,7 +86,8 @@ TEST(FamilyReport, ModelAndVerdictInFrench) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
   }
   // Every person by label and identifier, in the figure's order.
-  EXPECT_NE(text.find("I-1 P1"), std::string::npos) << text;
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  EXPECT_NE(text.find(FamilyLabel(figure.placement, 0) + " P1"), std::string::npos) << text;
 }
 
 TEST(FamilyReport, NoCompatibleMode) {

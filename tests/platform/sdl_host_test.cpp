@@ -78,21 +78,46 @@ TEST(SdlHost, OpensPresentsAndClosesWithTheDummyDriver) {
   }
   EXPECT_LE(host.FramesShown() - shown, 2);
   for (int i = 0; i < 1000; ++i) EXPECT_FALSE(host.KeyWaiting());
-  // The library turns a termination request into the same quit event as the
-  // window's close button: the wait returns, the key reading gives way.
+  // A termination signal is a close request that nobody can take back: the
+  // wait returns, the key reading gives way, and clearing the close request
+  // leaves it standing.
   EXPECT_FALSE(host.CloseRequested());
+  EXPECT_FALSE(host.TerminationRequested());
   std::raise(SIGTERM);
+  const auto signalled = std::chrono::steady_clock::now();
   host.WaitForInput();
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5)) << "the wait did not see the signal";
   EXPECT_TRUE(host.CloseRequested());
+  EXPECT_TRUE(host.TerminationRequested());
   EXPECT_EQ(host.ReadKey(), kNoKey);
   host.ClearCloseRequest();
-  EXPECT_FALSE(host.CloseRequested());
+  EXPECT_TRUE(host.CloseRequested());
+  EXPECT_TRUE(host.TerminationRequested());
+  // Delay returns at once rather than make an ending program wait.
+  const auto delayed = std::chrono::steady_clock::now();
+  host.Delay(10000);
+  EXPECT_LT(std::chrono::steady_clock::now() - delayed, std::chrono::seconds(5));
   host.EnterTextMode();
   host.console().Write("Au revoir");
   host.PresentNow();
   host.Delay(5);
   host.CloseGraphics();
   EXPECT_FALSE(host.InGraphicsMode());
+}
+
+// SIGINT is answered as SIGTERM is, and a host made after one that saw a
+// signal starts without it.
+TEST(SdlHost, AnInterruptIsATerminationAndANewHostStartsWithoutOne) {
+  {
+    SdlHost host(640, 480);
+    EXPECT_FALSE(host.TerminationRequested());
+    std::raise(SIGINT);
+    EXPECT_TRUE(host.TerminationRequested());
+    EXPECT_TRUE(host.CloseRequested());
+  }
+  SdlHost again(640, 480);
+  EXPECT_FALSE(again.TerminationRequested());
+  EXPECT_FALSE(again.CloseRequested());
 }
 
 // A calculation polls the keyboard once per tree and never waits. The

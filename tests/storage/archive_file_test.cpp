@@ -285,6 +285,97 @@ TEST_F(ArchiveFileTest, SavedPedigreeComesBackWholeInAFreshRun) {
   EXPECT_EQ(fresh.grid.At(1, 1).genotypeCount, (std::array<std::int32_t, 3>{25, 50, 75}));
 }
 
+// The writes of a window decided from the archive as it is, against the
+// list the window showed: what changed since, and what each write does then.
+TEST(SeenArchiveWrites, EachDecidesFromTheArchiveAsItIs) {
+  const ArchiveRecord alpha = HandRecord("Alpha-----", 1);
+  const ArchiveRecord bravo = HandRecord("Bravo-----", 2);
+  const ArchiveRecord other = HandRecord("Autre-----", 7);
+  struct Case {
+    const char* what;
+    std::vector<ArchiveRecord> now;  // the entries when the write comes
+    bool changed;
+  };
+  const Case cases[] = {
+      {"as listed", {alpha, bravo}, false},
+      {"an entry added", {alpha, bravo, other}, true},
+      {"an entry removed", {alpha}, true},
+      // Same names, other content: replacing it would lose what was written.
+      {"an entry rewritten under its name", {alpha, HandRecord("Bravo-----", 5)}, true},
+      {"the order changed", {bravo, alpha}, true},
+  };
+  const Pedigree mine = DecodePedigree(HandRecord("Mien------", 3));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Pedigree inMemory;
+    NewPedigree(inMemory);
+    WriteBytes(ArchivePath(dir.path()), Concat({alpha, bravo, HandEnd(bravo)}));
+    const ArchiveIndex seen = LoadIndex(dir.path(), inMemory);
+    ASSERT_EQ(seen.entries.size(), 2u);
+    std::vector<ArchiveRecord> now = c.now;
+    now.push_back(HandEnd(now.back()));
+    const Bytes before = Concat(now);
+
+    const auto reset = [&] { WriteBytes(ArchivePath(dir.path()), before); };
+    reset();
+    Pedigree loaded = inMemory;
+    EXPECT_EQ(ReadSeenEntry(dir.path(), 2, loaded, seen), c.changed ? ReadOutcome::ArchiveChanged : ReadOutcome::Loaded);
+    if (c.changed) {
+      EXPECT_EQ(loaded, inMemory);
+    }
+
+    const WriteResult replaced = WriteSeenEntry(dir.path(), 2, mine, seen);
+    EXPECT_EQ(replaced.outcome, c.changed ? WriteOutcome::ArchiveChanged : WriteOutcome::Written);
+    if (c.changed) {
+      EXPECT_EQ(ReadBytes(ArchivePath(dir.path())), before);
+    } else {
+      EXPECT_EQ(replaced.entry, 2);
+    }
+
+    reset();
+    const WriteResult deleted = DeleteSeenEntry(dir.path(), 1, inMemory, seen);
+    EXPECT_EQ(deleted.outcome, c.changed ? WriteOutcome::ArchiveChanged : WriteOutcome::Written);
+    if (c.changed) {
+      EXPECT_EQ(ReadBytes(ArchivePath(dir.path())), before);
+    }
+
+    // A new entry goes after the last one present, whatever changed.
+    reset();
+    const WriteResult added = SaveNewEntry(dir.path(), mine, seen);
+    ASSERT_EQ(added.outcome, WriteOutcome::Written);
+    EXPECT_EQ(added.entry, static_cast<int>(c.now.size()) + 1);
+    EXPECT_EQ(added.archiveChanged, c.changed);
+    const ArchiveIndex after = LoadIndex(dir.path(), inMemory);
+    ASSERT_EQ(after.entries.size(), c.now.size() + 1);
+    for (std::size_t i = 0; i < c.now.size(); ++i) EXPECT_EQ(after.entries[i], c.now[i]);
+    EXPECT_EQ(after.names.back(), "Mien------");
+  }
+}
+
+TEST(SeenArchiveWrites, ADamagedArchiveListedIsRepairedAndAFullOneRefusesANewEntry) {
+  TempDir dir;
+  Pedigree inMemory;
+  NewPedigree(inMemory);
+  // Two complete entries, then a cut: damaged, listed up to the cut.
+  const Bytes damaged = Concat({HandRecord("Alpha-----", 1), HandRecord("Bravo-----", 2), HandRecord("cut", 3)});
+  WriteBytes(ArchivePath(dir.path()), Bytes(damaged.begin(), damaged.end() - 100));
+  const ArchiveIndex seen = LoadIndex(dir.path(), inMemory);
+  ASSERT_EQ(seen.state, IndexState::Damaged);
+  const WriteResult result = WriteSeenEntry(dir.path(), 1, DecodePedigree(HandRecord("Mien------", 3)), seen);
+  EXPECT_EQ(result.outcome, WriteOutcome::Written);
+  EXPECT_EQ(result.backup, BackupPath(dir.path(), 0));
+  EXPECT_EQ(LoadIndex(dir.path(), inMemory).names, (std::vector<std::string>{"Mien------", "Bravo-----"}));
+
+  std::vector<ArchiveRecord> full;
+  for (int i = 0; i < 49; ++i) full.push_back(HandRecord("Entree" + std::to_string(10 + i) + "--", i));
+  full.push_back(HandEnd(full.back()));
+  const ArchiveIndex fewer = LoadIndex(dir.path(), inMemory);
+  WriteBytes(ArchivePath(dir.path()), Concat(full));
+  EXPECT_EQ(SaveNewEntry(dir.path(), inMemory, fewer).outcome, WriteOutcome::Full);
+  EXPECT_EQ(ReadBytes(ArchivePath(dir.path())), Concat(full));
+}
+
 TEST_F(ArchiveFileTest, NameExistsComparesWholeNames) {
   const std::vector<std::string> names = {"abcdef----", "nouveau---"};
   EXPECT_TRUE(NameExists(names, "abcdef----"));

@@ -52,6 +52,7 @@ class HeldButtonHost final : public Host {
   void Present() override { inner.Present(); }
   bool CloseRequested() const override { return inner.CloseRequested(); }
   void ClearCloseRequest() override { inner.ClearCloseRequest(); }
+  bool TerminationRequested() const override { return inner.TerminationRequested(); }
   void WriteStdout(std::string_view line) override { inner.WriteStdout(line); }
 
  private:

@@ -55,6 +55,21 @@ TEST_F(ToolkitTest, ClosingAgainWhileTheQuestionIsOpenConfirmsIt) {
   EXPECT_FALSE(tk.quitQuestionOpen);
 }
 
+// A termination signal is answered without the question: the first wait
+// that sees it throws, whether it waits for a key or for any input.
+TEST_F(ToolkitTest, ATerminationThrowsQuitRequestedWithoutAsking) {
+  tk.soundSwitch = "On";
+  Menu menu(tk);
+  menu.Init(150, 250, 6, 30, kItems, "Titre");
+  host.QueueTermination();
+  EXPECT_THROW(menu.Run(), QuitRequested);
+  EXPECT_TRUE(host.Tones().empty());  // no question beeped
+  EXPECT_FALSE(tk.quitQuestionOpen);
+  // It stays: a later wait ends the same way.
+  EXPECT_THROW(ReadKey(tk), QuitRequested);
+  EXPECT_THROW(WaitForInput(tk), QuitRequested);
+}
+
 TEST_F(ToolkitTest, ClosingDuringTheLineEditorInTextModeKeepsWhatWasTyped) {
   UseTextMode();
   WideConsolePanel panel(tk);
