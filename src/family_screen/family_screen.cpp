@@ -89,6 +89,8 @@ class FamilyScreen final : public EditingScreen {
 
   void ShowCard(int p) override { Card(p); }
 
+  void Repaint() override { DrawAll(); }
+
   void Run() {
     Recompute();
     DrawAll();
@@ -468,9 +470,11 @@ std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
   const std::vector<std::filesystem::path> files = FamilyFilesIn(directory);
   std::vector<std::string> names{"Arbre en mémoire"_cp};
   for (const std::filesystem::path& file : files) {
-    if (names.size() >= static_cast<std::size_t>(kPickerCapacity)) break;
+    if (names.size() + 1 >= static_cast<std::size_t>(kPickerCapacity)) break;
     names.push_back(Cp437(file.filename().string()).substr(0, kPickerNameLength));
   }
+  // Last, a family drawn from nothing.
+  names.push_back("Nouvelle famille"_cp);
   WideConsolePanel panel(tk);
   panel.Init(100, 800);
   tk.savedScreenMode = tk.screenMode;
@@ -478,6 +482,11 @@ std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
   if (selection.Empty()) return std::nullopt;
   const int picked = selection.picked.front();
   if (picked == 1) return ChooseFamily(tk, OpenGridFamily(pedigree, directory));
+  if (picked == static_cast<int>(names.size())) {
+    const std::optional<NewFamilyAnswers> answers = AskNewFamily(tk);
+    if (!answers) return std::nullopt;
+    return NewFamilyDocument(answers->name, answers->sex, directory);
+  }
   return ChooseFamily(tk, OpenFamilyArgument(files[static_cast<std::size_t>(picked - 2)].string()));
 }
 

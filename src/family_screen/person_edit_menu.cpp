@@ -26,7 +26,7 @@ using family_edit::EditResult;
 using family_edit::kNoPerson;
 
 // Where the menus of a person stand, and how wide they are.
-constexpr std::int16_t kMenuX = 600;
+constexpr std::int16_t kMenuX = 450;
 constexpr std::int16_t kMenuY = 150;
 constexpr std::int16_t kMenuWidth = 40;
 // The most persons a message names before "et N autres".
@@ -40,16 +40,17 @@ const FamilyPerson& PersonOf(const FamilyEditing& editing, int p) {
 
 std::string IdText(const FamilyEditing& editing, int p) { return EditText(PersonOf(editing, p).id); }
 
-// A menu of at most nine choices and "Retour" (or the given way out) last;
-// the 0-based choice, or -1 for the way out.
+// A menu of at most nine choices and "Retour" (or the given way out) last,
+// opened on choice `preselected`; the 0-based choice, or -1 for the way out.
 int ChooseIn(Toolkit& tk, const std::vector<std::string>& choices, const std::string& title,
-             const std::string& wayOut = "Retour"_cp) {
+             const std::string& wayOut = "Retour"_cp, int preselected = 0) {
   const std::size_t shown = std::min<std::size_t>(choices.size(), kMaxMenuItems - 1);
   MenuItems items{};
   for (std::size_t k = 0; k < shown; ++k) items[k] = choices[k];
   items[shown] = wayOut;
   Menu menu(tk);
   menu.Init(kMenuX, kMenuY, static_cast<std::int16_t>(shown + 4), kMenuWidth, items, title);
+  if (preselected > 0 && preselected < static_cast<int>(shown)) menu.selected = static_cast<std::int16_t>(preselected + 1);
   const int item = menu.Run();
   menu.Done();
   return item >= 1 && item <= static_cast<int>(shown) ? item - 1 : -1;
@@ -82,15 +83,16 @@ std::string Trimmed(std::string_view text) {
 // again with `select` selected and its note, if any. True when done.
 bool Show(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, const EditResult& result, int select) {
   if (!result.ok()) {
-    ShowLongMessage(tk, result.refusal);
-    screen.FamilyChanged(-1);
+    screen.Repaint();
+    ShowEditMessage(tk, result.refusal);
+    screen.Repaint();
     return false;
   }
   editing.Sync();
   screen.FamilyChanged(select);
   if (!result.note.empty()) {
-    ShowLongMessage(tk, result.note);
-    screen.FamilyChanged(select);
+    ShowEditMessage(tk, result.note);
+    screen.Repaint();
   }
   return true;
 }
@@ -126,13 +128,16 @@ std::optional<int> NextGenotype(std::optional<int> copies) {
 }
 
 void EditTests(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p) {
+  // As in the grid editor's menu, each run opens on the item chosen last.
+  int last = 0;
   for (;;) {
     const std::size_t count = PersonOf(editing, p).tests.size();
     const int k = ChooseIn(tk,
                            {"Ajoute un test positif"_cp, "Ajoute un test négatif"_cp,
                             EditText("Efface les tests (" + std::to_string(count) + ")")},
-                           EditText("Tests de " + PersonOf(editing, p).id), "Sortie"_cp);
+                           EditText("Tests de " + PersonOf(editing, p).id), "Sortie"_cp, last);
     if (k < 0) return;
+    last = k;
     if (k == 2) {
       Show(tk, editing, screen, editing.editor().SetTests(p, {}), p);
       continue;
@@ -144,8 +149,9 @@ void EditTests(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p
     test.sensitivity = sensitivity.empty() ? 1.0 : TypedDecimal(sensitivity);
     test.specificity = specificity.empty() ? 1.0 : TypedDecimal(specificity);
     if (test.sensitivity < 0 || test.specificity < 0) {
-      ShowLongMessage(tk, "Un nombre de 0 à 1 est attendu, par exemple 0,95");
-      screen.FamilyChanged(-1);
+      screen.Repaint();
+      ShowEditMessage(tk, "Un nombre de 0 à 1 est attendu, par exemple 0,95");
+      screen.Repaint();
       continue;
     }
     Show(tk, editing, screen, editing.editor().AddTest(p, test), p);
@@ -155,10 +161,13 @@ void EditTests(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p
 enum FieldItem { kSex, kPhenotype, kClass, kProband, kDeceased, kIdentifier, kTests, kGenotype };
 
 void EditFields(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p) {
+  // As in the grid editor's menu, each run opens on the item chosen last.
+  int last = 0;
   for (;;) {
     const std::vector<std::string> texts = PersonFieldTexts(PersonOf(editing, p));
-    const int k = ChooseIn(tk, texts, IdText(editing, p), "Sortie"_cp);
+    const int k = ChooseIn(tk, texts, IdText(editing, p), "Sortie"_cp, last);
     if (k < 0) return;
+    last = k;
     family_edit::FamilyEditor& editor = editing.editor();
     const FamilyPerson& person = PersonOf(editing, p);
     switch (k) {
@@ -178,8 +187,9 @@ void EditFields(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int 
         });
         const int value = digits ? std::atoi(typed.c_str()) : 0;
         if (value < 1 || value > family::kLargestLiabilityClass) {
-          ShowLongMessage(tk, "La classe est un nombre entier de 1 à 1000");
-          screen.FamilyChanged(-1);
+          screen.Repaint();
+          ShowEditMessage(tk, "La classe est un nombre entier de 1 à 1000");
+          screen.Repaint();
           break;
         }
         Show(tk, editing, screen, editor.SetLiabilityClass(p, value), p);
@@ -194,7 +204,7 @@ void EditFields(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int 
       case kIdentifier: {
         const std::string typed = Trimmed(TypeLine(tk, "Identifiant"_cp));
         if (!typed.empty()) Show(tk, editing, screen, editor.SetIdentifier(p, typed), p);
-        else screen.FamilyChanged(-1);
+        else screen.Repaint();
         break;
       }
       case kTests:
@@ -248,11 +258,11 @@ void AddPersons(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int 
       break;
     }
     case kFamilyPartner: {
-      screen.FamilyChanged(p);
+      screen.Repaint();
       const int partner = screen.ChoosePerson(EditText("Partenaire de " + PersonOf(editing, p).id +
                                                        " : flèches puis Entrée"));
       if (partner < 0) {
-        screen.FamilyChanged(p);
+        screen.Repaint();
         break;
       }
       Show(tk, editing, screen, editor.AddPartner(p, partner), partner);
@@ -274,7 +284,9 @@ void AddPersons(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int 
       if (Trimmed(typed).empty()) break;
       const std::vector<Sex> sexes = SexesFromLetters(typed);
       if (sexes.empty()) {
-        ShowLongMessage(tk, "Une lettre par enfant : m masculin, f féminin, i inconnu");
+        screen.Repaint();
+        ShowEditMessage(tk, "Une lettre par enfant : m masculin, f féminin, i inconnu");
+        screen.Repaint();
         break;
       }
       const EditResult result = editor.AddChildren(p, *partner, sexes);
@@ -341,8 +353,9 @@ void MessageLines(Toolkit& tk, const std::string& utf8) {
 void DeletePersonAsked(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p) {
   const family_edit::DeletionPlan plan = editing.editor().PlanDeletion(p);
   if (!plan.ok()) {
-    ShowLongMessage(tk, plan.refusal);
-    screen.FamilyChanged(-1);
+    screen.Repaint();
+    ShowEditMessage(tk, plan.refusal);
+    screen.Repaint();
     return;
   }
   if (plan.NeedsConfirmation()) {
@@ -350,7 +363,7 @@ void DeletePersonAsked(Toolkit& tk, FamilyEditing& editing, EditingScreen& scree
                          NamedPersons(editing, plan.cutOff) + " (" + std::to_string(plan.cutOff.size()) +
                          (plan.cutOff.size() > 1 ? " personnes)" : " personne)"));
     if (!Confirm(tk, "Vous êtes sûr de vouloir supprimer ?"_cp)) {
-      screen.FamilyChanged(-1);
+      screen.Repaint();
       return;
     }
   }
@@ -371,13 +384,13 @@ void RunPersonEditMenu(Toolkit& tk, FamilyEditing& editing, EditingScreen& scree
     kinds.push_back(kind);
     texts.push_back(Cp437(text));
   }
-  const int k = ChooseIn(tk, texts, IdText(editing, p));
-  screen.FamilyChanged(-1);
+  const int k = ChooseIn(tk, texts, EditText("Personne " + PersonOf(editing, p).id));
+  screen.Repaint();
   if (k < 0) return;
   switch (kinds[static_cast<std::size_t>(k)]) {
     case kCard: screen.ShowCard(p); break;
     case kFutureChild: FutureChild(tk, editing, screen, p); break;
-    case kFields: EditFields(tk, editing, screen, p); screen.FamilyChanged(-1); break;
+    case kFields: EditFields(tk, editing, screen, p); screen.Repaint(); break;
     case kAdd: AddPersons(tk, editing, screen, p); break;
     case kDelete: DeletePersonAsked(tk, editing, screen, p); break;
     default: break;
@@ -478,6 +491,20 @@ double TypedDecimal(std::string_view typed) {
   }
   if (!digit) return -1;
   return std::strtod(text.c_str(), nullptr);
+}
+
+void ShowEditMessage(Toolkit& tk, const std::string& utf8) {
+  std::string plain;
+  for (std::size_t k = 0; k < utf8.size(); ++k) {
+    // « and » are C2 AB and C2 BB in UTF-8.
+    if (k + 1 < utf8.size() && utf8[k] == '\xC2' && (utf8[k + 1] == '\xAB' || utf8[k + 1] == '\xBB')) {
+      plain += '"';
+      ++k;
+    } else {
+      plain += utf8[k];
+    }
+  }
+  ShowLongMessage(tk, plain);
 }
 
 std::string EditMessage(const std::string& utf8) {

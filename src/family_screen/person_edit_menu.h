@@ -36,6 +36,9 @@ class EditingScreen {
   // drawn, person `select` selected (when it is one; otherwise the
   // selection is kept where it can be).
   virtual void FamilyChanged(int select) = 0;
+  // The screen drawn again as it is, nothing computed (what a message or a
+  // menu covered).
+  virtual void Repaint() = 0;
   // Lets the user choose a person of the family on the screen (arrows then
   // Enter, or a click), `prompt` (code page 437) shown meanwhile; -1 when
   // Escape gives up.
@@ -74,6 +77,11 @@ std::vector<family::Sex> SexesFromLetters(std::string_view typed);
 // A decimal number typed with a comma or a point, or -1 when the text is
 // not one.
 double TypedDecimal(std::string_view typed);
+
+// A message of the program's French (UTF-8) in the program's message box,
+// « and » written as '"' (the stroked font has no guillemets), until it is
+// seen.
+void ShowEditMessage(Toolkit& tk, const std::string& utf8);
 
 // A text of the program's French (UTF-8) for the screen's stroked font:
 // code page 437 with « and » written as '"' and line ends as blanks
