@@ -19,6 +19,7 @@
 #include "cli/mode_choice.h"
 #include "cli/model_options.h"
 #include "cli/output.h"
+#include "counselling/answers.h"
 #include "exact/exact.h"
 #include "family/calculation.h"
 #include "family/model_check.h"
@@ -141,8 +142,11 @@ constexpr int kMostErrorLines = 20;
 // the next is read; a family refused is reported on standard error and the
 // others are still written. `first`, when given, is family 0 already read
 // (and given its evidence).
+// Without --mode (`suggest`), each family is computed under the modes its
+// model defines, and the text says first which one "suggère" chooses.
 int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const ModelOptions& model,
-                       std::optional<SourcedFamily> first, const std::vector<int>& modes, OutputFormat format) {
+                       std::optional<SourcedFamily> first, const std::vector<int>& asked, bool suggest,
+                       OutputFormat format) {
   int exitCode = kExitDone;
   int errors = 0;
   std::optional<JsonWriter> json;
@@ -157,11 +161,15 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
   } else if (format == OutputFormat::Csv) {
     context.out << FamilyCsvHeader();
   }
-  for (std::size_t k = 0; k < source.size(); ++k) {
+  // Output that can no longer be written (a full disk) ends the work; the
+  // program then reports it (RunCommands).
+  for (std::size_t k = 0; k < source.size() && context.out; ++k) {
     SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Take(k);
     // The options were checked on a default model before the file was read.
     if (k > 0 || !first) ApplyModelOptions(model, sourced);
     std::string error = sourced.error;
+    const std::vector<int> modes =
+        suggest && error.empty() ? counselling::DefinedModes(sourced.family, sourced.model, asked) : asked;
     if (error.empty()) {
       if (auto fault = family::CheckLiabilityClasses(sourced.family, sourced.model, modes)) error = *fault;
     }
@@ -193,7 +201,9 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
                                std::to_string(source.entry->number) + " de " + source.file + ", calcul exact"
                          : "Famille " + TerminalText(sourced.family.name) + " de " + TerminalText(source.file) +
                                ", calcul exact";
-        context.out << (anyFamily ? "\n" : "") << FamilyResultText(title, sourced.family, sourced.model, calculation);
+        context.out << (anyFamily ? "\n" : "")
+                    << (suggest ? counselling::SuggestionLine(calculation) + "\n" : std::string())
+                    << FamilyResultText(title, sourced.family, sourced.model, calculation);
         break;
       }
     }
@@ -245,7 +255,8 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
         }
       }
     }
-    return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes, *format);
+    return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes,
+                              command.count("--mode") == 0, *format);
   }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;

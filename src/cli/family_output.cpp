@@ -1,9 +1,11 @@
 #include "cli/family_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "cli/output.h"
+#include "counselling/evidence.h"
 #include "family/family_json.h"
 #include "family/model_check.h"
 #include "text/probability_text.h"
@@ -29,6 +31,15 @@ std::string PhenotypeWord(family::Phenotype p) {
 
 // The shortest text of a number for people ("0.8", "1e-05").
 std::string Short(double value) { return FullPrecision(value); }
+
+// Whether the family holds tests or known genotypes, which may rule out a
+// mode as much as the phenotypes.
+bool HasEvidence(const family::Family& family) {
+  for (const FamilyPerson& person : family.persons) {
+    if (!person.tests.empty() || person.knownGenotype) return true;
+  }
+  return false;
+}
 
 std::string Log10Text(double log10) {
   if (std::fabs(log10) < 0.00005) log10 = 0.0;  // no "-0.0000" for a likelihood of 1 to rounding
@@ -139,7 +150,7 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
   json.EndObject();
 }
 
-std::string ModelLine(const family::Model& model, std::span<const int> modes) {
+std::string ModelLine(const family::Model& model, std::span<const int> modes, const family::Family& family) {
   std::string line = "Modèle : " + (model.fitness ? "fondateurs à l'équilibre entre mutation et sélection (valeur "
                                                    "sélective " + Short(*model.fitness) + ")"
                                                  : "fréquence de l'allèle " + Short(model.alleleFrequency));
@@ -150,6 +161,11 @@ std::string ModelLine(const family::Model& model, std::span<const int> modes) {
               PenetranceText(m, p);
     }
   }
+  // The evidence and the future children, as the answers of risk list them.
+  const bool any = std::any_of(family.persons.begin(), family.persons.end(), [](const FamilyPerson& person) {
+    return person.hypothetical || !person.tests.empty() || person.knownGenotype;
+  });
+  if (any) line += " ; prise en compte : " + counselling::EvidenceSummary(family);
   return line + "\n";
 }
 
@@ -157,7 +173,7 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
                              const FamilyCalculation& calculation) {
   std::vector<int> modes;
   for (const FamilyModeResult& result : calculation.modes) modes.push_back(result.mode);
-  std::string text = title + "\n" + ModelLine(model, modes) + "\n";
+  std::string text = title + "\n" + ModelLine(model, modes, family) + "\n";
   const bool anyPossible = calculation.suggested >= 0;
   TextTable table({"Mode", "Possible", "Vraisemblance", "log10", "Probabilité a posteriori"});
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
@@ -172,7 +188,8 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
   for (const FamilyModeResult& result : calculation.modes) {
     text += "\n" + family::ModeName(result.mode) + " :\n";
     if (!result.possible) {
-      text += "non possible : aucune combinaison de génotypes ne concorde avec les phénotypes\n";
+      text += "non possible : aucune combinaison de génotypes ne concorde avec les phénotypes" +
+              std::string(HasEvidence(family) ? ", les tests et les génotypes connus" : "") + "\n";
       continue;
     }
     TextTable persons({"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"});

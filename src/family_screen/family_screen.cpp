@@ -37,6 +37,7 @@ constexpr int kPanels = 4;
 constexpr int kPanelRows = 5;
 constexpr int kCardWidth = 50;
 constexpr int kCardValueColumn = 16;
+constexpr int kCardTopRow = 2;
 constexpr int kPickerNameLength = 14;
 
 enum FamilyMenuItem {
@@ -126,7 +127,6 @@ class FamilyScreen final : public EditingScreen {
     if (selected >= 0) view_->Select(selected);
   }
 
-
   void DrawAll() {
     HideMouse(tk_);
     ClearScreen(tk_);
@@ -149,7 +149,8 @@ class FamilyScreen final : public EditingScreen {
     GotoCell(tk_, 1, 1);
     const std::string mode = modeNames[static_cast<std::size_t>(std::clamp(document_.mode, 0, kModeCount - 1))];
     std::string name = Cp437(document_.family.name);
-    const std::size_t room = kMaxTextLength - std::min(kMaxTextLength - 10, mode.size() + 5);
+    // "Famille "", "" : ", the mode and " *" keep their room; the name is cut.
+    const std::size_t room = kMaxTextLength - std::min(kMaxTextLength - 5, mode.size() + 15);
     if (name.size() > room) name.resize(room);
     WriteCentred(tk_, CutText("Famille \""_cp + name + "\" : " + mode + (document_.unsaved ? " *" : "")));
     ApplyColours(tk_);
@@ -159,16 +160,18 @@ class FamilyScreen final : public EditingScreen {
     const ScreenPoint cell = PanelCell();
     const int col = cell.x;
     const int row = cell.y;
-    DrawBox(tk_, col, row, kPanels, kPanelRows, kPanelWidth);
     if (!question_.ok()) {
+      // The refusal across the whole panel.
+      DrawBox(tk_, col, row, 1, kPanelRows, kPanels * kPanelWidth);
       int r = row + 1;
-      for (const std::string& line : WrapText(Cp437(question_.error), kMaxTextLength)) {
+      for (const std::string& line : WrapText(ScreenMessage(question_.error), kMaxTextLength)) {
         if (r > row + kPanelRows) break;
         GotoCell(tk_, col + 1, r++);
         WriteText(tk_, line);
       }
       return;
     }
+    DrawBox(tk_, col, row, kPanels, kPanelRows, kPanelWidth);
     const int columns[4] = {1, 16, 32, 48};
     const char* headings[4] = {"  mode", "  possible ?", "  exact", "  a posteriori"};
     for (int k = 0; k < 4; ++k) {
@@ -199,12 +202,16 @@ class FamilyScreen final : public EditingScreen {
     ApplyColours(tk_);
   }
 
+  // The card of person p, over the half of the tree the person is not in,
+  // so that the person stays in sight.
   void Card(int p) {
     const std::vector<FamilyCardLine> lines = FamilyCardLines(document_, question_, p);
     if (lines.empty()) return;
     HideMouse(tk_);
     const int col = std::max(1, tk_.screenCols - kCardWidth - 1);
-    const int row = 2;
+    const TreeArea area = view_->area();
+    const bool upper = view_->ScreenY(p) < (area.top + area.bottom) / 2.0;
+    const int row = upper ? PanelCell().y - static_cast<int>(lines.size()) - 2 : kCardTopRow;
     DrawBox(tk_, col, row, 1, static_cast<int>(lines.size()), kCardWidth);
     int r = row;
     for (const FamilyCardLine& line : lines) {
@@ -358,6 +365,13 @@ class FamilyScreen final : public EditingScreen {
     return true;
   }
 
+  // Unsaved changes are saved, or let go only when the user says so twice.
+  bool MayLeave() {
+    if (!document_.unsaved) return true;
+    if (Confirm(tk_, "Enregistrer les changements ?"_cp)) return Save();
+    return Confirm(tk_, "Sortir sans enregistrer ?"_cp);
+  }
+
   bool Save() {
     if (auto error = SaveFamilyDocument(document_)) {
       ShowLongMessage(tk_, *error);
@@ -373,12 +387,13 @@ class FamilyScreen final : public EditingScreen {
       ShowLongMessage(tk_, "sylvane-cli introuvable : ni à côté du programme ni dans le PATH");
       return;
     }
-    // The report is written from a file: the family as read when nothing
-    // changed, otherwise as saved.
+    // The report is written from a family file: the file as read when
+    // nothing changed, otherwise the family once saved (the grid in memory
+    // and an archive entry have no family file until then).
     std::filesystem::path source = document_.file;
     std::string familyName = document_.familyInFile;
-    if (document_.unsaved || document_.fromGrid || source.empty()) {
-      if (document_.unsaved && !Confirm(tk_, "Enregistrer avant d imprimer ?"_cp)) return;
+    if (document_.unsaved || source.empty() || !HasFamilyFileEnding(source)) {
+      if (!Confirm(tk_, "Enregistrer avant d imprimer ?"_cp)) return;
       if (!Save()) return;
       source = document_.savePath;
       familyName.clear();
@@ -416,11 +431,7 @@ void RunFamilyScreen(Toolkit& tk, FamilyDocument& document, const FamilyScreenSe
 }
 
 void ShowLongMessage(Toolkit& tk, const std::string& utf8) {
-  std::string text = Cp437(utf8);
-  for (char& c : text) {
-    if (c == '\n' || c == '\t') c = ' ';
-  }
-  std::vector<std::string> lines = WrapText(text, kMaxTextLength);
+  std::vector<std::string> lines = WrapText(ScreenMessage(utf8), kMaxTextLength);
   constexpr std::size_t kMostLines = 8;
   if (lines.size() > kMostLines) lines.resize(kMostLines);
   if (lines.empty()) lines.push_back("");

@@ -72,16 +72,30 @@ int OpenTemporaryBeside(const fs::path& target, fs::path& temporary, int& error)
   return -1;
 }
 
-// Opens `path` for reading when it is a regular file. A pipe is opened
-// without waiting for a writer, and no terminal becomes the process's own,
-// so that looking at what the path names never blocks.
+FileRead FaultOf(int error) {
+  FileRead result;
+  result.error = error;
+  result.fault = error == ENOENT ? ReadFault::Missing : ReadFault::Unreadable;
+  return result;
+}
+
+// Opens `path` for reading when it is a regular file. What it names is
+// looked at first, so that no device is ever opened (opening some has
+// effects of its own); the open itself never waits for a pipe's writer nor
+// takes a terminal, and what was opened is looked at again, in case the
+// name was given to something else meanwhile.
 int OpenRegular(const fs::path& path, FileRead& result, struct stat& info) {
+  if (stat(path.c_str(), &info) != 0) {
+    result = FaultOf(errno);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.fault = ReadFault::NotRegular;
+    return -1;
+  }
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    result.error = errno;
-    result.fault = errno == ENOENT ? ReadFault::Missing
-                   : errno == ENXIO || errno == EISDIR ? ReadFault::NotRegular
-                                                      : ReadFault::Unreadable;
+    result = FaultOf(errno);
     return -1;
   }
   if (fstat(fd, &info) != 0) {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "family/calculation.h"
+#include "figure/cairo_output.h"
 #include "figure/family_figure.h"
+#include "figure/figure_checks.h"
 #include "figure/family_report.h"
 #include "figure/file_checks.h"
 #include "figure/french_text.h"
@@ -88,6 +90,60 @@ TEST(FamilyReport, ModelAndVerdictInFrench) {
   // Every person by label and identifier, in the figure's order.
   const FamilyFigure figure = BuildFamilyFigure(f, {});
   EXPECT_NE(text.find(FamilyLabel(figure.placement, 0) + " P1"), std::string::npos) << text;
+}
+
+// A future child is drawn as a pregnancy ("P" inside its symbol, in the
+// legend) and is not counted among the family's persons.
+TEST(FamilyReport, AFutureChildIsAPregnancy) {
+  family::Family f = test::FamilyGrower(5).Grow(12, 0);
+  f.name = "Attente";
+  family::FamilyPerson child;
+  child.id = "bebe";
+  child.father = 0;
+  child.mother = 1;
+  child.hypothetical = true;
+  f.persons.push_back(child);
+  const FamilyReportInput input = InputFor(f);
+  const std::string text = test::PdfText(PdfOf(BuildFamilyReport(input), f.name));
+  EXPECT_NE(text.find("Famille : 12 personnes"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 enfant à venir"), std::string::npos) << text;
+
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  int pregnancies = 0, keys = 0;
+  for (const SymbolItem& s : figure.drawing.symbols) {
+    if (!s.pregnancy) continue;
+    ++(s.generation == 0 ? keys : pregnancies);
+    if (s.generation > 0) {
+      EXPECT_EQ(s.generation, figure.placement.row[12] + 1);
+      EXPECT_EQ(s.slot, figure.placement.position[12]);
+    }
+  }
+  EXPECT_EQ(pregnancies, 1);
+  EXPECT_EQ(keys, 1);
+  bool legend = false;
+  for (const TextItem& t : figure.drawing.texts) legend = legend || t.text == "grossesse (enfant à venir)";
+  EXPECT_TRUE(legend);
+  // The "P" in the picture: in the SVG, a bold letter centred on the symbol.
+  auto svg = RenderFigure(figure.drawing, FigureFormat::Svg);
+  ASSERT_TRUE(svg.has_value());
+  EXPECT_NE(svg->find("font-weight=\"bold\" text-anchor=\"middle\">P</text>"), std::string::npos);
+}
+
+// Long identifiers wrap in the table instead of being cut, so that two
+// persons whose identifiers differ only at the end never read alike.
+TEST(FamilyReport, LongIdentifiersWrapInTheTable) {
+  family::Family f = test::FamilyGrower(9).Grow(6, 0);
+  f.name = "Longs";
+  f.persons[2].id = "registre-hospitalier-2026-dossier-000451-branche-maternelle-A";
+  f.persons[3].id = "registre-hospitalier-2026-dossier-000451-branche-maternelle-B";
+  const std::string text = test::PdfText(PdfOf(BuildFamilyReport(InputFor(f)), f.name));
+  // The table's lines joined again: each identifier whole.
+  std::string joined;
+  for (char c : text) {
+    if (c != '\n' && c != ' ') joined += c;
+  }
+  for (int p : {2, 3}) EXPECT_NE(joined.find(f.persons[static_cast<std::size_t>(p)].id), std::string::npos) << text;
 }
 
 TEST(FamilyReport, NoCompatibleMode) {
