@@ -295,7 +295,8 @@ class FamilyScreen final : public EditingScreen {
   }
 
   // True when the family may be left: nothing unsaved, saved, or its
-  // changes let go by the user's answer.
+  // changes let go by the user's answer to "Vous êtes sûr de vouloir
+  // sortir ?" (which offers "Enregistre", and stays by default).
   bool MayLeave() {
     if (!document_.unsaved) return true;
     switch (AskBeforeLeaving(tk_)) {
@@ -363,13 +364,6 @@ class FamilyScreen final : public EditingScreen {
     }
     DrawAll();
     return true;
-  }
-
-  // Unsaved changes are saved, or let go only when the user says so twice.
-  bool MayLeave() {
-    if (!document_.unsaved) return true;
-    if (Confirm(tk_, "Enregistrer les changements ?"_cp)) return Save();
-    return Confirm(tk_, "Sortir sans enregistrer ?"_cp);
   }
 
   bool Save() {
