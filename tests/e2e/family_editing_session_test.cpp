@@ -354,6 +354,42 @@ TEST(FamilyEditingSession, ReferenceImageOfThePersonsMenu) {
   ExpectMatchesGolden(s.host.Screenshot(), "family_edit_person_menu");
 }
 
+// Deleting the cousins' aunt orphans her daughter, which cuts off the
+// daughter's father: the screen names him and asks; "Annulation" keeps
+// everyone, "Confirmation" deletes both, Ctrl+Z brings them back.
+TEST(FamilyEditingSession, DeletingNamesThePartCutOffAndAsks) {
+  for (const int answer : {0, 1, 2}) {
+    SCOPED_TRACE(answer);
+    Session s;
+    Drawing d(s);
+    DrawCousins(d);
+    d.RightClick("6");
+    d.Keys("dddd e");  // "Supprime"
+    if (answer == 0) {
+      s.AnswerCancel();
+    } else {
+      s.AnswerConfirmation();
+    }
+    if (answer == 2) s.host.QueueBytes("\x1a");
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    const family::Family& family = s.program.openFamily->family;
+    if (answer == 1) {
+      ASSERT_EQ(family.size(), 9u);
+      EXPECT_EQ(IndexOf(family, "6"), -1);
+      EXPECT_EQ(IndexOf(family, "7"), -1);
+      const int cousin = IndexOf(family, "8");
+      ASSERT_GE(cousin, 0);
+      EXPECT_EQ(family.persons[static_cast<std::size_t>(cousin)].father, kNoPerson);
+      // The couple of cousins and their son stay.
+      EXPECT_EQ(family.persons[static_cast<std::size_t>(IndexOf(family, "9"))].mother, cousin);
+    } else {
+      EXPECT_EQ(family::FamilyJsonText(family, s.program.openFamily->model),
+                family::FamilyJsonText(d.editor().family(), d.editor().model()));
+    }
+  }
+}
+
 // A changed family asks before it is left: "Annulation" keeps it, then
 // "Enregistre" writes it and the screen is left.
 TEST(FamilyEditingSession, LeavingAChangedFamilyAsksAndOffersToSave) {
