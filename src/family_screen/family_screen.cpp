@@ -72,7 +72,7 @@ void WaitForButtonsReleased(Toolkit& tk) {
   while (PollMouseButtons(tk, left, right)) WaitForInput(tk);
 }
 
-class FamilyScreen final : public EditingScreen {
+class FamilyScreen final : public EditingScreen, public UnsavedWork {
  public:
   FamilyScreen(Toolkit& tk, FamilyDocument& document, const FamilyScreenSettings& settings)
       : tk_(tk), document_(document), settings_(settings), editing_(document) {}
@@ -92,7 +92,18 @@ class FamilyScreen final : public EditingScreen {
 
   void Repaint() override { DrawAll(); }
 
+  // --- What the quit question asks of the screen ----------------------
+  bool Unsaved() const override { return document_.unsaved; }
+  bool SaveWork() override { return Save(); }
+
   void Run() {
+    // The quit question offers "Enregistre" while the screen is open.
+    struct Offered {
+      Toolkit& tk;
+      UnsavedWork* before;
+      ~Offered() { tk.unsavedWork = before; }
+    } offered{tk_, tk_.unsavedWork};
+    tk_.unsavedWork = this;
     Recompute();
     DrawAll();
     for (;;) {

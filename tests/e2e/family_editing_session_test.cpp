@@ -408,5 +408,36 @@ TEST(FamilyEditingSession, LeavingAChangedFamilyAsksAndOffersToSave) {
   EXPECT_EQ(reread.family.size(), 3u);
 }
 
+// The window closed with a changed family: the quit question offers
+// "Enregistre", which writes the family and quits; "Confirmation" quits
+// with the changes in the rescue copy; "Annulation" stays.
+TEST(FamilyEditingSession, ClosingTheWindowOffersToSaveAChangedFamily) {
+  struct Case {
+    std::string keys;
+    bool saved, quit;
+  } cases[] = {{"uu e", true, true}, {"u e", false, true}, {"e", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Session s;
+    Drawing d(s);
+    d.NewFamily("Fermee");
+    d.RightClick("1");
+    d.Keys(AddItem(false) + "e");
+    s.host.QueueCloseRequest();
+    d.Keys(c.keys);
+    if (c.saved) s.SeeMessage();
+    s.Run();
+    const std::filesystem::path file = s.program.directory / "Fermee.json";
+    const std::filesystem::path rescue = s.program.directory / "Fermee.sauvegarde.json";
+    EXPECT_EQ(s.exitCode == 0, c.quit);
+    EXPECT_EQ(std::filesystem::exists(file), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ReadFixtureDocument(file).family.size(), 3u);
+    }
+    // Quitting without saving loses nothing either.
+    EXPECT_EQ(std::filesystem::exists(rescue), c.quit && !c.saved);
+  }
+}
+
 }  // namespace
 }  // namespace sylvane::testing
