@@ -10,8 +10,10 @@
 #include <span>
 #include <string>
 
+#include "family/check.h"
 #include "family/elimination_plan.h"
 #include "family/family_parts.h"
+#include "family/genotype_variables.h"
 #include "family/mode_factors.h"
 #include "family/transmission.h"
 
@@ -157,6 +159,29 @@ inline void ForEachEntry(const std::uint8_t* dims, std::size_t k, const std::siz
   }
 }
 
+// Multiplies onto each variable of `factors` (made from
+// variables.Of(family)) its monozygotic co-twins' own evidence: phenotype
+// under their own class's penetrance, tests and known genotype.
+void AddCoTwinEvidence(const Family& family, const detail::GenotypeVariables& variables, const Model& model, int mode,
+                       ModeFactors& factors) {
+  if (variables.coTwinStart.empty()) return;
+  for (std::size_t v = 0; v < factors.persons.size(); ++v) {
+    detail::PersonFactors& out = factors.persons[v];
+    for (const std::int32_t twin : variables.CoTwinsOf(v)) {
+      const FamilyPerson& p = family.persons[static_cast<std::size_t>(twin)];
+      const StateWeights pen = PenetranceByState(out.kind, *model.Find(mode, p.liabilityClass));
+      const GenotypeWeights evidence = EvidenceWeights(p);
+      for (int s = 0; s < out.states; ++s) {
+        const double q = pen[static_cast<std::size_t>(s)];
+        const double phenotype = p.phenotype == Phenotype::Affected ? q
+                                 : p.phenotype == Phenotype::Normal ? 1.0 - q
+                                                                    : 1.0;
+        out.evidence[static_cast<std::size_t>(s)] *= phenotype * evidence[static_cast<std::size_t>(CopiesOf(out.kind, s))];
+      }
+    }
+  }
+}
+
 // What the calculation needs of each person, read once from the family and
 // kept by position in the elimination order.
 struct Member {
@@ -166,14 +191,23 @@ struct Member {
 
 class Calculator {
  public:
-  // `possible` holds, per mode asked, each person's possible states (see
-  // PossibleStates), empty for a mode that is not possible.
-  Calculator(const Family& family, const Model& model, const EliminationPlan& plan,
-             const std::vector<std::vector<std::uint8_t>>& possible)
-      : family_(family), model_(model), plan_(plan), possible_(possible), n_(family.size()) {
+  // The calculation runs on the genotype variables (genotype_variables.h),
+  // one person of `variables.Of(family)` each, and answers for every person
+  // of `family`. `possible` holds, per mode asked, each variable's possible
+  // states (see PossibleStates), empty for a mode that is not possible.
+  Calculator(const Family& family, const detail::GenotypeVariables& variables, const Model& model,
+             const EliminationPlan& plan, const std::vector<std::vector<std::uint8_t>>& possible)
+      : family_(family),
+        variables_(variables),
+        merged_(variables.Of(family)),
+        model_(model),
+        plan_(plan),
+        possible_(possible),
+        n_(merged_.size()),
+        persons_(family.size()) {
     members_.resize(n_);
     for (std::size_t i = 0; i < n_; ++i) {
-      const FamilyPerson& person = family.persons[i];
+      const FamilyPerson& person = merged_.persons[i];
       Member& m = members_[static_cast<std::size_t>(plan.position[i])];
       if (person.father != kNoParent) {
         m.father = plan.position[static_cast<std::size_t>(person.father)];
@@ -200,8 +234,8 @@ class Calculator {
   FamilyModeResult Run(std::size_t k, int mode) {
     FamilyModeResult result;
     result.mode = mode;
-    result.probabilities.assign(n_, GenotypeWeights{0.0, 0.0, 0.0});
-    result.affectedRisk.assign(n_, 0.0);
+    result.probabilities.assign(persons_, GenotypeWeights{0.0, 0.0, 0.0});
+    result.affectedRisk.assign(persons_, 0.0);
     result.log10Likelihood = -std::numeric_limits<double>::infinity();
     if (possible_[k].empty()) return result;
     PrepareStates(possible_[k]);
@@ -270,7 +304,8 @@ class Calculator {
   // evidence: phenotype under its penetrance, tests and known genotype),
   // its penetrance per state, and the transmission of the mode.
   void PrepareEvidence(int mode) {
-    detail::FactorsOfMode(family_, model_, mode, factors_);
+    detail::FactorsOfMode(merged_, model_, mode, factors_);
+    AddCoTwinEvidence(family_, variables_, model_, mode, factors_);
     kind_.resize(n_);
     own_.resize(n_);
     penetrance_.resize(n_);
@@ -530,17 +565,31 @@ class Calculator {
         out[static_cast<std::size_t>(CopiesOf(kind_[k], stateOf_[k][s]))] += p;
         risk += p * penetrance_[k][s];
       }
-      const auto person = static_cast<std::size_t>(plan_.order[k]);
+      const auto variable = static_cast<std::size_t>(plan_.order[k]);
+      const auto person = static_cast<std::size_t>(variables_.PersonOf(variable));
       result.probabilities[person] = out;
       result.affectedRisk[person] = risk;
+      // A monozygotic co-twin: the same genotype, the risk under the
+      // co-twin's own penetrance.
+      for (const std::int32_t twin : variables_.CoTwinsOf(variable)) {
+        const FamilyPerson& p = family_.persons[static_cast<std::size_t>(twin)];
+        const StateWeights pen = PenetranceByState(kind_[k], *model_.Find(factors_.mode, p.liabilityClass));
+        double twinRisk = 0.0;
+        for (std::size_t s = 0; s < d0; ++s) twinRisk += posterior[s] * inverse * pen[stateOf_[k][s]];
+        result.probabilities[static_cast<std::size_t>(twin)] = out;
+        result.affectedRisk[static_cast<std::size_t>(twin)] = twinRisk;
+      }
     }
   }
 
   const Family& family_;
+  const detail::GenotypeVariables& variables_;
+  const Family& merged_;
   const Model& model_;
   const EliminationPlan& plan_;
   const std::vector<std::vector<std::uint8_t>>& possible_;
-  std::size_t n_;
+  std::size_t n_;        // variables
+  std::size_t persons_;  // persons of the family asked about
   std::vector<Member> members_;
   ModeFactors factors_;
   std::vector<Kind> kind_;
@@ -742,24 +791,26 @@ void CompareModes(FamilyCalculation& calculation) {
   }
 }
 
-// The modes of a family in one part (or of several parts together), the
-// family and model accepted by Refusal; the posteriors are left to the
-// caller.
-FamilyCalculation CalculateConnected(const Family& family, const Model& model, std::span<const int> modes,
-                                     const CalculationLimits& limits) {
+// The calculation on one set of genotype variables of a family in one part,
+// the family and model accepted by Refusal: the modes asked and the largest
+// table, or an error; the posteriors are left to the caller.
+FamilyCalculation CalculateVariables(const Family& family, const detail::GenotypeVariables& variables,
+                                     const Model& model, std::span<const int> modes, const CalculationLimits& limits) {
   FamilyCalculation calculation;
+  const Family& merged = variables.Of(family);
   // Each mode's possible states, and one plan for every mode with each
   // person's largest count of them.
   std::vector<std::vector<std::uint8_t>> possible(modes.size());
-  std::vector<std::uint8_t> states(family.size(), 1);
+  std::vector<std::uint8_t> states(merged.size(), 1);
   ModeFactors factors;
   for (std::size_t k = 0; k < modes.size(); ++k) {
-    detail::FactorsOfMode(family, model, modes[k], factors);
+    detail::FactorsOfMode(merged, model, modes[k], factors);
+    AddCoTwinEvidence(family, variables, model, modes[k], factors);
     if (limits.eliminateGenotypes) {
-      possible[k] = detail::PossibleStates(family, factors);
+      possible[k] = detail::PossibleStates(merged, factors);
     } else {
-      possible[k].resize(family.size());
-      for (std::size_t i = 0; i < family.size(); ++i) {
+      possible[k].resize(merged.size());
+      for (std::size_t i = 0; i < merged.size(); ++i) {
         possible[k][i] = static_cast<std::uint8_t>((1U << factors.persons[i].states) - 1U);
       }
     }
@@ -767,7 +818,7 @@ FamilyCalculation CalculateConnected(const Family& family, const Model& model, s
       states[i] = std::max(states[i], static_cast<std::uint8_t>(std::popcount(possible[k][i])));
     }
   }
-  const EliminationPlan plan = detail::PlanElimination(family, states, limits.maxTableEntries);
+  const EliminationPlan plan = detail::PlanElimination(merged, states, limits.maxTableEntries);
   if (plan.refusedTable > 0) {
     calculation.beyondBound = true;
     calculation.error = "Les boucles de la famille demanderaient une table de " + std::to_string(plan.refusedTable) +
@@ -776,7 +827,7 @@ FamilyCalculation CalculateConnected(const Family& family, const Model& model, s
     return calculation;
   }
 
-  Calculator calculator(family, model, plan, possible);
+  Calculator calculator(family, variables, model, plan, possible);
   std::size_t mostEntries = 0;
   for (std::size_t k = 0; k < modes.size(); ++k) {
     std::size_t largest = 0;
@@ -811,6 +862,13 @@ Family PartOf(const Family& family, const FamilyParts& parts, std::uint32_t part
   }
   result.persons.reserve(persons.size());
   const auto renumber = [&](std::int32_t link) { return link == kNoParent ? kNoParent : local[static_cast<std::size_t>(link)]; };
+  // Twins share their parents, so a group lies in one part.
+  for (const TwinGroup& group : family.twins) {
+    if (group.members.empty() || parts.partOf[static_cast<std::size_t>(group.members[0])] != part) continue;
+    TwinGroup renumbered = group;
+    for (std::int32_t& member : renumbered.members) member = local[static_cast<std::size_t>(member)];
+    result.twins.push_back(std::move(renumbered));
+  }
   for (const std::size_t i : persons) {
     FamilyPerson person = family.persons[i];
     person.father = renumber(person.father);
@@ -819,6 +877,128 @@ Family PartOf(const Family& family, const FamilyParts& parts, std::uint32_t part
     result.persons.push_back(std::move(person));
   }
   return result;
+}
+
+// Each pair of unknown zygosity, with its probability of being monozygotic.
+std::string TwinMixtures(const Family& family, std::optional<double> mzProbability,
+                         std::vector<TwinMixture>& mixtures) {
+  if (mzProbability && !InUnitInterval(*mzProbability)) {
+    return "La probabilité que des jumeaux soient de vrais jumeaux doit être comprise entre 0 et 1.";
+  }
+  for (std::size_t g = 0; g < family.twins.size(); ++g) {
+    const TwinGroup& group = family.twins[g];
+    if (group.zygosity != Zygosity::Unknown) continue;
+    const FamilyPerson& a = family.persons[static_cast<std::size_t>(group.members[0])];
+    if (group.members.size() > 2) {
+      return "Les jumeaux de " + Quoted(a.id) +
+             " sont plus de deux et de zygotie inconnue : la famille n'est calculée que si l'on dit s'ils sont "
+             "vrais ou faux jumeaux.";
+    }
+    const FamilyPerson& b = family.persons[static_cast<std::size_t>(group.members[1])];
+    TwinMixture mixture;
+    mixture.group = g;
+    const bool sexesKnown = a.sex != Sex::Unknown && b.sex != Sex::Unknown;
+    if (sexesKnown && a.sex != b.sex) {
+      mixture.mzProbability = 0.0;  // never one genotype
+      mixture.rule = TwinMixture::Rule::DifferentSexes;
+    } else if (mzProbability) {
+      mixture.mzProbability = *mzProbability;
+      mixture.rule = TwinMixture::Rule::Given;
+    } else {
+      // Weinberg's differential rule: as many dizygotic pairs of the same
+      // sex as of different sexes, and a third of all twin pairs
+      // monozygotic, so a pair of the same sex is monozygotic with
+      // probability 1/2, and a pair whose sexes are not both known 1/3.
+      mixture.mzProbability = sexesKnown ? 0.5 : 1.0 / 3.0;
+      mixture.rule = TwinMixture::Rule::Weinberg;
+    }
+    mixtures.push_back(mixture);
+  }
+  constexpr std::size_t kMostMixtures = 10;
+  if (mixtures.size() > kMostMixtures) {
+    return "La famille compte " + std::to_string(mixtures.size()) +
+           " paires de jumeaux de zygotie inconnue, au-delà de " + std::to_string(kMostMixtures) +
+           " : dites pour certaines si ce sont de vrais ou de faux jumeaux.";
+  }
+  return {};
+}
+
+// The modes of a family in one part, accepted by Refusal, CheckTwins and
+// TwinMixtures; the posteriors are left to the caller.
+FamilyCalculation CalculateConnected(const Family& family, const Model& model, std::span<const int> modes,
+                                     const CalculationLimits& limits, std::optional<double> mzProbability) {
+  FamilyCalculation calculation;
+  std::vector<TwinMixture> mixtures;
+  calculation.error = TwinMixtures(family, mzProbability, mixtures);
+  if (!calculation.ok()) return calculation;
+
+  // Each way of taking the pairs of unknown zygosity (monozygotic or not)
+  // is a calculation of its own; the answer is their mixture, each weighted
+  // by the probability of that way times its likelihood.
+  std::vector<std::uint8_t> merge(family.twins.size(), 0);
+  const std::size_t ways = std::size_t{1} << mixtures.size();
+  bool first = true;
+  std::vector<std::vector<double>> logWeight;  // per mode, per way: log10 of weight times likelihood
+  std::vector<FamilyCalculation> parts;
+  for (std::size_t way = 0; way < ways; ++way) {
+    double weight = 1.0;
+    for (std::size_t t = 0; t < mixtures.size(); ++t) {
+      const bool mz = ((way >> t) & 1U) != 0;
+      merge[mixtures[t].group] = mz ? 1 : 0;
+      weight *= mz ? mixtures[t].mzProbability : 1.0 - mixtures[t].mzProbability;
+    }
+    if (!(weight > 0.0)) continue;
+    const detail::GenotypeVariables variables = detail::MergeGenotypeVariables(family, merge);
+    FamilyCalculation part = CalculateVariables(family, variables, model, modes, limits);
+    if (!part.ok()) return part;
+    calculation.largestTable = std::max(calculation.largestTable, part.largestTable);
+    if (first && ways == 1) {
+      calculation.modes = std::move(part.modes);
+      first = false;
+      break;
+    }
+    first = false;
+    for (FamilyModeResult& result : part.modes) {
+      result.log10Likelihood += std::log10(weight);
+    }
+    parts.push_back(std::move(part));
+  }
+  if (!parts.empty()) {
+    // The mixture, from the logarithms so that likelihoods that underflow
+    // still mix.
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+      FamilyModeResult mixed;
+      mixed.mode = modes[m];
+      mixed.log10Likelihood = -std::numeric_limits<double>::infinity();
+      mixed.probabilities.assign(family.size(), GenotypeWeights{0.0, 0.0, 0.0});
+      mixed.affectedRisk.assign(family.size(), 0.0);
+      double top = -std::numeric_limits<double>::infinity();
+      for (const FamilyCalculation& part : parts) {
+        if (part.modes[m].possible) top = std::max(top, part.modes[m].log10Likelihood);
+      }
+      if (top > -std::numeric_limits<double>::infinity()) {
+        double sum = 0.0;
+        for (const FamilyCalculation& part : parts) {
+          if (part.modes[m].possible) sum += std::pow(10.0, part.modes[m].log10Likelihood - top);
+        }
+        mixed.possible = true;
+        mixed.log10Likelihood = top + std::log10(sum);
+        mixed.likelihood = std::pow(10.0, mixed.log10Likelihood);
+        for (const FamilyCalculation& part : parts) {
+          const FamilyModeResult& r = part.modes[m];
+          if (!r.possible) continue;
+          const double share = std::pow(10.0, r.log10Likelihood - top) / sum;
+          for (std::size_t i = 0; i < family.size(); ++i) {
+            for (std::size_t c = 0; c < 3; ++c) mixed.probabilities[i][c] += share * r.probabilities[i][c];
+            mixed.affectedRisk[i] += share * r.affectedRisk[i];
+          }
+        }
+      }
+      calculation.modes.push_back(std::move(mixed));
+    }
+  }
+  calculation.twinMixtures = std::move(mixtures);
+  return calculation;
 }
 
 }  // namespace
@@ -868,15 +1048,21 @@ void detail::FactorsOfMode(const Family& family, const Model& model, int mode, M
 }
 
 FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
-                                  const CalculationLimits& limits) {
+                                  const CalculationLimits& limits, std::optional<double> mzProbability) {
   FamilyCalculation calculation;
   const Classes classes(family);
   calculation.error = Refusal(family, model, modes, classes);
+  if (calculation.ok()) {
+    if (auto fault = CheckTwins(family)) calculation.error = "Jumeaux : " + *fault + ".";
+  }
+  if (!calculation.ok()) return calculation;
+  std::vector<TwinMixture> mixtures;
+  calculation.error = TwinMixtures(family, mzProbability, mixtures);
   if (!calculation.ok() || modes.empty()) return calculation;
 
   const FamilyParts parts = FindParts(family);
   if (parts.count <= 1) {
-    calculation = CalculateConnected(family, model, modes, limits);
+    calculation = CalculateConnected(family, model, modes, limits, mzProbability);
     if (calculation.ok()) CompareModes(calculation);
     return calculation;
   }
@@ -898,7 +1084,7 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
   std::vector<std::size_t> persons;
   for (std::uint32_t part = 0; part < parts.count; ++part) {
     const Family partFamily = PartOf(family, parts, part, local, persons);
-    FamilyCalculation computed = CalculateConnected(partFamily, model, modes, limits);
+    FamilyCalculation computed = CalculateConnected(partFamily, model, modes, limits, mzProbability);
     if (!computed.ok()) {
       FamilyCalculation refused;
       refused.error = std::move(computed.error);
@@ -927,6 +1113,7 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
     result.probabilities.assign(n, GenotypeWeights{0.0, 0.0, 0.0});
     result.affectedRisk.assign(n, 0.0);
   }
+  calculation.twinMixtures = std::move(mixtures);
   CompareModes(calculation);
   return calculation;
 }

@@ -775,6 +775,20 @@ FamilySampling SampleFamily(const Family& family, const Model& model, std::span<
   sampling.seed = options.seed;
   sampling.error = detail::CalculationRefusal(family, model, modes);
   if (!sampling.ok()) return sampling;
+  // Twins who may share one genotype, and persons adopted in, whose
+  // genotype does not come from the parents the family gives them, would
+  // need the calculation's genotype variables: refused rather than drawn as
+  // ordinary children.
+  bool twins = false;
+  for (const TwinGroup& group : family.twins) twins = twins || group.zygosity != Zygosity::Dizygotic;
+  const bool adopted = std::any_of(family.persons.begin(), family.persons.end(),
+                                   [](const FamilyPerson& p) { return p.adopted == Adoption::In; });
+  if (twins || adopted) {
+    sampling.error = std::string("L'échantillonneur ne prend pas encore ") +
+                     (twins ? "de vrais jumeaux ni de jumeaux de zygotie inconnue" : "de personnes adoptées") +
+                     " : la famille n'est pas échantillonnée.";
+    return sampling;
+  }
   sampling.parts = FindParts(family).count;
   const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
   const unsigned chains = options.chains > 0 ? options.chains : std::max(4U, cores);

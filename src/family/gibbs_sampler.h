@@ -109,7 +109,8 @@ struct FamilySampling {
 
 // Samples the modes `modes` (each 0..3) of `family` under `model`; the
 // family is refused for what the exact calculation refuses but the size of
-// its tables.
+// its tables, and, for now, when it holds monozygotic twins or twins of
+// unknown zygosity, or persons adopted in.
 FamilySampling SampleFamily(const Family& family, const Model& model, std::span<const int> modes,
                             const SamplerOptions& options = {});
 

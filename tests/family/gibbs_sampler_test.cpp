@@ -144,7 +144,16 @@ TEST(GibbsSampler, NoValidStartIsNotPossible) {
   }
   EXPECT_FALSE(sampled.modes[1].possible);  // dominant: normal parents, affected child
   EXPECT_TRUE(sampled.modes[0].possible);
-  // What the exact calculation refuses besides its tables, the sampler too.
+  // What the exact calculation refuses besides its tables, the sampler too;
+  // and twins who may share a genotype, or a person adopted in, which it
+  // does not take yet.
+  Family twins = f;
+  twins.persons.push_back(Person("jumelle", Sex::Female, 0, 1, Phenotype::Normal));
+  twins.twins.push_back(TwinGroup{{2, 4}, Zygosity::Monozygotic});
+  EXPECT_NE(SampleFamily(twins, Model(), kAllModes, options).error.find("jumeaux"), std::string::npos);
+  Family adopted = f;
+  adopted.persons[2].adopted = Adoption::In;
+  EXPECT_NE(SampleFamily(adopted, Model(), kAllModes, options).error.find("adoptées"), std::string::npos);
   f.persons[2].liabilityClass = 4;
   EXPECT_FALSE(SampleFamily(f, Model(), kAllModes, options).ok());
 }
