@@ -19,16 +19,9 @@ std::string PhenotypeWord(family::Phenotype p) {
   return p == family::Phenotype::Normal ? "Normal" : p == family::Phenotype::Affected ? "Atteint" : "Inconnu";
 }
 
-// A model's number: as few decimals as it needs, with a comma.
-std::string Number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", value);
-  std::string text = buffer;
-  for (char& c : text) {
-    if (c == '.') c = ',';
-  }
-  return text;
-}
+// A model's number: as few decimals as it needs, with a comma, a power of
+// ten for a very small one.
+std::string Number(double value) { return FrenchNumber(value); }
 
 std::string PenetranceText(int mode, const family::Penetrance& p) {
   const std::string sep = std::string(kNbsp) + "; ";
