@@ -9,6 +9,7 @@
 #include "family/family_json.h"
 #include "family/model_check.h"
 #include "text/probability_text.h"
+#include "text/risk_text.h"
 
 namespace sylvane {
 
@@ -29,8 +30,8 @@ std::string PhenotypeWord(family::Phenotype p) {
   return p == family::Phenotype::Normal ? "Normal" : p == family::Phenotype::Affected ? "Atteint" : "Inconnu";
 }
 
-// The shortest text of a number for people ("0.8", "1e-05").
-std::string Short(double value) { return FullPrecision(value); }
+// The shortest text of a number for people ("0.8", "1e-5").
+std::string Short(double value) { return ShortExponent(FullPrecision(value)); }
 
 // Whether the family holds tests or known genotypes, which may rule out a
 // mode as much as the phenotypes.
@@ -69,6 +70,12 @@ std::string PenetranceText(int mode, const family::Penetrance& p) {
 
 }  // namespace
 
+std::string PartsLine(std::size_t parts) {
+  if (parts <= 1) return {};
+  return "La famille est en " + std::to_string(parts) +
+         " parties sans lien entre elles, calculées chacune à part : sa vraisemblance est le produit des leurs.\n";
+}
+
 const char* FamilySexKey(family::Sex sex) {
   return sex == family::Sex::Male ? "male" : sex == family::Sex::Female ? "female" : "unknown";
 }
@@ -88,6 +95,10 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
   json.String(family.name);
   json.Key("model");
   json.Value(family::ModelToJson(model));
+  if (calculation.parts > 1) {
+    json.Key("parts");
+    json.Integer(static_cast<std::int64_t>(calculation.parts));
+  }
   json.Key("modes");
   json.BeginArray();
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
@@ -173,7 +184,7 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
                              const FamilyCalculation& calculation) {
   std::vector<int> modes;
   for (const FamilyModeResult& result : calculation.modes) modes.push_back(result.mode);
-  std::string text = title + "\n" + ModelLine(model, modes, family) + "\n";
+  std::string text = title + "\n" + ModelLine(model, modes, family) + PartsLine(calculation.parts) + "\n";
   const bool anyPossible = calculation.suggested >= 0;
   TextTable table({"Mode", "Possible", "Vraisemblance", "log10", "Probabilité a posteriori"});
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
@@ -200,6 +211,11 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
       std::vector<std::string> row{std::move(shownId), SexWord(p.sex), PhenotypeWord(p.phenotype)};
       const auto& probabilities = ProbabilitiesOf(result, i);
       for (int g = 0; g < 3; ++g) {
+        // A man under an X-linked mode has one X: no second genotype.
+        if (g == 2 && result.mode >= 2 && p.sex == family::Sex::Male) {
+          row.push_back("—");
+          continue;
+        }
         row.push_back(FamilyNotation(result.mode, p.sex, g) + " " +
                       FormatProbability(probabilities[static_cast<std::size_t>(g)]));
       }

@@ -1,7 +1,6 @@
 #include "family/check.h"
 
 #include <cstddef>
-#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -129,43 +128,47 @@ std::optional<std::string> OwnAncestor(const Family& family) {
   return LinePrefix(p) + QuotedId(p.id) + " est son propre ancêtre (sa descendance revient à lui)";
 }
 
-class Components {
- public:
-  explicit Components(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
-  std::size_t Find(std::size_t i) {
-    while (parent_[i] != i) {
-      parent_[i] = parent_[parent_[i]];
-      i = parent_[i];
-    }
-    return i;
-  }
-  void Join(std::size_t a, std::size_t b) { parent_[Find(a)] = Find(b); }
+// Twins are two or more distinct persons of the family, each in one group
+// only, with the same father and mother in the family; monozygotic twins
+// also share their sex and whether they were adopted in (one genotype
+// cannot come from two couples).
+}  // namespace
 
- private:
-  std::vector<std::size_t> parent_;
-};
-
-std::optional<std::string> SeparateParts(const Family& family) {
-  Components parts(family.size());
-  for (std::size_t i = 0; i < family.size(); ++i) {
-    const FamilyPerson& p = family.persons[i];
-    if (p.father != kNoParent) {
-      parts.Join(i, static_cast<std::size_t>(p.father));
-      parts.Join(i, static_cast<std::size_t>(p.mother));
+std::optional<std::string> CheckTwins(const Family& family) {
+  std::vector<std::uint8_t> inGroup(family.size(), 0);
+  for (const TwinGroup& group : family.twins) {
+    if (group.members.size() < 2) {
+      if (group.members.empty() || !IsPerson(family, group.members[0])) {
+        return std::string("un groupe de jumeaux doit compter au moins deux personnes de la famille");
+      }
+      return "le groupe de jumeaux de " + PersonWithLine(family.persons[static_cast<std::size_t>(group.members[0])]) +
+             " doit compter au moins deux personnes";
     }
-    if (p.partner != kNoParent) parts.Join(i, static_cast<std::size_t>(p.partner));
-  }
-  const std::size_t first = parts.Find(0);
-  for (std::size_t i = 1; i < family.size(); ++i) {
-    if (parts.Find(i) == first) continue;
-    const FamilyPerson& p = family.persons[i];
-    return LinePrefix(p) + "la famille est en deux parties séparées : " + QuotedId(p.id) +
-           " n'a aucun lien de parenté ni d'alliance avec " + PersonWithLine(family.persons[0]);
+    for (const Index member : group.members) {
+      if (!IsPerson(family, member)) return std::string("un groupe de jumeaux nomme une personne qui n'est pas dans la famille");
+    }
+    const FamilyPerson& first = family.persons[static_cast<std::size_t>(group.members[0])];
+    for (const Index member : group.members) {
+      const FamilyPerson& p = family.persons[static_cast<std::size_t>(member)];
+      if (inGroup[static_cast<std::size_t>(member)] != 0) {
+        return LinePrefix(p) + QuotedId(p.id) + " est deux fois parmi les jumeaux";
+      }
+      inGroup[static_cast<std::size_t>(member)] = 1;
+      if (&p == &first) continue;
+      const std::string pair = PersonWithLine(first) + " et " + PersonWithLine(p);
+      if (first.father == kNoParent || p.father != first.father || p.mother != first.mother) {
+        return "les jumeaux " + pair + " doivent avoir le même père et la même mère dans la famille";
+      }
+      if (group.zygosity == Zygosity::Monozygotic && p.sex != first.sex) {
+        return "les vrais jumeaux " + pair + " doivent être du même sexe";
+      }
+      if ((p.adopted == Adoption::In) != (first.adopted == Adoption::In)) {
+        return "les jumeaux " + pair + " doivent être adoptés tous les deux ou aucun";
+      }
+    }
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::string> CheckFamily(const Family& family) { return CheckFamily(family, IdIndex(family)); }
 
@@ -176,7 +179,7 @@ std::optional<std::string> CheckFamily(const Family& family, const IdIndex& inde
   if (auto fault = ParentsOfWrongSex(family)) return fault;
   if (auto fault = BadPartners(family)) return fault;
   if (auto fault = OwnAncestor(family)) return fault;
-  return SeparateParts(family);
+  return CheckTwins(family);
 }
 
 }  // namespace sylvane::family

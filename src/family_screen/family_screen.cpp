@@ -7,9 +7,12 @@
 #include "counselling/evidence.h"
 #include "family_screen/family_answers.h"
 #include "family_screen/family_drawing.h"
+#include "family_screen/family_edit_dialogs.h"
+#include "family_screen/family_editing.h"
 #include "family_screen/family_files.h"
 #include "family_screen/family_view.h"
 #include "family_screen/model_dialog.h"
+#include "family_screen/person_edit_menu.h"
 #include "simulation/modes.h"
 #include "storage/list_picker.h"
 #include "text/cp437.h"
@@ -37,7 +40,22 @@ constexpr int kCardValueColumn = 16;
 constexpr int kCardTopRow = 2;
 constexpr int kPickerNameLength = 14;
 
-enum FamilyMenuItem { kBackToFamily = 1, kModel = 2, kSave = 3, kPrint = 4, kFamilyMenuExit = 5 };
+enum FamilyMenuItem {
+  kBackToFamily = 1,
+  kModel = 2,
+  kSave = 3,
+  kPrint = 4,
+  kUndo = 5,
+  kRedo = 6,
+  kNewFamily = 7,
+  kFamilyMenuExit = 8
+};
+
+// "Annule" and "Rétablit" by keys: Ctrl+Z and Ctrl+Y, which the keyboard
+// gives as their control bytes.
+constexpr KeyCode kKeyUndo = 26;
+constexpr KeyCode kKeyRedo = 25;
+constexpr KeyCode kKeyDelete = 83;
 
 // Waits (asleep) for a button or a key; true for a button.
 bool WaitForButtonOrKey(Toolkit& tk, bool& left, bool& right) {
@@ -54,12 +72,38 @@ void WaitForButtonsReleased(Toolkit& tk) {
   while (PollMouseButtons(tk, left, right)) WaitForInput(tk);
 }
 
-class FamilyScreen {
+class FamilyScreen final : public EditingScreen, public UnsavedWork {
  public:
   FamilyScreen(Toolkit& tk, FamilyDocument& document, const FamilyScreenSettings& settings)
-      : tk_(tk), document_(document), settings_(settings) {}
+      : tk_(tk), document_(document), settings_(settings), editing_(document) {}
+
+  // --- What the person's menu asks of the screen ------------------------
+  void FamilyChanged(int select) override {
+    Recompute();
+    if (select >= 0) view_->Select(select);
+    DrawAll();
+  }
+
+  int ChoosePerson(std::string_view prompt) override {
+    return ChoosePersonInView(tk_, *view_, prompt, [this] { Redraw(); });
+  }
+
+  void ShowCard(int p) override { Card(p); }
+
+  void Repaint() override { DrawAll(); }
+
+  // --- What the quit question asks of the screen ----------------------
+  bool Unsaved() const override { return document_.unsaved; }
+  bool SaveWork() override { return Save(); }
 
   void Run() {
+    // The quit question offers "Enregistre" while the screen is open.
+    struct Offered {
+      Toolkit& tk;
+      UnsavedWork* before;
+      ~Offered() { tk.unsavedWork = before; }
+    } offered{tk_, tk_.unsavedWork};
+    tk_.unsavedWork = this;
     Recompute();
     DrawAll();
     for (;;) {
@@ -220,6 +264,9 @@ class FamilyScreen {
       case keyPageDown: moved = view_->Scroll(ScrollMove::PageDown); break;
       case kKeyHome: moved = view_->Scroll(ScrollMove::Home); break;
       case kKeyEnd: moved = view_->Scroll(ScrollMove::End); break;
+      case kKeyDelete:
+        DeletePersonAsked(tk_, editing_, *this, view_->Selected());
+        return;
       default: break;
     }
     if (moved) Redraw();
@@ -240,97 +287,79 @@ class FamilyScreen {
         return PersonMenu();
       case keyEsc:
         return FamilyMenu();
+      case kKeyUndo:
+        if (editing_.Undo()) FamilyChanged(-1);
+        return true;
+      case kKeyRedo:
+        if (editing_.Redo()) FamilyChanged(-1);
+        return true;
       default:
         return true;
     }
   }
 
-  // The partners of person p: those it has a child with, or its partner.
-  std::vector<int> PartnersOf(int p) const {
-    std::vector<int> partners;
-    for (const FamilyCouple& couple : view_->placement().couples) {
-      if (couple.first == p) partners.push_back(couple.second);
-      if (couple.second == p) partners.push_back(couple.first);
-    }
-    std::sort(partners.begin(), partners.end());
-    partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-    return partners;
-  }
-
   // The person's menu; false when the screen is left (never, today).
   bool PersonMenu() {
-    const int p = view_->Selected();
-    const std::vector<int> partners = PartnersOf(p);
-    Menu menu(tk_);
-    const std::string id = CutText(Cp437(document_.family.persons[static_cast<std::size_t>(p)].id));
-    if (partners.empty()) {
-      menu.Init(600, 150, 5, 30, MenuItems{"Fiche"_cp, "Retour"_cp}, id);
-    } else {
-      menu.Init(600, 150, 6, 30, MenuItems{"Fiche"_cp, "Enfant à venir"_cp, "Retour"_cp}, id);
-    }
-    const int item = menu.Run();
-    menu.Done();
     WaitForButtonsReleased(tk_);
-    DrawAll();
-    if (item == 1) Card(p);
-    if (item == 2 && !partners.empty()) FutureChild(p, partners);
+    RunPersonEditMenu(tk_, editing_, *this, view_->Selected());
     return true;
   }
 
-  void FutureChild(int p, const std::vector<int>& partners) {
-    int other = partners.front();
-    if (partners.size() > 1) {
-      Menu menu(tk_);
-      MenuItems items{};
-      const std::size_t shown = std::min<std::size_t>(partners.size(), kMaxMenuItems - 1);
-      for (std::size_t k = 0; k < shown; ++k) {
-        items[k] = CutText(Cp437(document_.family.persons[static_cast<std::size_t>(partners[k])].id));
-      }
-      items[shown] = "Retour"_cp;
-      menu.Init(600, 150, static_cast<std::int16_t>(shown + 4), 30, items, "Avec qui ?"_cp);
-      const int item = menu.Run();
-      menu.Done();
-      WaitForButtonsReleased(tk_);
-      if (item < 1 || item > static_cast<int>(shown)) {
-        DrawAll();
-        return;
-      }
-      other = partners[static_cast<std::size_t>(item - 1)];
+  // True when the family may be left: nothing unsaved, saved, or its
+  // changes let go by the user's answer to "Vous êtes sûr de vouloir
+  // sortir ?" (which offers "Enregistre", and stays by default).
+  bool MayLeave() {
+    if (!document_.unsaved) return true;
+    switch (AskBeforeLeaving(tk_)) {
+      case LeaveAnswer::Save: return Save();
+      case LeaveAnswer::Leave: return true;
+      case LeaveAnswer::Stay: return false;
     }
-    const auto& persons = document_.family.persons;
-    counselling::Evidence evidence;
-    evidence.children.push_back(counselling::FutureChild{persons[static_cast<std::size_t>(p)].id,
-                                                         persons[static_cast<std::size_t>(other)].id,
-                                                         Sex::Unknown, "Enfant à venir"});
-    // Applied to a copy: a refused child leaves the family as it was.
-    family::Family changed = document_.family;
-    static constexpr int kAllModes[] = {0, 1, 2, 3};
-    if (auto error = counselling::ApplyEvidence(evidence, kAllModes, changed)) {
-      ShowLongMessage(tk_, *error);
-      DrawAll();
-      return;
-    }
-    document_.family = std::move(changed);
-    document_.unsaved = true;
-    const int added = static_cast<int>(document_.family.size()) - 1;
-    Recompute();
-    view_->Select(added);
+    return false;
+  }
+
+  void NewFamily() {
+    if (!MayLeave()) return;
     DrawAll();
-    Card(added);
+    const std::optional<NewFamilyAnswers> answers = AskNewFamily(tk_);
+    if (!answers) return;
+    std::filesystem::path directory = document_.savePath.parent_path();
+    if (directory.empty()) directory = ".";
+    editing_.StartNewFamily(answers->name, answers->sex, directory);
+    view_.reset();
+    Recompute();
   }
 
   // The family's menu; false for "Sortie".
   bool FamilyMenu() {
     Menu menu(tk_);
-    menu.Init(600, 150, kFamilyMenuExit + 3, 30,
-              MenuItems{"Retour à la famille"_cp, "Modèle"_cp, "Enregistre"_cp, "Imprime"_cp, "Sortie"_cp},
+    menu.Init(600, 150, kFamilyMenuExit + 3, 40,
+              MenuItems{"Retour à la famille"_cp, "Modèle"_cp, "Enregistre"_cp, "Imprime"_cp,
+                        UndoItemText(editing_.editor()), RedoItemText(editing_.editor()), "Nouvelle famille"_cp,
+                        "Sortie"_cp},
               "Famille"_cp);
     const int item = menu.Run();
     menu.Done();
     WaitForButtonsReleased(tk_);
     switch (item) {
       case kModel:
-        if (EditFamilyModel(tk_, document_)) Recompute();
+        if (EditFamilyModel(tk_, document_)) {
+          const std::string refusal = editing_.AdoptModelAndMode();
+          Recompute();
+          if (!refusal.empty()) {
+            DrawAll();
+            ShowLongMessage(tk_, refusal);
+          }
+        }
+        break;
+      case kUndo:
+        if (editing_.Undo()) Recompute();
+        break;
+      case kRedo:
+        if (editing_.Redo()) Recompute();
+        break;
+      case kNewFamily:
+        NewFamily();
         break;
       case kSave:
         Save();
@@ -348,18 +377,12 @@ class FamilyScreen {
     return true;
   }
 
-  // Unsaved changes are saved, or let go only when the user says so twice.
-  bool MayLeave() {
-    if (!document_.unsaved) return true;
-    if (Confirm(tk_, "Enregistrer les changements ?"_cp)) return Save();
-    return Confirm(tk_, "Sortir sans enregistrer ?"_cp);
-  }
-
   bool Save() {
     if (auto error = SaveFamilyDocument(document_)) {
       ShowLongMessage(tk_, *error);
       return false;
     }
+    editing_.Saved();
     ShowLongMessage(tk_, "Famille enregistrée : " + document_.savePath.string());
     return true;
   }
@@ -397,6 +420,7 @@ class FamilyScreen {
   Toolkit& tk_;
   FamilyDocument& document_;
   const FamilyScreenSettings& settings_;
+  FamilyEditing editing_;
   counselling::QuestionResult question_;
   std::unique_ptr<FamilyView> view_;
 };
@@ -462,9 +486,11 @@ std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
   const std::vector<std::filesystem::path> files = FamilyFilesIn(directory);
   std::vector<std::string> names{"Arbre en mémoire"_cp};
   for (const std::filesystem::path& file : files) {
-    if (names.size() >= static_cast<std::size_t>(kPickerCapacity)) break;
+    if (names.size() + 1 >= static_cast<std::size_t>(kPickerCapacity)) break;
     names.push_back(Cp437(file.filename().string()).substr(0, kPickerNameLength));
   }
+  // Last, a family drawn from nothing.
+  names.push_back("Nouvelle famille"_cp);
   WideConsolePanel panel(tk);
   panel.Init(100, 800);
   tk.savedScreenMode = tk.screenMode;
@@ -472,6 +498,11 @@ std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
   if (selection.Empty()) return std::nullopt;
   const int picked = selection.picked.front();
   if (picked == 1) return ChooseFamily(tk, OpenGridFamily(pedigree, directory));
+  if (picked == static_cast<int>(names.size())) {
+    const std::optional<NewFamilyAnswers> answers = AskNewFamily(tk);
+    if (!answers) return std::nullopt;
+    return NewFamilyDocument(answers->name, answers->sex, directory);
+  }
   return ChooseFamily(tk, OpenFamilyArgument(files[static_cast<std::size_t>(picked - 2)].string()));
 }
 

@@ -423,14 +423,15 @@ TEST(FamilyScreenSession, AFileOfSeveralFamiliesAsksWhichOne) {
   EXPECT_EQ(s.program.openFamily->savePath, s.program.directory / "deux-G.json");
 }
 
-// Leaving with unsaved changes asks to save them; declined twice, nothing
-// is written.
+// Leaving with unsaved changes asks first ("Vous êtes sûr de vouloir
+// sortir ?"): "Enregistre" writes and leaves, "Sortie sans enregistrer"
+// leaves with nothing written, "Annulation" (preselected) stays.
 TEST(FamilyScreenSession, LeavingWithChangesAsksFirst) {
   const struct {
-    std::string answers;  // to "Enregistrer les changements ?", then "Sortir sans enregistrer ?"
+    std::string answers;  // keys in the question's menu
     bool saved;
     bool left;
-  } cases[] = {{"y", true, true}, {"ny", false, true}, {"nn", false, false}};
+  } cases[] = {{"uu e", true, true}, {"u e", false, true}, {"e", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
     Session s;
@@ -440,13 +441,7 @@ TEST(FamilyScreenSession, LeavingWithChangesAsksFirst) {
     ClickAt(s, FamilyPersonPixel(ReadFixtureDocument(file).family, "III-1"), 2);
     s.Keys("d e");  // a future child: a change
     s.Keys("x x");  // the family's menu, "Sortie"
-    for (const char answer : c.answers) {
-      if (answer == 'y') {
-        s.AnswerConfirmation();
-      } else {
-        s.AnswerCancel();
-      }
-    }
+    s.Keys(c.answers);
     if (c.saved) s.SeeMessage();
     s.Run();
     ASSERT_TRUE(s.waitingForInput);
