@@ -439,5 +439,61 @@ TEST(FamilyEditingSession, ClosingTheWindowOffersToSaveAChangedFamily) {
   }
 }
 
+// A liability class the model lacks: the calculation is refused and the
+// results panel says why, the family stays editable (the proband set
+// meanwhile), and undoing the class computes it again.
+TEST(FamilyEditingSession, ARefusedCalculationStaysEditableAndSaysWhy) {
+  for (const bool undone : {false, true}) {
+    SCOPED_TRACE(undone);
+    Session s;
+    Drawing d(s);
+    d.NewFamily("Classe");
+    d.RightClick("1");
+    d.Keys("d e  dd e");  // "Caractères", "Classe"
+    s.Type("2");
+    d.Keys("d e x");  // "Cas index", "Sortie"
+    if (undone) s.host.QueueBytes("\x1a\x1a");
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    const FamilyDocument& open = *s.program.openFamily;
+    const counselling::QuestionResult question = AskFamily(open);
+    EXPECT_EQ(open.family.persons[0].liabilityClass, undone ? 1 : 2);
+    EXPECT_EQ(open.family.persons[0].proband, !undone);
+    EXPECT_EQ(question.ok(), undone) << question.error;
+    if (!undone) ExpectMatchesGolden(s.host.Screenshot(), "family_edit_refused_calculation");
+  }
+}
+
+// Several children at once, their sexes typed one letter each; a letter
+// that is none of m, f, i says so and adds nobody.
+TEST(FamilyEditingSession, SeveralChildrenAtOnce) {
+  for (const std::string typed : {"mfi", "mz"}) {
+    SCOPED_TRACE(typed);
+    Session s;
+    Drawing d(s);
+    d.NewFamily("Fratrie");
+    d.RightClick("1");
+    d.Keys(AddItem(false) + "e");
+    ASSERT_TRUE(d.editor().AddParents(0).ok());
+    d.RightClick("2");
+    d.Keys(AddItem(true) + "dddd e e");  // "Plusieurs enfants" with 3
+    s.Type(typed);
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    const family::Family& family = s.program.openFamily->family;
+    if (typed == "mz") {
+      EXPECT_EQ(family.size(), 3u);
+      continue;
+    }
+    ASSERT_EQ(family.size(), 6u);
+    const Sex sexes[] = {Sex::Male, Sex::Female, Sex::Unknown};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(family.persons[3 + k].sex, sexes[k]);
+      EXPECT_EQ(family.persons[3 + k].father, 1);
+      EXPECT_EQ(family.persons[3 + k].mother, 2);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sylvane::testing
