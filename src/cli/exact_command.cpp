@@ -22,6 +22,7 @@
 #include "counselling/answers.h"
 #include "exact/exact.h"
 #include "family/calculation.h"
+#include "family/check.h"
 #include "family/model_check.h"
 #include "family/person_text.h"
 #include "text/cp437.h"
@@ -249,10 +250,14 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
       }
       first = source->Take(0);
       if (auto error = ApplyModelOptions(options.model, *first)) return context.UsageError(command, *error);
+      // The future children may join what the file holds apart (a
+      // childless couple): the family is checked again once they are added.
+      DeferChecksToChildren(options.evidence, first->family, first->error);
       if (first->ok()) {
         if (auto error = ApplyEvidence(options.evidence, choice->modes, first->family)) {
           return context.UsageError(command, *error);
         }
+        if (auto fault = family::CheckFamily(first->family)) first->error = *fault;
       }
     }
     return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes,

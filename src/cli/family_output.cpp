@@ -9,6 +9,7 @@
 #include "family/family_json.h"
 #include "family/model_check.h"
 #include "text/probability_text.h"
+#include "text/risk_text.h"
 
 namespace sylvane {
 
@@ -29,8 +30,8 @@ std::string PhenotypeWord(family::Phenotype p) {
   return p == family::Phenotype::Normal ? "Normal" : p == family::Phenotype::Affected ? "Atteint" : "Inconnu";
 }
 
-// The shortest text of a number for people ("0.8", "1e-05").
-std::string Short(double value) { return FullPrecision(value); }
+// The shortest text of a number for people ("0.8", "1e-5").
+std::string Short(double value) { return ShortExponent(FullPrecision(value)); }
 
 // Whether the family holds tests or known genotypes, which may rule out a
 // mode as much as the phenotypes.
@@ -200,6 +201,11 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
       std::vector<std::string> row{std::move(shownId), SexWord(p.sex), PhenotypeWord(p.phenotype)};
       const auto& probabilities = ProbabilitiesOf(result, i);
       for (int g = 0; g < 3; ++g) {
+        // A man under an X-linked mode has one X: no second genotype.
+        if (g == 2 && result.mode >= 2 && p.sex == family::Sex::Male) {
+          row.push_back("—");
+          continue;
+        }
         row.push_back(FamilyNotation(result.mode, p.sex, g) + " " +
                       FormatProbability(probabilities[static_cast<std::size_t>(g)]));
       }

@@ -56,6 +56,9 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
   question.source.file = stream->file;
   question.source.entry = std::move(stream->entry);
   question.place = FamilyPlace(question.source, question.family);
+  // The future children may join what the file holds apart; the question
+  // checks the family again once they are added.
+  DeferChecksToChildren(options.evidence, question.family.family, question.family.error);
   if (!question.family.ok()) {
     exitCode = context.Fail(TerminalText(question.place + question.family.error));
     return std::nullopt;

@@ -268,7 +268,10 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
   line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
           : model.fitness ? "fondateurs à l'équilibre entre mutation et sélection (valeur sélective " +
                                 FrenchSignificant(*model.fitness) + ")"
-                          : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency);
+                          : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency) +
+                                " (des porteurs " +
+                                FrenchSignificant(2.0 * model.alleleFrequency * (1.0 - model.alleleFrequency)) +
+                                ")";
   if (model.mutationRate > 0.0) line += " ; taux de mutation " + FrenchSignificant(model.mutationRate);
   line += " ; pénétrance (0, 1, 2 copies) ";
   bool first = true;

@@ -9,7 +9,9 @@
 #include <span>
 #include <string>
 
+#include "family/check.h"
 #include "family/elimination_plan.h"
+#include "family/genotype_variables.h"
 #include "family/transmission.h"
 
 namespace sylvane::family {
@@ -166,14 +168,39 @@ struct Member {
   const std::array<GenotypeWeights, kFamilyModes>* prior = nullptr;
 };
 
+// A monozygotic co-twin's own evidence, multiplied onto the shared variable.
+struct CoTwin {
+  std::int32_t person = 0;  // in the family asked about
+  Phenotype phenotype = Phenotype::Unknown;
+  std::uint32_t classIndex = 0;
+  GenotypeWeights evidence{};
+};
+
+// The calculation runs on the genotype variables (genotype_variables.h),
+// one person of `variables.Of(family)` each, and answers for every person
+// of `family`.
 class Calculator {
  public:
-  Calculator(const Family& family, const Model& model, const EliminationPlan& plan,
-             std::span<const std::uint32_t> classIndex, std::span<const int> classes)
-      : model_(model), plan_(plan), classes_(classes), n_(family.size()) {
+  Calculator(const Family& family, const detail::GenotypeVariables& variables, const Model& model,
+             const EliminationPlan& plan, std::span<const std::uint32_t> classIndex, std::span<const int> classes)
+      : model_(model),
+        plan_(plan),
+        classes_(classes),
+        variables_(variables),
+        n_(variables.Of(family).size()),
+        persons_(family.size()) {
+    const Family& merged = variables.Of(family);
     members_.resize(n_);
+    coTwinStart_.assign(n_ + 1, 0);
     for (std::size_t i = 0; i < n_; ++i) {
-      const FamilyPerson& person = family.persons[i];
+      for (const std::int32_t twin : variables.CoTwinsOf(i)) {
+        const FamilyPerson& p = family.persons[static_cast<std::size_t>(twin)];
+        coTwins_.push_back({twin, p.phenotype, classIndex[static_cast<std::size_t>(twin)], EvidenceWeights(p)});
+      }
+      coTwinStart_[i + 1] = static_cast<std::uint32_t>(coTwins_.size());
+    }
+    for (std::size_t i = 0; i < n_; ++i) {
+      const FamilyPerson& person = merged.persons[i];
       Member& m = members_[static_cast<std::size_t>(plan.position[i])];
       if (person.father != kNoParent) {
         m.father = plan.position[static_cast<std::size_t>(person.father)];
@@ -181,7 +208,7 @@ class Calculator {
       }
       m.sex = person.sex;
       m.phenotype = person.phenotype;
-      m.classIndex = classIndex[i];
+      m.classIndex = classIndex[static_cast<std::size_t>(variables.PersonOf(i))];
       m.evidence = EvidenceWeights(person);
       m.prior = person.prior ? &*person.prior : nullptr;
     }
@@ -201,8 +228,8 @@ class Calculator {
   FamilyModeResult Run(int mode) {
     FamilyModeResult result;
     result.mode = mode;
-    result.probabilities.assign(n_, GenotypeWeights{0.0, 0.0, 0.0});
-    result.affectedRisk.assign(n_, 0.0);
+    result.probabilities.assign(persons_, GenotypeWeights{0.0, 0.0, 0.0});
+    result.affectedRisk.assign(persons_, 0.0);
     result.log10Likelihood = -std::numeric_limits<double>::infinity();
     PrepareStates(mode);
     PrepareOffsets();
@@ -279,6 +306,16 @@ class Calculator {
                                  : member.phenotype == Phenotype::Normal ? 1.0 - p
                                                                          : 1.0;
         e[static_cast<std::size_t>(s)] = phenotype * member.evidence[static_cast<std::size_t>(CopiesOf(kind, s))];
+      }
+      for (const CoTwin& twin : CoTwinsAt(k)) {
+        const StateWeights pen = PenetranceByState(kind, *penetranceOfClass_[twin.classIndex]);
+        for (int s = 0; s < states_[k]; ++s) {
+          const double p = pen[static_cast<std::size_t>(s)];
+          const double phenotype = twin.phenotype == Phenotype::Affected ? p
+                                   : twin.phenotype == Phenotype::Normal ? 1.0 - p
+                                                                         : 1.0;
+          e[static_cast<std::size_t>(s)] *= phenotype * twin.evidence[static_cast<std::size_t>(CopiesOf(kind, s))];
+        }
       }
       evidence_[k] = e;
     }
@@ -541,16 +578,34 @@ class Calculator {
         out[static_cast<std::size_t>(CopiesOf(kind_[k], static_cast<int>(s)))] += p;
         risk += p * penetrance_[k][s];
       }
-      const auto person = static_cast<std::size_t>(plan_.order[k]);
+      const auto variable = static_cast<std::size_t>(plan_.order[k]);
+      const auto person = static_cast<std::size_t>(variables_.PersonOf(variable));
       result.probabilities[person] = out;
       result.affectedRisk[person] = risk;
+      for (const CoTwin& twin : CoTwinsAt(k)) {
+        const StateWeights pen = PenetranceByState(kind_[k], *penetranceOfClass_[twin.classIndex]);
+        double twinRisk = 0.0;
+        for (std::size_t s = 0; s < d0; ++s) twinRisk += posterior[s] * inverse * pen[s];
+        result.probabilities[static_cast<std::size_t>(twin.person)] = out;
+        result.affectedRisk[static_cast<std::size_t>(twin.person)] = twinRisk;
+      }
     }
+  }
+
+  // The co-twins of the variable at position k.
+  std::span<const CoTwin> CoTwinsAt(std::size_t k) const {
+    const auto v = static_cast<std::size_t>(plan_.order[k]);
+    return {coTwins_.data() + coTwinStart_[v], coTwinStart_[v + 1] - coTwinStart_[v]};
   }
 
   const Model& model_;
   const EliminationPlan& plan_;
   std::span<const int> classes_;
-  std::size_t n_;
+  const detail::GenotypeVariables& variables_;
+  std::size_t n_;        // variables
+  std::size_t persons_;  // persons of the family asked about
+  std::vector<CoTwin> coTwins_;
+  std::vector<std::uint32_t> coTwinStart_;  // per variable, as GenotypeVariables::coTwinStart
   std::vector<Member> members_;
   std::vector<Kind> kind_;
   std::vector<std::uint8_t> states_;
@@ -694,24 +749,21 @@ std::string Refusal(const Family& family, const Model& model, std::span<const in
   return {};
 }
 
-}  // namespace
-
-FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
-                                  const CalculationLimits& limits) {
+// The calculation on one set of genotype variables: the modes asked and the
+// largest table, or an error.
+FamilyCalculation CalculateVariables(const Family& family, const detail::GenotypeVariables& variables,
+                                     const Model& model, std::span<const int> modes, const CalculationLimits& limits,
+                                     const Classes& classes) {
   FamilyCalculation calculation;
-  const Classes classes(family);
-  calculation.error = Refusal(family, model, modes, classes);
-  if (!calculation.ok()) return calculation;
-
-  // One plan for every mode, with each person's largest state count.
-  std::vector<std::uint8_t> states(family.size(), 0);
+  const Family& merged = variables.Of(family);
+  // One plan for every mode, with each variable's largest state count.
+  std::vector<std::uint8_t> states(merged.size(), 0);
   for (const int mode : modes) {
-    for (std::size_t i = 0; i < family.size(); ++i) {
-      states[i] = std::max(states[i], StateCount(KindOf(family.persons[i].sex, mode)));
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+      states[i] = std::max(states[i], StateCount(KindOf(merged.persons[i].sex, mode)));
     }
   }
-  if (modes.empty()) return calculation;
-  const EliminationPlan plan = detail::PlanElimination(family, states, limits.maxTableEntries);
+  const EliminationPlan plan = detail::PlanElimination(merged, states, limits.maxTableEntries);
   if (plan.refusedTable > 0) {
     calculation.error = "Les boucles de la famille demanderaient une table de " + std::to_string(plan.refusedTable) +
                         " entrées, au-delà de la limite de " + std::to_string(limits.maxTableEntries) +
@@ -719,7 +771,7 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
     return calculation;
   }
 
-  Calculator calculator(family, model, plan, classes.index, classes.classes);
+  Calculator calculator(family, variables, model, plan, classes.index, classes.classes);
   std::size_t mostEntries = 0;
   for (const int mode : modes) {
     std::size_t largest = 0;
@@ -736,8 +788,135 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
     return calculation;
   }
   calculator.Reserve(mostEntries);
-
   for (const int mode : modes) calculation.modes.push_back(calculator.Run(mode));
+  return calculation;
+}
+
+// Each pair of unknown zygosity, with its probability of being monozygotic.
+std::string TwinMixtures(const Family& family, std::optional<double> mzProbability,
+                         std::vector<TwinMixture>& mixtures) {
+  if (mzProbability && !InUnitInterval(*mzProbability)) {
+    return "La probabilité que des jumeaux soient de vrais jumeaux doit être comprise entre 0 et 1.";
+  }
+  for (std::size_t g = 0; g < family.twins.size(); ++g) {
+    const TwinGroup& group = family.twins[g];
+    if (group.zygosity != Zygosity::Unknown) continue;
+    const FamilyPerson& a = family.persons[static_cast<std::size_t>(group.members[0])];
+    if (group.members.size() > 2) {
+      return "Les jumeaux de " + Quoted(a.id) +
+             " sont plus de deux et de zygotie inconnue : la famille n'est calculée que si l'on dit s'ils sont "
+             "vrais ou faux jumeaux.";
+    }
+    const FamilyPerson& b = family.persons[static_cast<std::size_t>(group.members[1])];
+    TwinMixture mixture;
+    mixture.group = g;
+    const bool sexesKnown = a.sex != Sex::Unknown && b.sex != Sex::Unknown;
+    if (sexesKnown && a.sex != b.sex) {
+      mixture.mzProbability = 0.0;  // never one genotype
+      mixture.rule = TwinMixture::Rule::DifferentSexes;
+    } else if (mzProbability) {
+      mixture.mzProbability = *mzProbability;
+      mixture.rule = TwinMixture::Rule::Given;
+    } else {
+      // Weinberg's differential rule: as many dizygotic pairs of the same
+      // sex as of different sexes, and a third of all twin pairs
+      // monozygotic, so a pair of the same sex is monozygotic with
+      // probability 1/2, and a pair whose sexes are not both known 1/3.
+      mixture.mzProbability = sexesKnown ? 0.5 : 1.0 / 3.0;
+      mixture.rule = TwinMixture::Rule::Weinberg;
+    }
+    mixtures.push_back(mixture);
+  }
+  constexpr std::size_t kMostMixtures = 10;
+  if (mixtures.size() > kMostMixtures) {
+    return "La famille compte " + std::to_string(mixtures.size()) +
+           " paires de jumeaux de zygotie inconnue, au-delà de " + std::to_string(kMostMixtures) +
+           " : dites pour certaines si ce sont de vrais ou de faux jumeaux.";
+  }
+  return {};
+}
+
+}  // namespace
+
+FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
+                                  const CalculationLimits& limits, std::optional<double> mzProbability) {
+  FamilyCalculation calculation;
+  const Classes classes(family);
+  calculation.error = Refusal(family, model, modes, classes);
+  if (calculation.ok()) {
+    if (auto fault = CheckTwins(family)) calculation.error = "Jumeaux : " + *fault + ".";
+  }
+  if (!calculation.ok()) return calculation;
+  std::vector<TwinMixture> mixtures;
+  calculation.error = TwinMixtures(family, mzProbability, mixtures);
+  if (!calculation.ok() || modes.empty()) return calculation;
+
+  // Each way of taking the pairs of unknown zygosity (monozygotic or not)
+  // is a calculation of its own; the answer is their mixture, each weighted
+  // by the probability of that way times its likelihood.
+  std::vector<std::uint8_t> merge(family.twins.size(), 0);
+  const std::size_t ways = std::size_t{1} << mixtures.size();
+  bool first = true;
+  std::vector<std::vector<double>> logWeight;  // per mode, per way: log10 of weight times likelihood
+  std::vector<FamilyCalculation> parts;
+  for (std::size_t way = 0; way < ways; ++way) {
+    double weight = 1.0;
+    for (std::size_t t = 0; t < mixtures.size(); ++t) {
+      const bool mz = ((way >> t) & 1U) != 0;
+      merge[mixtures[t].group] = mz ? 1 : 0;
+      weight *= mz ? mixtures[t].mzProbability : 1.0 - mixtures[t].mzProbability;
+    }
+    if (!(weight > 0.0)) continue;
+    const detail::GenotypeVariables variables = detail::MergeGenotypeVariables(family, merge);
+    FamilyCalculation part = CalculateVariables(family, variables, model, modes, limits, classes);
+    if (!part.ok()) return part;
+    calculation.largestTable = std::max(calculation.largestTable, part.largestTable);
+    if (first && ways == 1) {
+      calculation.modes = std::move(part.modes);
+      first = false;
+      break;
+    }
+    first = false;
+    for (FamilyModeResult& result : part.modes) {
+      result.log10Likelihood += std::log10(weight);
+    }
+    parts.push_back(std::move(part));
+  }
+  if (!parts.empty()) {
+    // The mixture, from the logarithms so that likelihoods that underflow
+    // still mix.
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+      FamilyModeResult mixed;
+      mixed.mode = modes[m];
+      mixed.log10Likelihood = -std::numeric_limits<double>::infinity();
+      mixed.probabilities.assign(family.size(), GenotypeWeights{0.0, 0.0, 0.0});
+      mixed.affectedRisk.assign(family.size(), 0.0);
+      double top = -std::numeric_limits<double>::infinity();
+      for (const FamilyCalculation& part : parts) {
+        if (part.modes[m].possible) top = std::max(top, part.modes[m].log10Likelihood);
+      }
+      if (top > -std::numeric_limits<double>::infinity()) {
+        double sum = 0.0;
+        for (const FamilyCalculation& part : parts) {
+          if (part.modes[m].possible) sum += std::pow(10.0, part.modes[m].log10Likelihood - top);
+        }
+        mixed.possible = true;
+        mixed.log10Likelihood = top + std::log10(sum);
+        mixed.likelihood = std::pow(10.0, mixed.log10Likelihood);
+        for (const FamilyCalculation& part : parts) {
+          const FamilyModeResult& r = part.modes[m];
+          if (!r.possible) continue;
+          const double share = std::pow(10.0, r.log10Likelihood - top) / sum;
+          for (std::size_t i = 0; i < family.size(); ++i) {
+            for (std::size_t c = 0; c < 3; ++c) mixed.probabilities[i][c] += share * r.probabilities[i][c];
+            mixed.affectedRisk[i] += share * r.affectedRisk[i];
+          }
+        }
+      }
+      calculation.modes.push_back(std::move(mixed));
+    }
+  }
+  calculation.twinMixtures = std::move(mixtures);
 
   // The modes' posteriors with equal priors, from the logarithms so that
   // likelihoods that underflow still compare.

@@ -15,10 +15,13 @@
 // mother who is not a woman, a person whose class has no penetrance for a
 // mode asked, an allele frequency outside ]0, 1[, a penetrance, prior or
 // test figure that is not a probability, a known genotype outside 0..2, a
-// mode outside 0..3, an empty family, and tables above the limits.
+// mode outside 0..3, an empty family, twin groups that fail CheckTwins, and
+// tables above the limits.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +57,22 @@ struct FamilyModeResult {
   std::vector<double> affectedRisk;
 };
 
+// A pair of twins of unknown zygosity (Family::twins[group]) and the
+// probability with which the calculation took it as monozygotic: the answer
+// is then the mixture of the two calculations, P times the likelihood with
+// the pair as one genotype and 1 - P times the likelihood with two, and each
+// person's posterior the two posteriors weighted by their share of it.
+struct TwinMixture {
+  enum class Rule : std::uint8_t {
+    Weinberg,        // by default: 1/2 for a pair of the same sex, 1/3 when a sex is unknown
+    Given,           // the probability the caller gave
+    DifferentSexes,  // 0: twins of different sexes are never monozygotic
+  };
+  std::size_t group = 0;
+  double mzProbability = 0.0;
+  Rule rule = Rule::Weinberg;
+};
+
 struct FamilyCalculation {
   std::string error;  // a French message when the family cannot be computed; the rest is then empty
   std::vector<FamilyModeResult> modes;  // in the order asked
@@ -65,12 +84,20 @@ struct FamilyCalculation {
   // 1e-12, rounding apart, are a tie); -1 when no mode is possible.
   int suggested = -1;
   std::size_t largestTable = 0;  // entries of the largest table the elimination built (over the modes asked)
+  std::vector<TwinMixture> twinMixtures;  // the pairs of unknown zygosity, in the family's order of groups
 
   bool ok() const { return error.empty(); }
 };
 
 // Computes the modes `modes` (each 0..3) of `family` under `model`.
+// Monozygotic twins are one genotype, every twin's phenotype and evidence on
+// it; dizygotic twins are ordinary siblings; a person adopted in is a
+// founder. A pair of unknown zygosity is a mixture (TwinMixture) with
+// `mzProbability` when given (in [0, 1]), else by Weinberg's rule; a group
+// of more than two of unknown zygosity is refused, and so are more than 10
+// such pairs (each doubles the work).
 FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
-                                  const CalculationLimits& limits = {});
+                                  const CalculationLimits& limits = {},
+                                  std::optional<double> mzProbability = std::nullopt);
 
 }  // namespace sylvane::family

@@ -165,7 +165,47 @@ std::optional<std::string> SeparateParts(const Family& family) {
   return std::nullopt;
 }
 
+// Twins are two or more distinct persons of the family, each in one group
+// only, with the same father and mother in the family; monozygotic twins
+// also share their sex and whether they were adopted in (one genotype
+// cannot come from two couples).
 }  // namespace
+
+std::optional<std::string> CheckTwins(const Family& family) {
+  std::vector<std::uint8_t> inGroup(family.size(), 0);
+  for (const TwinGroup& group : family.twins) {
+    if (group.members.size() < 2) {
+      if (group.members.empty() || !IsPerson(family, group.members[0])) {
+        return std::string("un groupe de jumeaux doit compter au moins deux personnes de la famille");
+      }
+      return "le groupe de jumeaux de " + PersonWithLine(family.persons[static_cast<std::size_t>(group.members[0])]) +
+             " doit compter au moins deux personnes";
+    }
+    for (const Index member : group.members) {
+      if (!IsPerson(family, member)) return std::string("un groupe de jumeaux nomme une personne qui n'est pas dans la famille");
+    }
+    const FamilyPerson& first = family.persons[static_cast<std::size_t>(group.members[0])];
+    for (const Index member : group.members) {
+      const FamilyPerson& p = family.persons[static_cast<std::size_t>(member)];
+      if (inGroup[static_cast<std::size_t>(member)] != 0) {
+        return LinePrefix(p) + QuotedId(p.id) + " est deux fois parmi les jumeaux";
+      }
+      inGroup[static_cast<std::size_t>(member)] = 1;
+      if (&p == &first) continue;
+      const std::string pair = PersonWithLine(first) + " et " + PersonWithLine(p);
+      if (first.father == kNoParent || p.father != first.father || p.mother != first.mother) {
+        return "les jumeaux " + pair + " doivent avoir le même père et la même mère dans la famille";
+      }
+      if (group.zygosity == Zygosity::Monozygotic && p.sex != first.sex) {
+        return "les vrais jumeaux " + pair + " doivent être du même sexe";
+      }
+      if ((p.adopted == Adoption::In) != (first.adopted == Adoption::In)) {
+        return "les jumeaux " + pair + " doivent être adoptés tous les deux ou aucun";
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> CheckFamily(const Family& family) { return CheckFamily(family, IdIndex(family)); }
 
@@ -176,6 +216,7 @@ std::optional<std::string> CheckFamily(const Family& family, const IdIndex& inde
   if (auto fault = ParentsOfWrongSex(family)) return fault;
   if (auto fault = BadPartners(family)) return fault;
   if (auto fault = OwnAncestor(family)) return fault;
+  if (auto fault = CheckTwins(family)) return fault;
   return SeparateParts(family);
 }
 

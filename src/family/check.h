@@ -15,8 +15,15 @@ namespace sylvane::family {
 // one parent given without the other, a father who is not male or a mother
 // who is not female (a person of unknown sex has no children), a person who
 // is their own ancestor, a duplicate identifier, a family in two
-// disconnected parts, an empty family.
+// disconnected parts, an empty family, a group of twins that are not
+// siblings of the same two parents in the family or of whom only some are
+// adopted in, or monozygotic twins of different sexes.
 std::optional<std::string> CheckFamily(const Family& family);
+// Only the twin groups: two or more persons of the family, each in one
+// group, of the same father and mother, all adopted in or none;
+// monozygotic ones of the same sex. Safe on any family whose parent links are in
+// range or kNoParent.
+std::optional<std::string> CheckTwins(const Family& family);
 // The same with the index of the family's identifiers a reader already
 // built for linking.
 std::optional<std::string> CheckFamily(const Family& family, const IdIndex& index);

@@ -16,6 +16,16 @@ namespace sylvane::family {
 
 enum class Sex : std::uint8_t { Unknown = 0, Male = 1, Female = 2 };
 enum class Phenotype : std::uint8_t { Unknown = 0, Normal = 1, Affected = 2 };
+// Adopted in: raised by a couple of the family, whose links the person's
+// father and mother then are, while the biological parents are outside it,
+// so the calculation takes the person as a founder. Adopted out: a
+// biological child of the family raised elsewhere, an ordinary child for the
+// calculation.
+enum class Adoption : std::uint8_t { None = 0, In = 1, Out = 2 };
+// Monozygotic twins share one genotype; dizygotic twins are ordinary
+// siblings; of unknown zygosity, a pair is either, with a probability of
+// monozygosity the calculation is given.
+enum class Zygosity : std::uint8_t { Monozygotic = 0, Dizygotic = 1, Unknown = 2 };
 
 inline constexpr std::int32_t kNoParent = -1;
 inline constexpr int kFamilyModes = 4;  // 0 AR, 1 AD, 2 XLR, 3 XLD, as TransmissionMode
@@ -57,12 +67,23 @@ struct FamilyPerson {
   bool proband = false;       // drawing marks a family file may carry
   bool deceased = false;
   bool hypothetical = false;  // a future child added for a question
+  Adoption adopted = Adoption::None;
   int line = 0;               // line of the source file, 0 when none
+};
+
+// Two or more siblings born together: persons of the family (indices), who
+// share their father and mother; monozygotic ones share their sex too.
+struct TwinGroup {
+  std::vector<std::int32_t> members;
+  Zygosity zygosity = Zygosity::Unknown;
+
+  bool operator==(const TwinGroup&) const = default;
 };
 
 struct Family {
   std::string name;
   std::vector<FamilyPerson> persons;
+  std::vector<TwinGroup> twins;  // each person in at most one group
 
   std::size_t size() const { return persons.size(); }
   bool IsFounder(std::size_t i) const { return persons[i].father == kNoParent; }

@@ -43,12 +43,28 @@ bool ClipSegment(LineItem& l, double left, double top, double right, double bott
 double PlaceFigurePart(const Drawing& figure, double scale, double left, double top, double width, double height,
                        double x0, double y0, Drawing& page);
 
+// Where to cut `figure` into parts no longer than `part` along x (`across`
+// false) or y (true): the cuts from 0 to the figure's width (or height),
+// as many parts as it takes, of balanced lengths, each cut put in a gap
+// between persons near its balanced place, where the fewest lines cross
+// (between branches rather than through a sibship).
+std::vector<double> FigureCuts(const Drawing& figure, double part, bool across);
+
+// Marks on `page` for the part [left, left + width] x [top, top + height]
+// of `figure` placed at `scale` from (x0, y0): the generation numerals of
+// its rows at its left when the figure's own are on another part, and an
+// arrow where a line leaves the part to go on in another.
+void AddPartMarks(const Drawing& figure, double scale, double left, double top, double width, double height, double x0,
+                  double y0, Drawing& page);
+
 // `figure` on pages of `paper` (each turned landscape when that fits the
 // figure better), `margin` points free on every side: one page at the
 // figure's size or smaller to fit, never with a text smaller than
 // `smallestText` points; else cut into parts at the scale that keeps its
 // smallest text at `smallestText`, one landscape page a part, each with a
-// caption line naming it. `smallestText` 0: any scale fits one page.
+// caption line naming it, the figure cut between branches (FigureCuts) and
+// each part marked (AddPartMarks). `smallestText` 0: any scale fits one
+// page.
 std::vector<Drawing> FigureOnPages(const Drawing& figure, PaperSize paper, double margin, double smallestText);
 
 }  // namespace sylvane

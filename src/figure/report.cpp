@@ -276,19 +276,23 @@ class ReportBuilder {
       return;
     }
     // Too large to read on one page: cut into parts at the smallest
-    // readable scale, each part a landscape page.
-    const auto [w, h] = area(true);
-    const double partWidth = w / least, partHeight = h / least;
-    const int columns = static_cast<int>(std::ceil(f.width / partWidth - 1e-9));
-    const int rows = static_cast<int>(std::ceil(f.height / partHeight - 1e-9));
+    // readable scale, between branches and of balanced sizes, each part a
+    // page turned as the figure is, with its rows' numerals and an arrow
+    // where a line goes on in another part.
+    const bool wide = f.width >= f.height;
+    const auto [w, h] = area(wide);
+    const std::vector<double> xs = FigureCuts(f, w / least, false), ys = FigureCuts(f, h / least, true);
+    const std::size_t columns = xs.size() - 1, rows = ys.size() - 1;
     int part = 0;
-    for (int r = 0; r < rows; ++r) {
-      for (int col = 0; col < columns; ++col) {
-        NewPage(true);
+    for (std::size_t r = 0; r < rows; ++r) {
+      for (std::size_t col = 0; col < columns; ++col) {
+        NewPage(wide);
         Text(c_.figureCaption + " — partie " + std::to_string(++part) + " sur " + std::to_string(rows * columns) +
                  " (rangée " + std::to_string(r + 1) + ", colonne " + std::to_string(col + 1) + ")",
              kMargin, kBody, true);
-        Place(f, least, col * partWidth, r * partHeight, partWidth, partHeight, kMargin, y_ + 8);
+        const double top = y_ + 8;
+        Place(f, least, xs[col], ys[r], xs[col + 1] - xs[col], ys[r + 1] - ys[r], kMargin, top);
+        AddPartMarks(f, least, xs[col], ys[r], xs[col + 1] - xs[col], ys[r + 1] - ys[r], kMargin, top, Page());
       }
     }
   }

@@ -410,7 +410,7 @@ TEST_F(CounsellingTest, TheAnswerInWordsThenTheModel) {
             "« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)\n"
             "« S+W » (enfant à venir) : risque d'être atteint : 1 sur 1 445 (0,069 %) ; risque de porter "
             "l'allèle : 1 sur 3 (33 %)\n"
-            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
+            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 (des porteurs 0,04) ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
             "prise en compte : test négatif (sensibilité 0,9, spécificité 1) de W ; enfant à venir S+W\n");
   EXPECT_EQ(run.err, "");
 }
@@ -639,6 +639,34 @@ TEST_F(CounsellingTest, TheOutputSaysWhatDecidedIt) {
   const testing::CliResult ad = testing::RunCliWith({"risk", sib, "--mode", "ad", "--genotype", "P1=0"});
   EXPECT_NE(ad.err.find("le mode autosomal dominant n'est pas possible avec ce qui est observé"), std::string::npos)
       << ad.err;
+}
+
+// A childless couple, linked only through the child they ask about: the
+// file alone is two separate persons, the family with the child is one.
+// At carrier frequency 1/25 the child of two healthy partners is affected
+// with about 1/4 x 1/25 x 1/25 (a little more, their health counting).
+TEST_F(CounsellingTest, AChildlessCoupleLinkedOnlyThroughTheChild) {
+  const std::string couple = WriteFamily("F husband 0 0 1 1\nF wife 0 0 2 1\n", "couple.ped");
+  const Json json = Answers(testing::RunCliWith(
+      {"risk", couple, "--mode", "ar", "--carrier-frequency", "1/25", "--child-of", "husband,wife", "--format", "json"}));
+  ASSERT_EQ(json["answers"].size(), 1u);
+  Enumerated family{kCarrierOneIn25, {}};
+  family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, {1, 1, 1}}};
+  EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(),
+              family.Expect(2, [](int g) { return g == 2 ? 1.0 : 0.0; }), 1e-15);
+  const testing::CliResult exact = testing::RunCliWith({"exact", couple, "--mode", "ar", "--child-of", "wife,husband"});
+  EXPECT_EQ(exact.code, 0) << exact.err;
+  // Without the child, or with a third person the child does not join,
+  // the family is still refused as in two parts.
+  const std::string three = WriteFamily("F husband 0 0 1 1\nF wife 0 0 2 1\nF other 0 0 1 1\n", "trois.ped");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"risk", couple, "--mode", "ar"},
+           {"risk", three, "--mode", "ar", "--child-of", "husband,wife"},
+           {"exact", three, "--mode", "ar", "--child-of", "husband,wife"}}) {
+    const testing::CliResult run = testing::RunCliWith(args);
+    EXPECT_EQ(run.code, 1) << args[1];
+    EXPECT_NE(run.err.find("la famille est en deux parties séparées"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(CounsellingTest, TheRiskStillToComeInWords) {

@@ -9,6 +9,7 @@
 #include "figure/family_figure.h"
 #include "figure/figure_checks.h"
 #include "figure/family_report.h"
+#include "figure/figure_pages.h"
 #include "figure/file_checks.h"
 #include "figure/french_text.h"
 #include "storage/temp_dir.h"
@@ -128,6 +129,71 @@ TEST(FamilyReport, AFutureChildIsAPregnancy) {
   auto svg = RenderFigure(figure.drawing, FigureFormat::Svg);
   ASSERT_TRUE(svg.has_value());
   EXPECT_NE(svg->find("font-weight=\"bold\" text-anchor=\"middle\">P</text>"), std::string::npos);
+}
+
+// A figure too large for one page is cut between persons, into parts of
+// balanced sizes (none holding a single person), each part with the
+// numerals of its rows and an arrow where a line goes on in another part;
+// the cuts themselves avoid every person and prefer where few lines cross.
+TEST(FamilyReport, AFigureOverSeveralPagesReads) {
+  family::Family f = test::FamilyGrower(200).Grow(200, 3);
+  f.name = "Grande famille";
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  const Drawing& d = figure.drawing;
+  const double part = 900;
+  const std::vector<double> cuts = FigureCuts(d, part, false);
+  ASSERT_GT(cuts.size(), 3u);
+  EXPECT_EQ(cuts.front(), 0);
+  EXPECT_EQ(cuts.back(), d.width);
+  double shortest = 1e300, longest = 0;
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const double length = cuts[k + 1] - cuts[k];
+    EXPECT_LE(length, part + 1e-6);
+    shortest = std::min(shortest, length);
+    longest = std::max(longest, length);
+    int persons = 0;
+    for (const SymbolItem& s : d.symbols) persons += s.generation > 0 && s.x >= cuts[k] && s.x < cuts[k + 1] ? 1 : 0;
+    EXPECT_GT(persons, 1) << "part " << k;
+  }
+  EXPECT_GT(shortest, 0.4 * longest);
+  for (std::size_t k = 1; k + 1 < cuts.size(); ++k) {
+    for (const SymbolItem& s : d.symbols) {
+      if (s.generation > 0) {
+        EXPECT_FALSE(std::abs(s.x - cuts[k]) < s.size / 2) << "a cut through " << s.generation << "-" << s.slot;
+      }
+    }
+  }
+
+  // In the report: each page of the figure after the first part shows its
+  // rows' numerals and marks the lines that go on.
+  const ReportResult report = BuildFamilyReport(InputFor(f));
+  ASSERT_TRUE(report.ok);
+  int parts = 0, marked = 0;
+  for (const Drawing& page : report.pages) {
+    if (page.symbols.empty()) continue;
+    ++parts;
+    bool numeral = false, arrow = false;
+    for (const TextItem& t : page.texts) {
+      numeral = numeral || (t.bold && !t.text.empty() && t.text.find_first_not_of("IVXLCDM") == std::string::npos);
+      arrow = arrow || t.text == "→" || t.text == "←";
+    }
+    EXPECT_TRUE(numeral) << "part " << parts << " without its generation numerals";
+    marked += arrow ? 1 : 0;
+    EXPECT_LE(std::max(page.width, page.height), kLargestPdfPage);
+  }
+  EXPECT_GT(parts, 1);
+  // Most parts hand lines on to a neighbour (a part of the lowest rows may
+  // hold whole sibships only).
+  EXPECT_GE(2 * marked, parts);
+  // A reference picture of the second part's page.
+  int seen = 0;
+  for (const Drawing& page : report.pages) {
+    if (page.symbols.empty() || ++seen != 2) continue;
+    auto png = RenderFigure(page, FigureFormat::Png, 50);
+    ASSERT_TRUE(png.has_value());
+    test::ExpectPngMatchesGolden(*png, "family_report_part_2");
+  }
 }
 
 // Long identifiers wrap in the table instead of being cut, so that two
