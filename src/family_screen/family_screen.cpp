@@ -134,7 +134,11 @@ class FamilyScreen final : public EditingScreen, public UnsavedWork {
   void Recompute() {
     question_ = AskFamily(document_);
     const int selected = view_ ? view_->Selected() : -1;
+    const double zoom = view_ ? view_->Zoom() : 1.0;
     view_ = std::make_unique<FamilyView>(document_.family, Area());
+    // An edited family keeps the zoom it was drawn at, as far as it goes.
+    while (view_->Zoom() > zoom && view_->ZoomOut()) {
+    }
     if (selected >= 0) view_->Select(selected);
   }
 
@@ -333,7 +337,7 @@ class FamilyScreen final : public EditingScreen, public UnsavedWork {
   // The family's menu; false for "Sortie".
   bool FamilyMenu() {
     Menu menu(tk_);
-    menu.Init(600, 150, kFamilyMenuExit + 3, 40,
+    menu.Init(450, 150, kFamilyMenuExit + 3, 42,
               MenuItems{"Retour à la famille"_cp, "Modèle"_cp, "Enregistre"_cp, "Imprime"_cp,
                         UndoItemText(editing_.editor()), RedoItemText(editing_.editor()), "Nouvelle famille"_cp,
                         "Sortie"_cp},

@@ -354,6 +354,19 @@ TEST(FamilyEditingSession, ReferenceImageOfThePersonsMenu) {
   ExpectMatchesGolden(s.host.Screenshot(), "family_edit_person_menu");
 }
 
+// The family's menu after a change: "Annule" names it.
+TEST(FamilyEditingSession, ReferenceImageOfTheFamilysMenu) {
+  Session s;
+  Drawing d(s);
+  d.NewFamily("Menu");
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "e");
+  d.Keys("x");
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ExpectMatchesGolden(s.host.Screenshot(), "family_edit_family_menu");
+}
+
 // Deleting the cousins' aunt orphans her daughter, which cuts off the
 // daughter's father: the screen names him and asks; "Annulation" keeps
 // everyone, "Confirmation" deletes both, Ctrl+Z brings them back.
