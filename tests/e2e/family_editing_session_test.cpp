@@ -508,5 +508,33 @@ TEST(FamilyEditingSession, SeveralChildrenAtOnce) {
   }
 }
 
+// "Nouvelle famille" from the family's menu over an opened file that holds
+// a change: the question first ("Sortie sans enregistrer"), then the name
+// and the consultand's sex; the opened file stays as it was.
+TEST(FamilyEditingSession, NewFamilyFromTheFamilysMenu) {
+  Session s;
+  const auto file = CopyFixture(s, "cousins.json");
+  const auto before = FileBytes(file);
+  s.program.startFamily = file.string();
+  const Point p = FamilyPersonPixel(ReadFixtureDocument(file).family, "III-1");
+  s.host.QueueMove(p.x, p.y);
+  s.host.QueueClick(p.x, p.y, 2);
+  s.Keys("d e");         // "Enfant à venir": a change
+  s.Keys("x dddddd e");  // "Nouvelle famille"
+  s.Keys("u e");         // "Sortie sans enregistrer"
+  s.Type("Autre");
+  s.Keys("d e");  // "Féminin"
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  const FamilyDocument& open = *s.program.openFamily;
+  EXPECT_EQ(open.family.name, "Autre");
+  ASSERT_EQ(open.family.size(), 1u);
+  EXPECT_EQ(open.family.persons[0].sex, Sex::Female);
+  EXPECT_EQ(open.savePath, file.parent_path() / "Autre.json");
+  EXPECT_FALSE(open.unsaved);
+  EXPECT_TRUE(open.file.empty());
+  EXPECT_EQ(FileBytes(file), before);
+}
+
 }  // namespace
 }  // namespace sylvane::testing
