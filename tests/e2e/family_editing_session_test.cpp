@@ -71,6 +71,7 @@ class Drawing {
     s_.host.QueueClick(p.x, p.y, buttons);
   }
   void Keys(std::string_view keys) { s_.Keys(keys); }
+  void Right() { s_.Right(); }
   FamilyEditor& editor() { return editor_; }
   int At(const std::string& id) const { return IndexOf(editor_.family(), id); }
 
@@ -90,7 +91,9 @@ std::string AddItem(bool partners) { return partners ? "ddd e" : "dd e"; }
 //   sister 6; 6 a daughter 8 with a new partner 7; 1 and his cousin 8
 //   become a couple and have a son 9, affected and the proband; 1's
 //   brother 10 gets a new partner 11, childless.
-void DrawCousins(Drawing& d) {
+// With `byKeys`, the cousin is chosen as the partner by the arrows and
+// Enter rather than by a click.
+void DrawCousins(Drawing& d, bool byKeys = false) {
   FamilyEditor& e = d.editor();
   d.NewFamily("Cousins");
   d.RightClick("1");
@@ -107,7 +110,17 @@ void DrawCousins(Drawing& d) {
   ASSERT_TRUE(e.AddChild(d.At("6"), kNoPerson, Sex::Female).ok());
   d.RightClick("1");
   d.Keys(AddItem(false) + "dd e");  // "Un partenaire de la famille", then 8 chosen on the screen
-  d.LeftClick("8");
+  if (byKeys) {
+    // From "1", selected, to its neighbour on the right in the row.
+    FamilyView view(e.family(), FamilyTreeArea());
+    view.Select(d.At("1"));
+    ASSERT_TRUE(view.Move(SelectionMove::Right));
+    ASSERT_EQ(view.Selected(), d.At("8"));
+    d.Right();
+    d.Keys("e");
+  } else {
+    d.LeftClick("8");
+  }
   ASSERT_TRUE(e.AddPartner(d.At("1"), d.At("8")).ok());
   d.RightClick("1");
   d.Keys(AddItem(true) + "ddd e e e");  // a child with 8, "Masculin"
@@ -270,7 +283,7 @@ TEST(FamilyEditingSession, UndoAndRedoStepThroughTheWholeDrawing) {
     SCOPED_TRACE(byMenu ? "menu" : "keys");
     Session s;
     Drawing d(s);
-    DrawCousins(d);
+    DrawCousins(d, !byMenu);
     const std::size_t steps = d.editor().StepsDone();
     ASSERT_GT(steps, 5u);
     const std::string all = family::FamilyJsonText(d.editor().family(), d.editor().model());
@@ -298,7 +311,7 @@ TEST(FamilyEditingSession, UndoAndRedoStepThroughTheWholeDrawing) {
     EXPECT_FALSE(open.unsaved);
     Session t;
     Drawing e(t);
-    DrawCousins(e);
+    DrawCousins(e, true);
     for (std::size_t k = 0; k < steps; ++k) t.host.QueueBytes("\x1a");
     for (std::size_t k = 0; k < steps + 1; ++k) t.host.QueueBytes("\x19");
     t.Run();
