@@ -94,6 +94,8 @@ TEST_F(FamilyExactTest, RefusalsAndUsageErrorsGiveTheirMessageAndExitCode) {
        "--allele-frequency « 1/0 »"},
       {"two decimal separators", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--allele-frequency", "0,1.5"}, 2,
        "--allele-frequency « 0,1.5 »"},
+      {"subnormal penetrance", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--penetrance", "ad=0,5e-324,1"}, 2,
+       "--penetrance « ad=0,5e-324,1 » : une pénétrance est 0 ou de 1e-300 à 1"},
       {"contradicting penetrance", "f.ped", "f p 0 0 1 1\n",
        {"exact", "FILE", "--penetrance", "ad:2=0,1,1", "--penetrance", "ad:2=0,0.5,1"}, 2,
        "--penetrance « ad:2=0,0.5,1 » : contredit --penetrance « ad:2=0,1,1 » (même mode, même classe)"},
