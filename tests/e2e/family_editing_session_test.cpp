@@ -384,13 +384,20 @@ TEST(FamilyEditingSession, ReferenceImageOfTheFamilysMenu) {
 // daughter's father: the screen names him and asks; "Annulation" keeps
 // everyone, "Confirmation" deletes both, Ctrl+Z brings them back.
 TEST(FamilyEditingSession, DeletingNamesThePartCutOffAndAsks) {
-  for (const int answer : {0, 1, 2}) {
+  for (const int answer : {0, 1, 2, 3}) {
     SCOPED_TRACE(answer);
     Session s;
     Drawing d(s);
     DrawCousins(d);
     d.RightClick("6");
     d.Keys("dddd e");  // "Supprime"
+    if (answer == 3) {
+      // The question, the persons it would take framed in red.
+      s.Run();
+      ASSERT_TRUE(s.waitingForInput);
+      ExpectMatchesGolden(s.host.Screenshot(), "family_edit_deletion_asks");
+      continue;
+    }
     if (answer == 0) {
       s.AnswerCancel();
     } else {
