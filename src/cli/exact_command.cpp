@@ -19,6 +19,7 @@
 #include "cli/mode_choice.h"
 #include "cli/model_options.h"
 #include "cli/output.h"
+#include "cli/value_parsing.h"
 #include "exact/exact.h"
 #include "family/calculation.h"
 #include "family/model_check.h"
@@ -37,6 +38,7 @@ struct ExactOptions {
   std::string mode = "all";
   std::string format = "text";
   std::optional<std::string> family;
+  std::optional<std::string> mzProbability;
   ModelOptions model;
   EvidenceOptions evidence;
 };
@@ -142,7 +144,8 @@ constexpr int kMostErrorLines = 20;
 // others are still written. `first`, when given, is family 0 already read
 // (and given its evidence).
 int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const ModelOptions& model,
-                       std::optional<SourcedFamily> first, const std::vector<int>& modes, OutputFormat format) {
+                       std::optional<SourcedFamily> first, const std::vector<int>& modes, OutputFormat format,
+                       std::optional<double> mzProbability) {
   int exitCode = kExitDone;
   int errors = 0;
   std::optional<JsonWriter> json;
@@ -172,7 +175,7 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
     }
     family::FamilyCalculation calculation;
     if (error.empty()) {
-      calculation = family::CalculateFamily(sourced.family, sourced.model, modes);
+      calculation = family::CalculateFamily(sourced.family, sourced.model, modes, {}, mzProbability);
       error = calculation.error;
     }
     if (!error.empty()) {
@@ -225,6 +228,15 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
   if (options.family && !file) {
     return context.UsageError(command, "--family ne vaut que pour un fichier de familles (.ped, .json, .tsv, .txt)");
   }
+  std::optional<double> mzProbability;
+  if (options.mzProbability) {
+    mzProbability = ParseFrenchReal(*options.mzProbability, 0.0, 1.0);
+    if (!mzProbability) {
+      return context.UsageError(command, "--mz-probability « " + *options.mzProbability +
+                                             " » : une probabilité de 0 à 1 attendue");
+    }
+    if (!file) return context.UsageError(command, "--mz-probability ne vaut que pour un fichier de familles");
+  }
   int exitCode = kExitDone;
   if (file || options.model.Given() || !options.evidence.empty()) {
     std::optional<FamilyStream> source = OpenFamilyStream(context, options.entry, options.family, exitCode);
@@ -245,7 +257,8 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
         }
       }
     }
-    return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes, *format);
+    return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes, *format,
+                              mzProbability);
   }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
@@ -280,6 +293,11 @@ void AddExactCommand(CLI::App& app, CliContext& context) {
       ->type_name("MODE");
   command->add_option("--format", options->format, "text (par défaut), json ou csv")->type_name("FORMAT");
   command->add_option("--family", options->family, "La seule famille du fichier à calculer")->type_name("ID");
+  command
+      ->add_option("--mz-probability", options->mzProbability,
+                   "La probabilité que des jumeaux de zygotie inconnue et de même sexe soient de vrais jumeaux "
+                   "(par défaut la règle de Weinberg : 1/2, ou 1/3 quand un sexe est inconnu)")
+      ->type_name("P");
   AddModelOptions(*command, options->model);
   AddEvidenceOptions(*command, options->evidence);
   command->callback([&context, command, options] {
