@@ -74,8 +74,11 @@ install(FILES ${sylvane_generated}/sylvane.1.gz ${sylvane_generated}/sylvane-cli
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${SYLVANE_PACKAGING_DIR}/copyright ${sylvane_generated}/changelog.gz ${sylvane_generated}/README.md.gz
         DESTINATION ${sylvane_docdir})
+# The README's pictures, at the paths it names them by (scripts/check-package
+# checks that each one it shows is there).
 install(FILES ${PROJECT_SOURCE_DIR}/docs/main-menu.png ${PROJECT_SOURCE_DIR}/docs/results.png
               ${PROJECT_SOURCE_DIR}/docs/figure-martin.png ${PROJECT_SOURCE_DIR}/docs/figure-roux.png
+              ${PROJECT_SOURCE_DIR}/docs/family-screen.png
         DESTINATION ${sylvane_docdir}/docs)
 # The example files the README's and the manual pages' commands run on:
 # the archive and the family files.

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "cli/value_parsing.h"
+#include "family/check.h"
 #include "family/person_text.h"
 
 namespace sylvane {
@@ -198,6 +199,12 @@ std::optional<std::string> EvidenceFromOptions(const EvidenceOptions& options, c
     if (auto error = ReadGenotype(text, index, family, evidence)) return error;
   }
   return std::nullopt;
+}
+
+void DeferChecksToChildren(const EvidenceOptions& options, const Family& family, std::string& error) {
+  if (options.children.empty() || error.empty()) return;
+  const std::optional<std::string> checked = family::CheckFamily(family);
+  if (checked && *checked == error) error.clear();
 }
 
 std::optional<std::string> ApplyEvidence(const EvidenceOptions& options, std::span<const int> modes,

@@ -45,6 +45,13 @@ void AddEvidenceOptions(CLI::App& command, EvidenceOptions& options);
 std::optional<std::string> EvidenceFromOptions(const EvidenceOptions& options, const family::Family& family,
                                                counselling::Evidence& evidence);
 
+// A family refused by the family checks alone (`error` is exactly what
+// they say of `family`) when the options add future children: a childless
+// couple of a file is in two parts until their child joins them. The error
+// is then cleared, and the checks must be made again once the children are
+// added. A file's other refusals (a line that cannot be read) stay.
+void DeferChecksToChildren(const EvidenceOptions& options, const family::Family& family, std::string& error);
+
 // Reads the options and adds the evidence to `family`, which is to be
 // computed under `modes` (0..3): nothing when it all applies; otherwise the
 // usage error (see EvidenceFromOptions and counselling::ApplyEvidence). The

@@ -20,8 +20,10 @@
 #include "cli/model_options.h"
 #include "cli/output.h"
 #include "cli/value_parsing.h"
+#include "counselling/answers.h"
 #include "exact/exact.h"
 #include "family/calculation.h"
+#include "family/check.h"
 #include "family/model_check.h"
 #include "family/person_text.h"
 #include "text/cp437.h"
@@ -143,9 +145,11 @@ constexpr int kMostErrorLines = 20;
 // the next is read; a family refused is reported on standard error and the
 // others are still written. `first`, when given, is family 0 already read
 // (and given its evidence).
+// Without --mode (`suggest`), each family is computed under the modes its
+// model defines, and the text says first which one "suggère" chooses.
 int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const ModelOptions& model,
-                       std::optional<SourcedFamily> first, const std::vector<int>& modes, OutputFormat format,
-                       std::optional<double> mzProbability) {
+                       std::optional<SourcedFamily> first, const std::vector<int>& asked, bool suggest,
+                       OutputFormat format, std::optional<double> mzProbability) {
   int exitCode = kExitDone;
   int errors = 0;
   std::optional<JsonWriter> json;
@@ -160,11 +164,15 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
   } else if (format == OutputFormat::Csv) {
     context.out << FamilyCsvHeader();
   }
-  for (std::size_t k = 0; k < source.size(); ++k) {
+  // Output that can no longer be written (a full disk) ends the work; the
+  // program then reports it (RunCommands).
+  for (std::size_t k = 0; k < source.size() && context.out; ++k) {
     SourcedFamily sourced = k == 0 && first ? std::move(*first) : source.Take(k);
     // The options were checked on a default model before the file was read.
     if (k > 0 || !first) ApplyModelOptions(model, sourced);
     std::string error = sourced.error;
+    const std::vector<int> modes =
+        suggest && error.empty() ? counselling::DefinedModes(sourced.family, sourced.model, asked) : asked;
     if (error.empty()) {
       if (auto fault = family::CheckLiabilityClasses(sourced.family, sourced.model, modes)) error = *fault;
     }
@@ -196,7 +204,9 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
                                std::to_string(source.entry->number) + " de " + source.file + ", calcul exact"
                          : "Famille " + TerminalText(sourced.family.name) + " de " + TerminalText(source.file) +
                                ", calcul exact";
-        context.out << (anyFamily ? "\n" : "") << FamilyResultText(title, sourced.family, sourced.model, calculation);
+        context.out << (anyFamily ? "\n" : "")
+                    << (suggest ? counselling::SuggestionLine(calculation) + "\n" : std::string())
+                    << FamilyResultText(title, sourced.family, sourced.model, calculation);
         break;
       }
     }
@@ -251,14 +261,18 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
       }
       first = source->Take(0);
       if (auto error = ApplyModelOptions(options.model, *first)) return context.UsageError(command, *error);
+      // The future children may join what the file holds apart (a
+      // childless couple): the family is checked again once they are added.
+      DeferChecksToChildren(options.evidence, first->family, first->error);
       if (first->ok()) {
         if (auto error = ApplyEvidence(options.evidence, choice->modes, first->family)) {
           return context.UsageError(command, *error);
         }
+        if (auto fault = family::CheckFamily(first->family)) first->error = *fault;
       }
     }
-    return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes, *format,
-                              mzProbability);
+    return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes,
+                              command.count("--mode") == 0, *format, mzProbability);
   }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;

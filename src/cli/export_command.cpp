@@ -4,6 +4,7 @@
 // export FAMILYFILE FILE [--family ID]: the figure of a family of a family
 // file (.svg, .pdf, .png), with the probabilities of its exact calculation.
 
+#include <cmath>
 #include <memory>
 
 #include "cli/archive_access.h"
@@ -19,6 +20,8 @@
 #include "exchange/pedigree_json.h"
 #include "figure/cairo_output.h"
 #include "figure/family_figure.h"
+#include "figure/figure_pages.h"
+#include "figure/report.h"
 #include "text/cp437.h"
 
 namespace sylvane {
@@ -32,8 +35,44 @@ struct ExportOptions {
   std::optional<std::string> probabilities;
   std::optional<std::string> dpi;
   std::optional<std::string> family;
+  std::optional<std::string> page;
   ModelOptions model;
 };
+
+// A PNG larger than this many pixels is refused: one picture would take
+// hundreds of megabytes.
+constexpr double kLargestPngPixels = 100e6;
+// The free margin of a page the figure is put on.
+constexpr double kPageMargin = 36;
+
+// The figure's file: on pages of `paper` when given (a PDF over as many
+// pages as it takes, an SVG or PNG fitted to one), a PDF wider or taller
+// than readers accept cut into pages that they do; a PNG above
+// kLargestPngPixels refused, `refusal` saying why.
+std::optional<std::string> ExportedFigure(const Drawing& drawing, FigureFormat format, int dpi,
+                                          const std::optional<PaperSize>& paper, const std::string& title,
+                                          std::string& refusal) {
+  std::vector<Drawing> pages;
+  if (paper) {
+    pages = FigureOnPages(drawing, *paper, kPageMargin, format == FigureFormat::Pdf ? kReportSmallestText : 0);
+  } else if (format == FigureFormat::Pdf && (drawing.width > kLargestPdfPage || drawing.height > kLargestPdfPage)) {
+    pages = FigureOnPages(drawing, PaperSize{kLargestPdfPage, kLargestPdfPage}, kPageMargin, kReportSmallestText);
+  }
+  const Drawing& one = pages.empty() ? drawing : pages.front();
+  if (format == FigureFormat::Png) {
+    const double width = std::ceil(one.width * dpi / 72.0), height = std::ceil(one.height * dpi / 72.0);
+    if (width * height > kLargestPngPixels) {
+      refusal = "une image de " + std::to_string(static_cast<long long>(width)) + " × " +
+                std::to_string(static_cast<long long>(height)) + " pixels (" +
+                std::to_string(static_cast<long long>(std::ceil(width * height / 1e6))) +
+                " mégapixels) dépasse les 100 mégapixels admis : donnez un --dpi plus petit, --page A4 (ou A3, "
+                "letter), ou écrivez une figure .pdf ou .svg";
+      return std::nullopt;
+    }
+  }
+  if (pages.size() > 1) return RenderPdfPages(pages, title);
+  return RenderFigure(one, format, dpi);
+}
 
 // The figure of a family of a family file.
 int RunFamilyExport(const CliContext& context, const CLI::App& command, const ExportOptions& options,
@@ -61,7 +100,10 @@ int RunFamilyExport(const CliContext& context, const CLI::App& command, const Ex
   }
   const FamilyFigure figure = BuildFamilyFigure(computed->family, figureOptions);
   if (!figure.ok) return context.Fail(computed->place + "pas de figure : " + figure.message);
-  std::optional<std::string> rendered = RenderFigure(figure.drawing, format, dpi);
+  std::string refusal;
+  std::optional<std::string> rendered =
+      ExportedFigure(figure.drawing, format, dpi, PaperNamed(options.page.value_or("")), computed->family.name, refusal);
+  if (!rendered && !refusal.empty()) return context.Fail(options.file + " : " + refusal);
   if (!rendered) return context.Fail(options.file + " : la figure n'a pas pu être dessinée");
   if (!WriteWholeFile(context, options.file, *rendered, exitCode)) return exitCode;
   context.out << computed->place << "figure écrite dans " << options.file << "\n";
@@ -74,8 +116,12 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
   if (ext != "json" && ext != "ped" && !figure) {
     return context.UsageError(command, "extension inconnue : « " + options.file + " » (.json, .ped, .svg, .pdf ou .png)");
   }
-  if (!figure && (options.mode || options.probabilities || options.dpi)) {
-    return context.UsageError(command, "--mode, --probabilities et --dpi ne valent que pour une figure (.svg, .pdf, .png)");
+  if (!figure && (options.mode || options.probabilities || options.dpi || options.page)) {
+    return context.UsageError(command,
+                              "--mode, --probabilities, --dpi et --page ne valent que pour une figure (.svg, .pdf, .png)");
+  }
+  if (options.page && !PaperNamed(*options.page)) {
+    return context.UsageError(command, "--page : « " + *options.page + " » (" + kPaperNames + ")");
   }
   if (options.dpi && figure != FigureFormat::Png) {
     return context.UsageError(command, "--dpi ne vaut que pour une image .png");
@@ -139,7 +185,10 @@ int RunExport(const CliContext& context, const CLI::App& command, const ExportOp
     if (!choice.options) return context.Fail(name + " : pas de figure : " + choice.refusal);
     FigureResult drawing = BuildFigure(entry->pedigree, *choice.options);
     if (!drawing.ok) return context.Fail(name + " : pas de figure : " + drawing.message);
-    std::optional<std::string> rendered = RenderFigure(drawing.drawing, *figure, dpi);
+    std::string refusal;
+    std::optional<std::string> rendered =
+        ExportedFigure(drawing.drawing, *figure, dpi, PaperNamed(options.page.value_or("")), name, refusal);
+    if (!rendered && !refusal.empty()) return context.Fail(options.file + " : " + refusal);
     if (!rendered) return context.Fail(options.file + " : la figure n'a pas pu être dessinée");
     bytes = std::move(*rendered);
   }
@@ -170,6 +219,10 @@ void AddExportCommand(CLI::App& app, CliContext& context) {
   command->add_option("--dpi", options->dpi,
                       "Image .png : la résolution en points par pouce, de 10 à 1200 (300 par défaut)")
       ->type_name("N");
+  command->add_option("--page", options->page,
+                      "Figure : la mettre sur des pages A4, A3 ou letter (une .svg ou .png réduite à une page, une "
+                      ".pdf sur autant de pages qu'il faut pour rester lisible)")
+      ->type_name("FORMAT");
   command->add_option("--family", options->family, "Fichier de familles : la famille à dessiner (s'il en a plusieurs)")
       ->type_name("ID");
   AddModelOptions(*command, options->model);

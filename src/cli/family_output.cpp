@@ -1,12 +1,15 @@
 #include "cli/family_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "cli/output.h"
+#include "counselling/evidence.h"
 #include "family/family_json.h"
 #include "family/model_check.h"
 #include "text/probability_text.h"
+#include "text/risk_text.h"
 
 namespace sylvane {
 
@@ -27,8 +30,17 @@ std::string PhenotypeWord(family::Phenotype p) {
   return p == family::Phenotype::Normal ? "Normal" : p == family::Phenotype::Affected ? "Atteint" : "Inconnu";
 }
 
-// The shortest text of a number for people ("0.8", "1e-05").
-std::string Short(double value) { return FullPrecision(value); }
+// The shortest text of a number for people ("0.8", "1e-5").
+std::string Short(double value) { return ShortExponent(FullPrecision(value)); }
+
+// Whether the family holds tests or known genotypes, which may rule out a
+// mode as much as the phenotypes.
+bool HasEvidence(const family::Family& family) {
+  for (const FamilyPerson& person : family.persons) {
+    if (!person.tests.empty() || person.knownGenotype) return true;
+  }
+  return false;
+}
 
 std::string Log10Text(double log10) {
   if (std::fabs(log10) < 0.00005) log10 = 0.0;  // no "-0.0000" for a likelihood of 1 to rounding
@@ -203,7 +215,7 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
   json.EndObject();
 }
 
-std::string ModelLine(const family::Model& model, std::span<const int> modes) {
+std::string ModelLine(const family::Model& model, std::span<const int> modes, const family::Family& family) {
   std::string line = "Modèle : " + (model.fitness ? "fondateurs à l'équilibre entre mutation et sélection (valeur "
                                                    "sélective " + Short(*model.fitness) + ")"
                                                  : "fréquence de l'allèle " + Short(model.alleleFrequency));
@@ -214,6 +226,11 @@ std::string ModelLine(const family::Model& model, std::span<const int> modes) {
               PenetranceText(m, p);
     }
   }
+  // The evidence and the future children, as the answers of risk list them.
+  const bool any = std::any_of(family.persons.begin(), family.persons.end(), [](const FamilyPerson& person) {
+    return person.hypothetical || !person.tests.empty() || person.knownGenotype;
+  });
+  if (any) line += " ; prise en compte : " + counselling::EvidenceSummary(family);
   return line + "\n";
 }
 
@@ -221,7 +238,7 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
                              const FamilyCalculation& calculation) {
   std::vector<int> modes;
   for (const FamilyModeResult& result : calculation.modes) modes.push_back(result.mode);
-  std::string text = title + "\n" + ModelLine(model, modes) + TwinMixtureLines(family, calculation) + "\n";
+  std::string text = title + "\n" + ModelLine(model, modes, family) + TwinMixtureLines(family, calculation) + "\n";
   const bool anyPossible = calculation.suggested >= 0;
   TextTable table({"Mode", "Possible", "Vraisemblance", "log10", "Probabilité a posteriori"});
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
@@ -236,7 +253,8 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
   for (const FamilyModeResult& result : calculation.modes) {
     text += "\n" + family::ModeName(result.mode) + " :\n";
     if (!result.possible) {
-      text += "non possible : aucune combinaison de génotypes ne concorde avec les phénotypes\n";
+      text += "non possible : aucune combinaison de génotypes ne concorde avec les phénotypes" +
+              std::string(HasEvidence(family) ? ", les tests et les génotypes connus" : "") + "\n";
       continue;
     }
     TextTable persons({"Personne", "Sexe", "Phénotype", "Génotype 0", "Génotype 1", "Génotype 2"});
@@ -247,6 +265,11 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
       std::vector<std::string> row{std::move(shownId), SexWord(p.sex), PhenotypeWord(p.phenotype)};
       const auto& probabilities = ProbabilitiesOf(result, i);
       for (int g = 0; g < 3; ++g) {
+        // A man under an X-linked mode has one X: no second genotype.
+        if (g == 2 && result.mode >= 2 && p.sex == family::Sex::Male) {
+          row.push_back("—");
+          continue;
+        }
         row.push_back(FamilyNotation(result.mode, p.sex, g) + " " +
                       FormatProbability(probabilities[static_cast<std::size_t>(g)]));
       }

@@ -45,8 +45,10 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
 
 // The model as one line for people: "Modèle : fréquence de l'allèle 0.01 ;
 // pénétrance (classe 1) autosomal récessif 0, 0, 1 ; ...", for the modes
-// computed, every class.
-std::string ModelLine(const family::Model& model, std::span<const int> modes);
+// computed, every class; then, when the family holds any, the evidence and
+// the future children ("prise en compte : test négatif de W ... ; enfant à
+// venir S+W").
+std::string ModelLine(const family::Model& model, std::span<const int> modes, const family::Family& family);
 
 // The text of one family's results, headed by `title` (its name and where it
 // comes from): the model line, the table of the modes, the mode "suggère"

@@ -53,13 +53,30 @@ int NamedMode(const ReportOptions& options) {
 // The lines of the section "Réponse": the answers in the mode detailed, or
 // why there are none. Empty when no question was asked and nobody's
 // phenotype is unknown.
-std::vector<std::string> AnswerSection(const ReportOptions& options, const QuestionResult& result, int mode) {
+std::vector<std::string> AnswerSection(const ReportOptions& options, const QuestionResult& result) {
   if (!options.question.asked() && result.persons.empty()) return {};
   if (!result.answers) {
-    return {"Le mode " + ModeNameText(mode) + " n'est pas possible avec ce qui est observé" + kColon +
-            " pas de réponse."};
+    std::string why = counselling::NoAnswerText(result);
+    why[0] = 'L';
+    return {why + kColon + " pas de réponse."};
   }
-  return counselling::AnswerLines(*result.answers, true);
+  std::vector<std::string> lines = counselling::AnswerLines(*result.answers, true);
+  if (const std::optional<std::string> line = counselling::SuggestionLine(*result.answers)) {
+    // In print as the answers are: no break before ":" nor inside the
+    // guillemets.
+    std::string text = "M" + line->substr(1) + ".";
+    for (const std::string_view blank : {" : ", "« ", " »", " ("}) {
+      std::string kept(blank);
+      for (char& c : kept) c = c == ' ' ? '\x01' : c;
+      for (std::size_t at = text.find(blank); at != std::string::npos; at = text.find(blank, at + 1)) {
+        text.replace(at, blank.size(), kept);
+      }
+    }
+    std::string typeset;
+    for (const char c : text) typeset += c == '\x01' ? std::string("\u00a0") : std::string(1, c);
+    lines.insert(lines.begin(), typeset);
+  }
+  return lines;
 }
 
 int WriteReport(const CliContext& context, const ReportOptions& options, const ReportContent& content,
@@ -79,7 +96,7 @@ int RunFamilyReport(const CliContext& context, const CLI::App& command, const Re
       LoadQuestionFamily(context, command, options.source, options.family, options.question, exitCode);
   if (!question) return exitCode;
   std::optional<QuestionResult> result =
-      ComputeQuestion(context, command, options.question, kAllModes, NamedMode(options), *question, exitCode);
+      ComputeQuestion(context, command, options.question, kAllModes, NamedMode(options), *question, exitCode, true);
   if (!result) return exitCode;
   const int mode = std::clamp(result->mode, 0, 3);
   FamilyReportInput input;
@@ -89,7 +106,7 @@ int RunFamilyReport(const CliContext& context, const CLI::App& command, const Re
   input.date = Today();
   input.mode = mode;
   input.source = TerminalText(question->source.file);
-  input.answer = AnswerSection(options, *result, mode);
+  input.answer = AnswerSection(options, *result);
   input.asked = result->persons;
   std::string message;
   std::optional<ReportContent> content = FamilyReportContent(input, message);
@@ -132,9 +149,9 @@ int RunEntryReport(const CliContext& context, const CLI::App& command, const Rep
     // The answer in the mode the tables detail.
     const int mode = ReportMode(input);
     std::optional<QuestionResult> result =
-        ComputeQuestion(context, command, options.question, kAllModes, mode, question, exitCode);
+        ComputeQuestion(context, command, options.question, kAllModes, mode, question, exitCode, true);
     if (!result) return exitCode;
-    content->answer = AnswerSection(options, *result, mode);
+    content->answer = AnswerSection(options, *result);
     if (!content->answer.empty() && (!options.question.evidence.empty() || options.question.model.Given())) {
       content->answer.push_back("Les tableaux et la figure qui suivent sont ceux de l'arbre seul" +
                                 std::string(kColon) + " la réponse tient compte en plus des données ci-dessus.");

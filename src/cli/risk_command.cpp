@@ -23,6 +23,7 @@ struct RiskOptions {
 
 std::string ToText(const RiskAnswers& answers) {
   std::string text;
+  if (const std::optional<std::string> line = counselling::SuggestionLine(answers)) text += *line + "\n";
   if (answers.answers.empty()) {
     text += "Aucune personne à qui répondre : ni enfant à venir ni phénotype inconnu (--person ID pour en choisir)\n";
   }

@@ -34,26 +34,31 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
     exitCode = context.UsageError(command, *error);
     return std::nullopt;
   }
-  std::optional<FamilySource> source = ReadFamilySource(context, argument, familyId, exitCode);
-  if (!source) return std::nullopt;
-  if (const std::optional<std::string> error = ApplyModelOptions(options.model, *source)) {
-    exitCode = context.UsageError(command, *error);
+  // The families are counted before any is made into persons, so that a
+  // file of many families is refused without reading them all.
+  std::optional<FamilyStream> stream = OpenFamilyStream(context, argument, familyId, exitCode);
+  if (!stream) return std::nullopt;
+  if (stream->size() == 0) {
+    exitCode = context.Fail(TerminalText(stream->file + " : aucune famille"));
     return std::nullopt;
   }
-  if (source->families.empty()) {
-    exitCode = context.Fail(TerminalText(source->file + " : aucune famille"));
-    return std::nullopt;
-  }
-  if (source->families.size() > 1) {
-    exitCode = context.UsageError(command, source->file + " contient " + std::to_string(source->families.size()) +
+  if (stream->size() > 1) {
+    exitCode = context.UsageError(command, stream->file + " contient " + std::to_string(stream->size()) +
                                                " familles : --family ID pour choisir celle de la question");
     return std::nullopt;
   }
   QuestionFamily question;
-  question.family = std::move(source->families.front());
-  source->families.clear();
-  question.source = std::move(*source);
+  question.family = stream->Take(0);
+  if (const std::optional<std::string> error = ApplyModelOptions(options.model, question.family)) {
+    exitCode = context.UsageError(command, *error);
+    return std::nullopt;
+  }
+  question.source.file = stream->file;
+  question.source.entry = std::move(stream->entry);
   question.place = FamilyPlace(question.source, question.family);
+  // The future children may join what the file holds apart; the question
+  // checks the family again once they are added.
+  DeferChecksToChildren(options.evidence, question.family.family, question.family.error);
   if (!question.family.ok()) {
     exitCode = context.Fail(TerminalText(question.place + question.family.error));
     return std::nullopt;
@@ -63,8 +68,10 @@ std::optional<QuestionFamily> LoadQuestionFamily(const CliContext& context, cons
 
 std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const CLI::App& command,
                                               const QuestionOptions& options, std::span<const int> modes,
-                                              int chosen, QuestionFamily& question, int& exitCode) {
+                                              int chosen, QuestionFamily& question, int& exitCode,
+                                              bool everyMode) {
   counselling::Question asked;
+  asked.everyMode = everyMode;
   asked.family = std::move(question.family.family);
   asked.model = question.family.model;
   asked.modes.assign(modes.begin(), modes.end());

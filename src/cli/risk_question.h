@@ -69,11 +69,14 @@ using counselling::RiskAnswers;
 // `chosen` is -1, in the mode "suggère" names among them: a usage error
 // (exit 2) for evidence or a --person that does not fit the family, a
 // refusal (exit 1) for a family that cannot be computed; `exitCode` then
-// holds the code and nothing is returned. A chosen mode that is not
+// holds the code and nothing is returned. Under "suggère" only the modes
+// the model defines for the family are computed, unless `everyMode`. A
+// chosen mode that is not
 // possible is no refusal here: the result then has no answers.
 std::optional<QuestionResult> ComputeQuestion(const CliContext& context, const CLI::App& command,
                                               const QuestionOptions& options, std::span<const int> modes,
-                                              int chosen, QuestionFamily& question, int& exitCode);
+                                              int chosen, QuestionFamily& question, int& exitCode,
+                                              bool everyMode = false);
 
 // The question in the mode the --mode word `mode` names (by default the
 // one "suggère" names), computing that mode alone or the four: as

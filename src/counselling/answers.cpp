@@ -1,11 +1,13 @@
 #include "counselling/answers.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
 #include "counselling/evidence.h"
 #include "family/grid_family.h"
 #include "family/model_check.h"
+#include "family/transmission.h"
 #include "family/person_text.h"
 #include "text/risk_text.h"
 
@@ -50,6 +52,40 @@ std::optional<double> LaterAffectedRisk(const family::FamilyPerson& person, cons
   return risk;
 }
 
+// The son's and the daughter's risks of a future child of unknown sex
+// under an X-linked mode. The calculation gives the child's genotype with
+// both sexes together (p0 = (s0 + d0)/2, p1 = (s1 + d1)/2, p2 = d2/2); for a
+// child with no evidence of its own and no child, the sex is independent of
+// everything observed, and the son's allele is his mother's gamete, so s1
+// follows from the mother's posterior and the daughter's law from the rest.
+void SplitBySex(const family::Family& family, const family::Model& model, const family::FamilyModeResult& result,
+                std::size_t i, RiskAnswer& answer) {
+  const family::FamilyPerson& child = family.persons[i];
+  if (result.mode < 2 || !child.hypothetical || child.sex != family::Sex::Unknown || !child.tests.empty() ||
+      child.knownGenotype || child.phenotype != Phenotype::Unknown || child.mother == family::kNoParent) {
+    return;
+  }
+  for (const family::FamilyPerson& other : family.persons) {
+    if (other.father == static_cast<std::int32_t>(i) || other.mother == static_cast<std::int32_t>(i)) return;
+  }
+  const family::Penetrance* penetrance = model.Find(result.mode, child.liabilityClass);
+  if (penetrance == nullptr) return;
+  const family::GenotypeWeights& mother = result.probabilities[static_cast<std::size_t>(child.mother)];
+  double s1 = 0.0;
+  for (int g = 0; g < 3; ++g) {
+    s1 += mother[static_cast<std::size_t>(g)] * family::DiseaseGamete(g, false, model.mutationRate);
+  }
+  const family::GenotypeWeights& p = result.probabilities[i];
+  const double s0 = 1.0 - s1;
+  const auto clamp = [](double x) { return std::clamp(x, 0.0, 1.0); };
+  const double d0 = clamp(2.0 * p[0] - s0);
+  const double d1 = clamp(2.0 * p[1] - s1);
+  const double d2 = clamp(2.0 * p[2]);
+  answer.son = RiskAnswer::BySex{s0 * penetrance->male[0] + s1 * penetrance->male[1], s1};
+  answer.daughter = RiskAnswer::BySex{
+      d0 * penetrance->female[0] + d1 * penetrance->female[1] + d2 * penetrance->female[2], d1 + d2};
+}
+
 }  // namespace
 
 std::vector<std::size_t> AskedPersons(const family::Family& family, std::span<const std::string> ids,
@@ -65,6 +101,7 @@ std::vector<std::size_t> AskedPersons(const family::Family& family, std::span<co
   std::unordered_map<std::string_view, std::size_t> index;
   index.reserve(family.size());
   for (std::size_t i = 0; i < family.size(); ++i) index.emplace(family.persons[i].id, i);
+  std::vector<bool> named(family.size(), false);
   for (const std::string& id : ids) {
     const auto found = index.find(id);
     if (found == index.end()) {
@@ -72,6 +109,10 @@ std::vector<std::size_t> AskedPersons(const family::Family& family, std::span<co
       return {};
     }
     persons.push_back(found->second);
+    named[found->second] = true;
+  }
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    if (family.persons[i].hypothetical && !named[i]) persons.push_back(i);
   }
   return persons;
 }
@@ -90,6 +131,7 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
     if (person.phenotype == Phenotype::Unknown) answer.affectedRisk = result.affectedRisk[i];
     answer.carrierProbability = result.probabilities[i][1] + result.probabilities[i][2];
     answer.laterAffectedRisk = LaterAffectedRisk(person, model, result, i);
+    SplitBySex(family, model, result, i, answer);
     answers.answers.push_back(std::move(answer));
   }
   return answers;
@@ -102,9 +144,43 @@ std::string AffectedText(const RiskAnswer& answer) {
 
 std::string CarrierText(const RiskAnswer& answer) { return RiskText(answer.carrierProbability); }
 
+std::optional<std::string> BySexText(const RiskAnswer& answer) {
+  if (!answer.son || !answer.daughter) return std::nullopt;
+  return "fils : risque d'être atteint : " + RiskText(answer.son->affectedRisk) + ", de porter l'allèle : " +
+         RiskText(answer.son->carrierProbability) + " ; fille : risque d'être atteinte : " +
+         RiskText(answer.daughter->affectedRisk) + ", de porter l'allèle : " +
+         RiskText(answer.daughter->carrierProbability);
+}
+
 std::optional<std::string> LaterAffectedText(const RiskAnswer& answer) {
   if (!answer.laterAffectedRisk) return std::nullopt;
   return RiskText(*answer.laterAffectedRisk);
+}
+
+std::optional<std::string> SuggestionLine(const RiskAnswers& answers) {
+  if (!answers.suggestedPosterior) return std::nullopt;
+  return "mode choisi par « suggère » : " + family::ModeName(answers.mode) + " (" +
+         RiskPercent(*answers.suggestedPosterior) + ")";
+}
+
+std::string SuggestionLine(const family::FamilyCalculation& calculation) {
+  for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
+    if (calculation.modes[k].mode == calculation.suggested && k < calculation.posterior.size()) {
+      return "mode choisi par « suggère » : " + family::ModeName(calculation.suggested) + " (" +
+             RiskPercent(calculation.posterior[k]) + ")";
+    }
+  }
+  return "mode choisi par « suggère » : aucun mode possible";
+}
+
+std::vector<int> DefinedModes(const family::Family& family, const family::Model& model, std::span<const int> modes) {
+  std::vector<int> defined;
+  for (const int mode : modes) {
+    const int one[] = {mode};
+    if (!family::CheckLiabilityClasses(family, model, one)) defined.push_back(mode);
+  }
+  if (defined.empty()) defined.assign(modes.begin(), modes.end());
+  return defined;
 }
 
 std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset) {
@@ -142,6 +218,7 @@ std::vector<std::string> AnswerLines(const RiskAnswers& answers, bool typeset) {
       line += " ; risque de le devenir : " + kept(*later);
     }
     line += " ; risque de porter l'allèle : " + kept(CarrierText(answer));
+    if (const std::optional<std::string> bySex = BySexText(answer)) line += " ; " + *bySex;
     lines.push_back(punctuated(line));
   }
   lines.push_back(punctuated(answers.modelLine));
@@ -161,6 +238,16 @@ nlohmann::ordered_json AnswersJson(const RiskAnswers& answers) {
     const std::optional<std::string> later = LaterAffectedText(answer);
     item["laterAffectedText"] = later ? nlohmann::ordered_json(*later) : nlohmann::ordered_json(nullptr);
     if (answer.hypothetical) item["hypothetical"] = true;
+    const auto bySex = [](const RiskAnswer::BySex& risks) {
+      return nlohmann::ordered_json{{"affectedRisk", risks.affectedRisk},
+                                    {"carrierProbability", risks.carrierProbability},
+                                    {"affectedText", RiskText(risks.affectedRisk)},
+                                    {"carrierText", RiskText(risks.carrierProbability)}};
+    };
+    if (answer.son && answer.daughter) {
+      item["son"] = bySex(*answer.son);
+      item["daughter"] = bySex(*answer.daughter);
+    }
     json["answers"].push_back(std::move(item));
   }
   return json;
@@ -181,7 +268,10 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
   line += allFoundersOwnPrior ? "fondateurs et conjoints selon leur « Proba hétéro »"
           : model.fitness ? "fondateurs à l'équilibre entre mutation et sélection (valeur sélective " +
                                 FrenchSignificant(*model.fitness) + ")"
-                          : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency);
+                          : "fréquence de l'allèle " + FrenchSignificant(model.alleleFrequency) +
+                                " (des porteurs " +
+                                FrenchSignificant(2.0 * model.alleleFrequency * (1.0 - model.alleleFrequency)) +
+                                ")";
   if (model.mutationRate > 0.0) line += " ; taux de mutation " + FrenchSignificant(model.mutationRate);
   line += " ; pénétrance (0, 1, 2 copies) ";
   bool first = true;

@@ -32,8 +32,14 @@ namespace sylvane::counselling {
 struct Question {
   family::Family family;  // receives the evidence when asked
   family::Model model;
-  std::vector<int> modes{0, 1, 2, 3};  // the modes computed, each 0..3
+  // The modes computed, each 0..3. Under "suggère" only those the model
+  // defines for the family (a penetrance for every person's class) are
+  // computed; the others are left out, unless none is defined.
+  std::vector<int> modes{0, 1, 2, 3};
   int mode = -1;  // the mode answered (one of `modes`), or -1 for "suggère"
+  // Every mode of `modes` computed even under "suggère" (as a report that
+  // shows the four needs): a mode the model does not define is then refused.
+  bool everyMode = false;
   Evidence evidence;
   std::vector<std::string> persons;  // identifiers; empty: the default persons
   // The words naming a person asked about in a message, before the quoted
@@ -55,6 +61,9 @@ struct QuestionResult {
   int mode = -1;  // the mode answered: the one asked, or the one "suggère" names (-1: none possible)
   std::vector<std::size_t> persons;  // indices of the persons asked about
   std::optional<RiskAnswers> answers;  // when the mode answered is possible
+  // The mode answered is not possible, but would be with the phenotypes
+  // alone: the tests or the known genotypes rule it out.
+  bool ruledOutByEvidence = false;
 
   bool ok() const { return fault == Fault::None; }
 };
@@ -65,7 +74,10 @@ struct QuestionResult {
 QuestionResult AskQuestion(Question& question);
 
 // "aucun mode n'est possible avec ce qui est observé" or "le mode
-// autosomal dominant n'est pas possible avec ce qui est observé".
+// autosomal dominant n'est pas possible avec ce qui est observé", or, when
+// the tests or known genotypes rule it out, "le mode autosomal dominant
+// n'est pas possible avec les tests et les génotypes connus (il l'est avec
+// les phénotypes seuls)".
 std::string NoAnswerText(const QuestionResult& result);
 
 }  // namespace sylvane::counselling

@@ -12,6 +12,7 @@
 #include "exchange/ped_file.h"
 #include "pedigree/invariants.h"
 #include "text/quoted_text.h"
+#include "text/text_lines.h"
 
 namespace sylvane {
 namespace {
@@ -114,11 +115,11 @@ class PedLayout {
   std::optional<Refusal> ReadLines() {
     int number = 0;
     std::size_t start = 0;
-    while (start <= text_.size()) {
-      std::size_t end = text_.find('\n', start);
-      if (end == std::string_view::npos) end = text_.size();
+    // A line ends with LF, CRLF or a lone CR (text/text_lines.h).
+    while (start < text_.size()) {
+      const std::size_t end = LineEnd(text_, start);
       std::string_view line = text_.substr(start, end - start);
-      start = end + 1;
+      start = NextLineStart(text_, end);
       ++number;
       std::vector<std::string> fields = Fields(line);
       if (fields.empty() || fields[0][0] == '#') continue;

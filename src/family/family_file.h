@@ -8,10 +8,10 @@
 //   of alleles, so a line of an odd number of columns (7, 9, ...) has the
 //   liability class (1, 2, ...) as its seventh column and one of an even
 //   number has none; columns after the class are ignored. So a line of 7
-//   columns has a class, one of 8 (markers "2 2", "0 0", "A C") has none, one
-//   of 9 has a class and a marker. Lines end
-//   with LF, CRLF or a lone CR. Lines beginning
-//   with '#' and blank lines are skipped. A file holds any number of
+//   columns has a class, one of 8 (markers "2 2", "0 0", "A C") has none,
+//   one of 9 has a class and a marker, and a marker allele is never read as
+//   a class. Lines end with LF, CRLF or a lone CR (text/text_lines.h). Lines
+//   beginning with '#' and blank lines are skipped. A file holds any number of
 //   families, each gathered from its lines wherever they stand, in the
 //   order of its first line. Identifiers are any characters but blanks;
 //   "0" names nobody. A person without parents or children, on the line

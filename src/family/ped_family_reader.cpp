@@ -13,7 +13,7 @@
 #include "family/family_links.h"
 #include "family/id_index.h"
 #include "family/person_text.h"
-#include "family/text_lines.h"
+#include "text/text_lines.h"
 
 namespace sylvane::family {
 

@@ -10,7 +10,7 @@
 #include "family/family_file.h"
 #include "family/family_links.h"
 #include "family/person_text.h"
-#include "family/text_lines.h"
+#include "text/text_lines.h"
 
 namespace sylvane::family {
 

@@ -85,6 +85,16 @@ std::vector<FamilyResultsLine> FamilyResultsLines(const FamilyDocument& document
   return lines;
 }
 
+std::string ScreenMessage(const std::string& utf8) {
+  std::string text = Cp437(utf8);
+  for (char& c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == 0xAE || byte == 0xAF) c = '"';
+    if (c == '\n' || c == '\t') c = ' ';
+  }
+  return text;
+}
+
 std::vector<std::string> WrapText(const std::string& cp437, std::size_t width) {
   std::vector<std::string> lines;
   std::string line;

@@ -43,6 +43,10 @@ std::vector<FamilyResultsLine> FamilyResultsLines(const FamilyDocument& document
 // 0.0001, and from its logarithm when it underflows a double.
 std::string LikelihoodText(const family::FamilyModeResult& result);
 
+// A French message (UTF-8) for the screen's stroked font, which has no
+// guillemets: code page 437, « and » written as '"'.
+std::string ScreenMessage(const std::string& utf8);
+
 // A text cut into lines of at most `width` characters at blanks (a word
 // longer than a line is cut).
 std::vector<std::string> WrapText(const std::string& cp437, std::size_t width);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "exchange/pedigree_json.h"
+#include "files/whole_file.h"
 #include "family/check.h"
 #include "family/family_file.h"
 #include "family/family_json.h"

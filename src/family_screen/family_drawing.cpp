@@ -154,7 +154,8 @@ class TreePainter {
   void Labels(const family::FamilyPerson& person, int p, int x, int y) {
     SetTextSize(tk_, kLabelTextSize);
     canvas_.SetColour(LightGrey);
-    std::string id = Cp437(person.id);
+    // No more than a room's width of letters is ever measured.
+    std::string id = Cp437(person.id).substr(0, 16);
     const int room = static_cast<int>(kFamilyRoom + kFamilyGap) - 4;
     while (!id.empty() && canvas_.TextWidth(id) > room) id.pop_back();
     Label(id, x, y);

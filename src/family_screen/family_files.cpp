@@ -10,7 +10,7 @@
 #include <span>
 
 #include "family/family_json.h"
-#include "storage/atomic_write.h"
+#include "files/whole_file.h"
 #include "storage/directory_lock.h"
 
 extern char** environ;
@@ -21,13 +21,38 @@ namespace {
 
 constexpr std::size_t kMostErrorBytes = 64 * 1024;
 
-bool WriteJson(const FamilyDocument& document, const std::filesystem::path& target) {
+// An error number of the whole-file write, for a French message; kLocked
+// when the folder's lock could not be taken.
+constexpr int kLocked = -1;
+
+int WriteJson(const FamilyDocument& document, const std::filesystem::path& target) {
   const std::string text = family::FamilyJsonText(document.family, document.model);
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   DirectoryLock lock;
-  if (!lock.Acquire(folder)) return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  return ReplaceFile(target, std::span<const std::uint8_t>(bytes, text.size()), OldTail::Drop);
+  if (!lock.Acquire(folder)) return errno != 0 && !std::filesystem::is_directory(folder) ? ENOENT : kLocked;
+  return ReplaceWholeFile(target, text);
+}
+
+std::string WriteFailure(int error) {
+  switch (error) {
+    case kLocked:
+      return "un autre programme écrit dans le dossier";
+    case ENOSPC:
+    case EDQUOT:
+      return "le disque est plein";
+    case EROFS:
+      return "le disque est en lecture seule";
+    case EACCES:
+    case EPERM:
+      return "accès refusé : le dossier ou le fichier est protégé en écriture";
+    case EISDIR:
+      return "c'est un dossier";
+    case ENOENT:
+    case ENOTDIR:
+      return "le dossier n'existe pas";
+    default:
+      return "erreur d'écriture";
+  }
 }
 
 bool Executable(const std::filesystem::path& file) {
@@ -38,8 +63,8 @@ bool Executable(const std::filesystem::path& file) {
 }  // namespace
 
 std::optional<std::string> SaveFamilyDocument(FamilyDocument& document) {
-  if (!WriteJson(document, document.savePath)) {
-    return "impossible d'écrire " + document.savePath.string();
+  if (const int error = WriteJson(document, document.savePath); error != 0) {
+    return "impossible d'écrire " + document.savePath.string() + " : " + WriteFailure(error);
   }
   document.unsaved = false;
   return std::nullopt;
@@ -53,7 +78,7 @@ std::filesystem::path RescuePath(const FamilyDocument& document) {
 std::optional<std::filesystem::path> WriteRescueCopy(const FamilyDocument& document) {
   if (!document.unsaved) return std::nullopt;
   const std::filesystem::path path = RescuePath(document);
-  if (!WriteJson(document, path)) return std::nullopt;
+  if (WriteJson(document, path) != 0) return std::nullopt;
   return path;
 }
 

@@ -7,9 +7,12 @@
 #include "counselling/evidence.h"
 #include "family_screen/family_answers.h"
 #include "family_screen/family_drawing.h"
+#include "family_screen/family_edit_dialogs.h"
+#include "family_screen/family_editing.h"
 #include "family_screen/family_files.h"
 #include "family_screen/family_view.h"
 #include "family_screen/model_dialog.h"
+#include "family_screen/person_edit_menu.h"
 #include "simulation/modes.h"
 #include "storage/list_picker.h"
 #include "text/cp437.h"
@@ -34,9 +37,25 @@ constexpr int kPanels = 4;
 constexpr int kPanelRows = 5;
 constexpr int kCardWidth = 50;
 constexpr int kCardValueColumn = 16;
+constexpr int kCardTopRow = 2;
 constexpr int kPickerNameLength = 14;
 
-enum FamilyMenuItem { kBackToFamily = 1, kModel = 2, kSave = 3, kPrint = 4, kFamilyMenuExit = 5 };
+enum FamilyMenuItem {
+  kBackToFamily = 1,
+  kModel = 2,
+  kSave = 3,
+  kPrint = 4,
+  kUndo = 5,
+  kRedo = 6,
+  kNewFamily = 7,
+  kFamilyMenuExit = 8
+};
+
+// "Annule" and "Rétablit" by keys: Ctrl+Z and Ctrl+Y, which the keyboard
+// gives as their control bytes.
+constexpr KeyCode kKeyUndo = 26;
+constexpr KeyCode kKeyRedo = 25;
+constexpr KeyCode kKeyDelete = 83;
 
 // Waits (asleep) for a button or a key; true for a button.
 bool WaitForButtonOrKey(Toolkit& tk, bool& left, bool& right) {
@@ -53,12 +72,38 @@ void WaitForButtonsReleased(Toolkit& tk) {
   while (PollMouseButtons(tk, left, right)) WaitForInput(tk);
 }
 
-class FamilyScreen {
+class FamilyScreen final : public EditingScreen, public UnsavedWork {
  public:
   FamilyScreen(Toolkit& tk, FamilyDocument& document, const FamilyScreenSettings& settings)
-      : tk_(tk), document_(document), settings_(settings) {}
+      : tk_(tk), document_(document), settings_(settings), editing_(document) {}
+
+  // --- What the person's menu asks of the screen ------------------------
+  void FamilyChanged(int select) override {
+    Recompute();
+    if (select >= 0) view_->Select(select);
+    DrawAll();
+  }
+
+  int ChoosePerson(std::string_view prompt) override {
+    return ChoosePersonInView(tk_, *view_, prompt, [this] { Redraw(); });
+  }
+
+  void ShowCard(int p) override { Card(p); }
+
+  void Repaint() override { DrawAll(); }
+
+  // --- What the quit question asks of the screen ----------------------
+  bool Unsaved() const override { return document_.unsaved; }
+  bool SaveWork() override { return Save(); }
 
   void Run() {
+    // The quit question offers "Enregistre" while the screen is open.
+    struct Offered {
+      Toolkit& tk;
+      UnsavedWork* before;
+      ~Offered() { tk.unsavedWork = before; }
+    } offered{tk_, tk_.unsavedWork};
+    tk_.unsavedWork = this;
     Recompute();
     DrawAll();
     for (;;) {
@@ -93,7 +138,6 @@ class FamilyScreen {
     if (selected >= 0) view_->Select(selected);
   }
 
-
   void DrawAll() {
     HideMouse(tk_);
     ClearScreen(tk_);
@@ -116,7 +160,8 @@ class FamilyScreen {
     GotoCell(tk_, 1, 1);
     const std::string mode = modeNames[static_cast<std::size_t>(std::clamp(document_.mode, 0, kModeCount - 1))];
     std::string name = Cp437(document_.family.name);
-    const std::size_t room = kMaxTextLength - std::min(kMaxTextLength - 10, mode.size() + 5);
+    // "Famille "", "" : ", the mode and " *" keep their room; the name is cut.
+    const std::size_t room = kMaxTextLength - std::min(kMaxTextLength - 5, mode.size() + 15);
     if (name.size() > room) name.resize(room);
     WriteCentred(tk_, CutText("Famille \""_cp + name + "\" : " + mode + (document_.unsaved ? " *" : "")));
     ApplyColours(tk_);
@@ -126,16 +171,18 @@ class FamilyScreen {
     const ScreenPoint cell = PanelCell();
     const int col = cell.x;
     const int row = cell.y;
-    DrawBox(tk_, col, row, kPanels, kPanelRows, kPanelWidth);
     if (!question_.ok()) {
+      // The refusal across the whole panel.
+      DrawBox(tk_, col, row, 1, kPanelRows, kPanels * kPanelWidth);
       int r = row + 1;
-      for (const std::string& line : WrapText(Cp437(question_.error), kMaxTextLength)) {
+      for (const std::string& line : WrapText(ScreenMessage(question_.error), kMaxTextLength)) {
         if (r > row + kPanelRows) break;
         GotoCell(tk_, col + 1, r++);
         WriteText(tk_, line);
       }
       return;
     }
+    DrawBox(tk_, col, row, kPanels, kPanelRows, kPanelWidth);
     const int columns[4] = {1, 16, 32, 48};
     const char* headings[4] = {"  mode", "  possible ?", "  exact", "  a posteriori"};
     for (int k = 0; k < 4; ++k) {
@@ -166,12 +213,16 @@ class FamilyScreen {
     ApplyColours(tk_);
   }
 
+  // The card of person p, over the half of the tree the person is not in,
+  // so that the person stays in sight.
   void Card(int p) {
     const std::vector<FamilyCardLine> lines = FamilyCardLines(document_, question_, p);
     if (lines.empty()) return;
     HideMouse(tk_);
     const int col = std::max(1, tk_.screenCols - kCardWidth - 1);
-    const int row = 2;
+    const TreeArea area = view_->area();
+    const bool upper = view_->ScreenY(p) < (area.top + area.bottom) / 2.0;
+    const int row = upper ? PanelCell().y - static_cast<int>(lines.size()) - 2 : kCardTopRow;
     DrawBox(tk_, col, row, 1, static_cast<int>(lines.size()), kCardWidth);
     int r = row;
     for (const FamilyCardLine& line : lines) {
@@ -213,6 +264,9 @@ class FamilyScreen {
       case keyPageDown: moved = view_->Scroll(ScrollMove::PageDown); break;
       case kKeyHome: moved = view_->Scroll(ScrollMove::Home); break;
       case kKeyEnd: moved = view_->Scroll(ScrollMove::End); break;
+      case kKeyDelete:
+        DeletePersonAsked(tk_, editing_, *this, view_->Selected());
+        return;
       default: break;
     }
     if (moved) Redraw();
@@ -233,97 +287,79 @@ class FamilyScreen {
         return PersonMenu();
       case keyEsc:
         return FamilyMenu();
+      case kKeyUndo:
+        if (editing_.Undo()) FamilyChanged(-1);
+        return true;
+      case kKeyRedo:
+        if (editing_.Redo()) FamilyChanged(-1);
+        return true;
       default:
         return true;
     }
   }
 
-  // The partners of person p: those it has a child with, or its partner.
-  std::vector<int> PartnersOf(int p) const {
-    std::vector<int> partners;
-    for (const FamilyCouple& couple : view_->placement().couples) {
-      if (couple.first == p) partners.push_back(couple.second);
-      if (couple.second == p) partners.push_back(couple.first);
-    }
-    std::sort(partners.begin(), partners.end());
-    partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-    return partners;
-  }
-
   // The person's menu; false when the screen is left (never, today).
   bool PersonMenu() {
-    const int p = view_->Selected();
-    const std::vector<int> partners = PartnersOf(p);
-    Menu menu(tk_);
-    const std::string id = CutText(Cp437(document_.family.persons[static_cast<std::size_t>(p)].id));
-    if (partners.empty()) {
-      menu.Init(600, 150, 5, 30, MenuItems{"Fiche"_cp, "Retour"_cp}, id);
-    } else {
-      menu.Init(600, 150, 6, 30, MenuItems{"Fiche"_cp, "Enfant à venir"_cp, "Retour"_cp}, id);
-    }
-    const int item = menu.Run();
-    menu.Done();
     WaitForButtonsReleased(tk_);
-    DrawAll();
-    if (item == 1) Card(p);
-    if (item == 2 && !partners.empty()) FutureChild(p, partners);
+    RunPersonEditMenu(tk_, editing_, *this, view_->Selected());
     return true;
   }
 
-  void FutureChild(int p, const std::vector<int>& partners) {
-    int other = partners.front();
-    if (partners.size() > 1) {
-      Menu menu(tk_);
-      MenuItems items{};
-      const std::size_t shown = std::min<std::size_t>(partners.size(), kMaxMenuItems - 1);
-      for (std::size_t k = 0; k < shown; ++k) {
-        items[k] = CutText(Cp437(document_.family.persons[static_cast<std::size_t>(partners[k])].id));
-      }
-      items[shown] = "Retour"_cp;
-      menu.Init(600, 150, static_cast<std::int16_t>(shown + 4), 30, items, "Avec qui ?"_cp);
-      const int item = menu.Run();
-      menu.Done();
-      WaitForButtonsReleased(tk_);
-      if (item < 1 || item > static_cast<int>(shown)) {
-        DrawAll();
-        return;
-      }
-      other = partners[static_cast<std::size_t>(item - 1)];
+  // True when the family may be left: nothing unsaved, saved, or its
+  // changes let go by the user's answer to "Vous êtes sûr de vouloir
+  // sortir ?" (which offers "Enregistre", and stays by default).
+  bool MayLeave() {
+    if (!document_.unsaved) return true;
+    switch (AskBeforeLeaving(tk_)) {
+      case LeaveAnswer::Save: return Save();
+      case LeaveAnswer::Leave: return true;
+      case LeaveAnswer::Stay: return false;
     }
-    const auto& persons = document_.family.persons;
-    counselling::Evidence evidence;
-    evidence.children.push_back(counselling::FutureChild{persons[static_cast<std::size_t>(p)].id,
-                                                         persons[static_cast<std::size_t>(other)].id,
-                                                         Sex::Unknown, "Enfant à venir"});
-    // Applied to a copy: a refused child leaves the family as it was.
-    family::Family changed = document_.family;
-    static constexpr int kAllModes[] = {0, 1, 2, 3};
-    if (auto error = counselling::ApplyEvidence(evidence, kAllModes, changed)) {
-      ShowLongMessage(tk_, *error);
-      DrawAll();
-      return;
-    }
-    document_.family = std::move(changed);
-    document_.unsaved = true;
-    const int added = static_cast<int>(document_.family.size()) - 1;
-    Recompute();
-    view_->Select(added);
+    return false;
+  }
+
+  void NewFamily() {
+    if (!MayLeave()) return;
     DrawAll();
-    Card(added);
+    const std::optional<NewFamilyAnswers> answers = AskNewFamily(tk_);
+    if (!answers) return;
+    std::filesystem::path directory = document_.savePath.parent_path();
+    if (directory.empty()) directory = ".";
+    editing_.StartNewFamily(answers->name, answers->sex, directory);
+    view_.reset();
+    Recompute();
   }
 
   // The family's menu; false for "Sortie".
   bool FamilyMenu() {
     Menu menu(tk_);
-    menu.Init(600, 150, kFamilyMenuExit + 3, 30,
-              MenuItems{"Retour à la famille"_cp, "Modèle"_cp, "Enregistre"_cp, "Imprime"_cp, "Sortie"_cp},
+    menu.Init(600, 150, kFamilyMenuExit + 3, 40,
+              MenuItems{"Retour à la famille"_cp, "Modèle"_cp, "Enregistre"_cp, "Imprime"_cp,
+                        UndoItemText(editing_.editor()), RedoItemText(editing_.editor()), "Nouvelle famille"_cp,
+                        "Sortie"_cp},
               "Famille"_cp);
     const int item = menu.Run();
     menu.Done();
     WaitForButtonsReleased(tk_);
     switch (item) {
       case kModel:
-        if (EditFamilyModel(tk_, document_)) Recompute();
+        if (EditFamilyModel(tk_, document_)) {
+          const std::string refusal = editing_.AdoptModelAndMode();
+          Recompute();
+          if (!refusal.empty()) {
+            DrawAll();
+            ShowLongMessage(tk_, refusal);
+          }
+        }
+        break;
+      case kUndo:
+        if (editing_.Undo()) Recompute();
+        break;
+      case kRedo:
+        if (editing_.Redo()) Recompute();
+        break;
+      case kNewFamily:
+        NewFamily();
         break;
       case kSave:
         Save();
@@ -332,7 +368,7 @@ class FamilyScreen {
         Print();
         break;
       case kFamilyMenuExit:
-        if (!document_.unsaved || !Confirm(tk_, "Enregistrer les changements ?"_cp) || Save()) return false;
+        if (MayLeave()) return false;
         break;
       default:
         break;
@@ -346,6 +382,7 @@ class FamilyScreen {
       ShowLongMessage(tk_, *error);
       return false;
     }
+    editing_.Saved();
     ShowLongMessage(tk_, "Famille enregistrée : " + document_.savePath.string());
     return true;
   }
@@ -355,12 +392,13 @@ class FamilyScreen {
       ShowLongMessage(tk_, "sylvane-cli introuvable : ni à côté du programme ni dans le PATH");
       return;
     }
-    // The report is written from a file: the family as read when nothing
-    // changed, otherwise as saved.
+    // The report is written from a family file: the file as read when
+    // nothing changed, otherwise the family once saved (the grid in memory
+    // and an archive entry have no family file until then).
     std::filesystem::path source = document_.file;
     std::string familyName = document_.familyInFile;
-    if (document_.unsaved || document_.fromGrid || source.empty()) {
-      if (document_.unsaved && !Confirm(tk_, "Enregistrer avant d imprimer ?"_cp)) return;
+    if (document_.unsaved || source.empty() || !HasFamilyFileEnding(source)) {
+      if (!Confirm(tk_, "Enregistrer avant d imprimer ?"_cp)) return;
       if (!Save()) return;
       source = document_.savePath;
       familyName.clear();
@@ -382,6 +420,7 @@ class FamilyScreen {
   Toolkit& tk_;
   FamilyDocument& document_;
   const FamilyScreenSettings& settings_;
+  FamilyEditing editing_;
   counselling::QuestionResult question_;
   std::unique_ptr<FamilyView> view_;
 };
@@ -397,11 +436,7 @@ void RunFamilyScreen(Toolkit& tk, FamilyDocument& document, const FamilyScreenSe
 }
 
 void ShowLongMessage(Toolkit& tk, const std::string& utf8) {
-  std::string text = Cp437(utf8);
-  for (char& c : text) {
-    if (c == '\n' || c == '\t') c = ' ';
-  }
-  std::vector<std::string> lines = WrapText(text, kMaxTextLength);
+  std::vector<std::string> lines = WrapText(ScreenMessage(utf8), kMaxTextLength);
   constexpr std::size_t kMostLines = 8;
   if (lines.size() > kMostLines) lines.resize(kMostLines);
   if (lines.empty()) lines.push_back("");
@@ -451,9 +486,11 @@ std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
   const std::vector<std::filesystem::path> files = FamilyFilesIn(directory);
   std::vector<std::string> names{"Arbre en mémoire"_cp};
   for (const std::filesystem::path& file : files) {
-    if (names.size() >= static_cast<std::size_t>(kPickerCapacity)) break;
+    if (names.size() + 1 >= static_cast<std::size_t>(kPickerCapacity)) break;
     names.push_back(Cp437(file.filename().string()).substr(0, kPickerNameLength));
   }
+  // Last, a family drawn from nothing.
+  names.push_back("Nouvelle famille"_cp);
   WideConsolePanel panel(tk);
   panel.Init(100, 800);
   tk.savedScreenMode = tk.screenMode;
@@ -461,6 +498,11 @@ std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
   if (selection.Empty()) return std::nullopt;
   const int picked = selection.picked.front();
   if (picked == 1) return ChooseFamily(tk, OpenGridFamily(pedigree, directory));
+  if (picked == static_cast<int>(names.size())) {
+    const std::optional<NewFamilyAnswers> answers = AskNewFamily(tk);
+    if (!answers) return std::nullopt;
+    return NewFamilyDocument(answers->name, answers->sex, directory);
+  }
   return ChooseFamily(tk, OpenFamilyArgument(files[static_cast<std::size_t>(picked - 2)].string()));
 }
 

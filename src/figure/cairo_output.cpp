@@ -135,6 +135,11 @@ void Symbol(cairo_t* cr, const SymbolItem& s) {
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
   }
+  if (s.pregnancy) {
+    if (s.filled) cairo_set_source_rgb(cr, 1, 1, 1);
+    Text(cr, PregnancyLetterOf(s));
+    cairo_set_source_rgb(cr, 0, 0, 0);
+  }
   if (s.unknownMark) Text(cr, UnknownMark(s));
   if (s.deceased) Segment(cr, DeceasedSlashOf(s), std::max(0.6, s.size * 0.05));
   if (s.proband) {

@@ -24,6 +24,7 @@ struct SymbolItem {
   bool presumedAffected = false;  // hatched: the genotype makes the person affected with certainty
   bool proband = false;           // an arrow from the lower left, with "P"
   bool deceased = false;          // a slash through the symbol
+  bool pregnancy = false;         // a future child: a "P" inside the symbol
 };
 
 enum class LineRole {

@@ -141,6 +141,7 @@ class FamilyFigureBuilder {
     symbol.slot = slot;
     symbol.proband = person.proband;
     symbol.deceased = person.deceased;
+    symbol.pregnancy = person.hypothetical;
     PersonShares shares;
     const family::FamilyModeResult* result = options_.result;
     if (result != nullptr && result->possible && static_cast<std::size_t>(p) < result->probabilities.size()) {
@@ -170,6 +171,7 @@ class FamilyFigureBuilder {
     legend_.unknownPhenotype = legend_.unknownPhenotype || symbol.unknownMark;
     legend_.proband = legend_.proband || symbol.proband;
     legend_.deceased = legend_.deceased || symbol.deceased;
+    legend_.pregnancy = legend_.pregnancy || symbol.pregnancy;
 
     const double room = cell_ - 8;
     double baseline = y + kSymbol / 2 + 10;

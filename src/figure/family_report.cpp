@@ -112,10 +112,18 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
   c.modePossible = chosen.possible;
 
   // The inputs: the model and what the family holds.
-  std::size_t founders = 0;
-  for (std::size_t i = 0; i < f.size(); ++i) founders += f.IsFounder(i) ? 1 : 0;
-  c.inputLines.push_back(Typeset("Famille : " + std::to_string(f.size()) + " personnes, dont " +
-                                 std::to_string(founders) + " fondateurs" +
+  // The persons of the family, a future child of the question not among
+  // them: it is said apart.
+  std::size_t founders = 0, future = 0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    founders += f.IsFounder(i) ? 1 : 0;
+    future += f.persons[i].hypothetical ? 1 : 0;
+  }
+  const std::string futureText = future == 0   ? ""
+                                 : future == 1 ? ", et 1 enfant à venir"
+                                               : ", et " + std::to_string(future) + " enfants à venir";
+  c.inputLines.push_back(Typeset("Famille : " + std::to_string(f.size() - future) + " personnes, dont " +
+                                 std::to_string(founders) + " fondateurs" + futureText +
                                  (input.source.empty() ? "" : ", lue de " + Quoted(input.source)) + "."));
   c.inputLines.push_back(Typeset("Fréquence de l'allèle de la maladie : q = " + Number(input.model.alleleFrequency) +
                                  " ; les fondateurs sans génotype propre sont tirés selon Hardy-Weinberg."));
@@ -144,7 +152,9 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
   c.answer = input.answer;
   const auto row = [&](std::size_t p, const std::string& label) {
     const family::FamilyPerson& person = f.persons[p];
-    ReportPersonRow line{(label.empty() ? "" : label + " ") + ShortIdentifier(person.id, 12) +
+    // The whole identifier, wrapped in its column, so that two persons
+    // never read alike (one of thousands of characters cut at 200).
+    ReportPersonRow line{(label.empty() ? "" : label + " ") + ShortIdentifier(person.id, 200) +
                              (person.hypothetical ? " (à venir)" : ""),
                          SexWord(person.sex), PhenotypeWord(person.phenotype), {}};
     for (int k = 0; k < 3; ++k) {

@@ -28,20 +28,43 @@ std::string FrenchDecimal(double value, int decimals) {
   return text;
 }
 
-std::string FrenchProbability(double p) {
-  if (!std::isfinite(p)) return "—";
-  if (p == 0) return "0";
-  if (std::fabs(p) >= 0.0001) return FrenchDecimal(p, 4);
+namespace {
+
+// Four decimals, or for a value they would show as zero three significant
+// digits times a power of ten; `mark` the decimal mark.
+std::string Probability(double p, char mark) {
   char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.4f", p);
+  std::string text = buffer;
+  const bool roundsToZero = text == "0.0000" || text == "-0.0000";
+  if (!roundsToZero || p == 0) {
+    for (char& c : text) {
+      if (c == '.') c = mark;
+    }
+    return text;
+  }
   std::snprintf(buffer, sizeof buffer, "%.2e", p);  // d.dde-XX
-  const std::string text = buffer;
+  text = buffer;
   const auto e = text.find('e');
   std::string mantissa = text.substr(0, e);
   for (char& c : mantissa) {
-    if (c == '.') c = ',';
+    if (c == '.') c = mark;
   }
   const int exponent = std::atoi(text.c_str() + e + 1);
   return mantissa + kNbsp + "×" + kNbsp + "10" + Superscript(exponent);
+}
+
+}  // namespace
+
+std::string FrenchProbability(double p) {
+  if (!std::isfinite(p)) return "—";
+  if (p == 0) return "0";
+  return Probability(p, ',');
+}
+
+std::string FigureProbability(double p) {
+  if (!std::isfinite(p)) return "—";
+  return Probability(p, '.');
 }
 
 std::string FrenchWhole(long long value) {

@@ -14,9 +14,16 @@ inline constexpr const char* kNbsp = "\u00a0";
 inline constexpr const char* kColon = "\u00a0:";
 
 // A probability for people: four decimals with a comma ("0,0312", "1,0000"),
-// "0" for zero, and below 0.0001 three significant digits times a power of
-// ten ("1,97 × 10⁻¹⁰"), so a tiny chance is never shown as zero.
+// "0" for zero, and a value that four decimals would show as zero in three
+// significant digits times a power of ten ("1,97 × 10⁻¹⁰"), so a tiny
+// chance is never shown as zero. The form is chosen after rounding: a
+// value that rounds to 0,0001 is "0,0001", never "1,00 × 10⁻⁴".
 std::string FrenchProbability(double p);
+
+// The same for a figure, with a decimal point ("0.0312", "0.0000" for zero,
+// "1.97 × 10⁻¹⁰"): one style of number beside the symbols, never the
+// programs' "1.9700e-10".
+std::string FigureProbability(double p);
 
 // `value` with `decimals` decimals and a decimal comma ("0,01").
 std::string FrenchDecimal(double value, int decimals);

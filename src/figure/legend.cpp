@@ -82,6 +82,11 @@ double AddLegend(Drawing& drawing, const LegendContent& c, double left, double t
     s.deceased = true;
     add(s, "décédé");
   }
+  if (c.pregnancy) {
+    SymbolItem s = Key(SymbolKind::Diamond);
+    s.pregnancy = true;
+    add(s, "grossesse (enfant à venir)");
+  }
   if (c.consanguineous) entries.push_back({Sample::Consanguineous, SymbolItem{}, "couple apparenté (consanguin)"});
 
   const double size = 10;

@@ -14,6 +14,7 @@ struct LegendContent {
   std::string diamondText = "embryon";  // what a diamond stands for
   bool affected = false, carrier = false, presumedAffected = false, unknownPhenotype = false;
   bool proband = false, deceased = false, consanguineous = false;
+  bool pregnancy = false;  // a future child drawn as a pregnancy
   // The mode (0..3) whose notation the probabilities use, or -1 when the
   // figure shows none.
   int notationMode = -1;

@@ -209,7 +209,7 @@ std::vector<std::string> ProbabilityLines(int mode, int sex, const PersonShares&
       same->second += shares.share[static_cast<std::size_t>(g)];
     }
   }
-  for (const auto& [notation, p] : byNotation) lines.push_back(notation + " " + FormatProbability(p));
+  for (const auto& [notation, p] : byNotation) lines.push_back(notation + " " + FigureProbability(p));
   return lines;
 }
 

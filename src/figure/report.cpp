@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "figure/cairo_output.h"
+#include "figure/figure_pages.h"
 #include "figure/figure_shares.h"
 #include "figure/french_text.h"
 #include "figure/pedigree_figure.h"
@@ -30,52 +31,29 @@ constexpr double kLargestFigureScale = 1.6;
 
 const std::string kC = kColon;
 
-// The smallest size any text of `drawing` is drawn at, with the renderer's
-// own narrowing of a text too wide for its room.
-double SmallestTextSize(const Drawing& drawing) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  SetFigureFontOptions(cr);
-  double smallest = 0;
-  auto consider = [&](double size) { smallest = smallest == 0 ? size : std::min(smallest, size); };
-  for (const TextItem& t : drawing.texts) {
-    if (!t.text.empty()) consider(FittedTextSize(cr, t));
-  }
-  for (const SymbolItem& s : drawing.symbols) {
-    if (s.unknownMark) consider(UnknownMark(s).size);
-    if (s.proband) consider(ProbandArrowOf(s).letter.size);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return smallest;
-}
-
-// A segment cut to the rectangle [left, right] x [top, bottom] (Liang-Barsky);
-// false when nothing of it is inside.
-bool ClipSegment(LineItem& l, double left, double top, double right, double bottom) {
-  double t0 = 0, t1 = 1;
-  const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {l.x1 - left, right - l.x1, l.y1 - top, bottom - l.y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
+// An answer's line with its numbers bound to their labels: no line break
+// after a colon, nor inside "1 sur 1 445 (0,069 %)" or "moins de 1 sur
+// 1 000 000" (the blanks there made non-breaking).
+std::string KeptTogether(const std::string& line) {
+  std::string out;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ') {
+      out += line[i];
       continue;
     }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
+    const char before = i > 0 ? line[i - 1] : '\0';
+    const char after = i + 1 < line.size() ? line[i + 1] : '\0';
+    auto endsWith = [&](const char* word) {
+      const std::size_t n = std::char_traits<char>::length(word);
+      return i >= n && line.compare(i - n, n, word) == 0 && (i == n || line[i - n - 1] == ' ');
+    };
+    const bool bound = before == ':' || (digit(before) && (line.compare(i + 1, 4, "sur ") == 0 || after == '(' ||
+                                                           digit(after) || after == '%')) ||
+                       ((endsWith("sur") || endsWith("de")) && digit(after)) || endsWith("moins") || endsWith("plus");
+    out += bound ? kNbsp : " ";
   }
-  const double x1 = l.x1 + t0 * dx, y1 = l.y1 + t0 * dy;
-  l.x2 = l.x1 + t1 * dx;
-  l.y2 = l.y1 + t1 * dy;
-  l.x1 = x1;
-  l.y1 = y1;
-  return true;
+  return out;
 }
 
 class ReportBuilder {
@@ -128,16 +106,58 @@ class ReportBuilder {
 
   void Heading(const std::string& text) { Text(text, kMargin, 11, true); }
 
+  // A cell's text in lines no wider than `width`: broken after a blank, or
+  // inside a word too long for a line (never inside a character).
+  static std::vector<std::string> Wrapped(const std::string& text, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t lastBlank = std::string::npos;
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t next = i + 1;
+      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      const std::string character = text.substr(i, next - i);
+      // Running text's estimate, as for paragraphs: the renderer narrows a
+      // line it let run a little long.
+      if (!line.empty() && EstimatedTextWidth(line + character, kBody) * 0.56 / 0.62 > width) {
+        if (lastBlank != std::string::npos && lastBlank > 0) {
+          lines.push_back(line.substr(0, lastBlank));
+          line = line.substr(lastBlank + 1);
+        } else {
+          lines.push_back(line);
+          line.clear();
+        }
+        lastBlank = std::string::npos;
+      }
+      if (character == " ") lastBlank = line.size();
+      line += character;
+      i = next;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+  }
+
   // One row of a table: cells at the columns' left edges, each kept inside
-  // its column.
-  void Row(const std::vector<std::string>& cells, const std::vector<double>& columns, bool bold) {
-    Room(kRow + 2);
+  // its column; with `wrapFirst` the first cell wrapped over as many lines
+  // as it takes rather than narrowed.
+  void Row(const std::vector<std::string>& cells, const std::vector<double>& columns, bool bold, bool wrapFirst = false) {
+    std::vector<std::string> first;
+    if (wrapFirst && !cells.empty() && columns.size() > 1) first = Wrapped(cells[0], columns[1] - columns[0] - 4);
+    const double extra = first.size() > 1 ? static_cast<double>(first.size() - 1) * kRow : 0;
+    Room(kRow + 2 + extra);
     y_ += kRow;
     for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
       const double left = kMargin + columns[i];
       const double right = i + 1 < columns.size() ? kMargin + columns[i + 1] : PageWidth() - kMargin;
+      if (i == 0 && first.size() > 1) {
+        for (std::size_t k = 0; k < first.size(); ++k) {
+          Page().texts.push_back(TextItem{first[k], left, y_ - 2 + static_cast<double>(k) * kRow, kBody, TextAlign::Left,
+                                          bold, right - left - 4, 0, 0});
+        }
+        continue;
+      }
       Page().texts.push_back(TextItem{cells[i], left, y_ - 2, kBody, TextAlign::Left, bold, right - left - 4, 0, 0});
     }
+    y_ += extra;
     if (bold) {
       Page().lines.push_back(LineItem{LineRole::Other, kMargin, y_ + 1, PageWidth() - kMargin, y_ + 1, 0, 0});
       y_ += 2;  // clear of the first row's capitals
@@ -146,15 +166,17 @@ class ReportBuilder {
 
   // A table whose rows carry over to the next page under their heading.
   void Table(const std::vector<std::string>& headings, const std::vector<double>& columns,
-             const std::vector<std::vector<std::string>>& rows) {
+             const std::vector<std::vector<std::string>>& rows, bool wrapFirst = false) {
     Room(2 * kRow + 4);
     Row(headings, columns, true);
     for (const auto& row : rows) {
-      if (!Fits(kRow + 2)) {
+      const std::size_t lines =
+          wrapFirst && !row.empty() && columns.size() > 1 ? Wrapped(row[0], columns[1] - columns[0] - 4).size() : 1;
+      if (!Fits(static_cast<double>(lines) * kRow + 2)) {
         NewPage(false);
         Row(headings, columns, true);
       }
-      Row(row, columns, false);
+      Row(row, columns, false, wrapFirst);
     }
     y_ += 6;
   }
@@ -212,7 +234,7 @@ class ReportBuilder {
   void Answer() {
     if (c_.answer.empty()) return;
     Heading("Réponse");
-    for (const std::string& line : c_.answer) Paragraph(line);
+    for (const std::string& line : c_.answer) Paragraph(KeptTogether(line));
     y_ += 6;
   }
 
@@ -254,19 +276,23 @@ class ReportBuilder {
       return;
     }
     // Too large to read on one page: cut into parts at the smallest
-    // readable scale, each part a landscape page.
-    const auto [w, h] = area(true);
-    const double partWidth = w / least, partHeight = h / least;
-    const int columns = static_cast<int>(std::ceil(f.width / partWidth - 1e-9));
-    const int rows = static_cast<int>(std::ceil(f.height / partHeight - 1e-9));
+    // readable scale, between branches and of balanced sizes, each part a
+    // page turned as the figure is, with its rows' numerals and an arrow
+    // where a line goes on in another part.
+    const bool wide = f.width >= f.height;
+    const auto [w, h] = area(wide);
+    const std::vector<double> xs = FigureCuts(f, w / least, false), ys = FigureCuts(f, h / least, true);
+    const std::size_t columns = xs.size() - 1, rows = ys.size() - 1;
     int part = 0;
-    for (int r = 0; r < rows; ++r) {
-      for (int col = 0; col < columns; ++col) {
-        NewPage(true);
+    for (std::size_t r = 0; r < rows; ++r) {
+      for (std::size_t col = 0; col < columns; ++col) {
+        NewPage(wide);
         Text(c_.figureCaption + " — partie " + std::to_string(++part) + " sur " + std::to_string(rows * columns) +
                  " (rangée " + std::to_string(r + 1) + ", colonne " + std::to_string(col + 1) + ")",
              kMargin, kBody, true);
-        Place(f, least, col * partWidth, r * partHeight, partWidth, partHeight, kMargin, y_ + 8);
+        const double top = y_ + 8;
+        Place(f, least, xs[col], ys[r], xs[col + 1] - xs[col], ys[r + 1] - ys[r], kMargin, top);
+        AddPartMarks(f, least, xs[col], ys[r], xs[col + 1] - xs[col], ys[r + 1] - ys[r], kMargin, top, Page());
       }
     }
   }
@@ -276,41 +302,7 @@ class ReportBuilder {
   // text on the part that holds its anchor, lines cut at the part's edges.
   void Place(const Drawing& f, double scale, double left, double top, double width, double height, double x0,
              double y0) {
-    auto inPart = [&](double x, double y) {
-      const bool lastColumn = left + width >= f.width - 1e-9, lastRow = top + height >= f.height - 1e-9;
-      return x >= left && (x < left + width || (lastColumn && x <= f.width)) && y >= top &&
-             (y < top + height || (lastRow && y <= f.height));
-    };
-    auto X = [&](double x) { return x0 + (x - left) * scale; };
-    auto Y = [&](double y) { return y0 + (y - top) * scale; };
-    Drawing& page = Page();
-    for (SymbolItem s : f.symbols) {
-      if (!inPart(s.x, s.y)) continue;
-      s.x = X(s.x);
-      s.y = Y(s.y);
-      s.size *= scale;
-      page.symbols.push_back(s);
-    }
-    for (LineItem l : f.lines) {
-      if (!ClipSegment(l, left, top, left + width, top + height)) continue;
-      l.x1 = X(l.x1);
-      l.x2 = X(l.x2);
-      l.y1 = Y(l.y1);
-      l.y2 = Y(l.y2);
-      page.lines.push_back(l);
-    }
-    for (TextItem t : f.texts) {
-      if (!inPart(t.x, t.y)) continue;
-      t.x = X(t.x);
-      t.y = Y(t.y);
-      t.size *= scale;
-      t.maxWidth *= scale;
-      page.texts.push_back(t);
-    }
-    const double right = X(std::min(f.width, left + width)), bottom = Y(std::min(f.height, top + height));
-    page.lines.push_back(LineItem{LineRole::Other, x0, y0, right, y0, 0, 0});
-    page.lines.push_back(LineItem{LineRole::Other, x0, bottom, right, bottom, 0, 0});
-    y_ = bottom + 10;
+    y_ = PlaceFigurePart(f, scale, left, top, width, height, x0, y0, Page()) + 10;
   }
 
   void PersonTable() {
@@ -337,7 +329,7 @@ class ReportBuilder {
       row.insert(row.end(), p.cells.begin(), p.cells.end());
       rows.push_back(std::move(row));
     }
-    Table(headings, columns, rows);
+    Table(headings, columns, rows, true);
     y_ += 4;
   }
 

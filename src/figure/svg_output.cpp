@@ -78,6 +78,7 @@ class SvgWriter {
     for (const SymbolItem& s : d.symbols) {
       if (s.unknownMark) Text(UnknownMark(s));
       if (s.proband) Text(ProbandArrowOf(s).letter);
+      if (s.pregnancy) Text(PregnancyLetterOf(s), s.filled ? "#fff" : "");
     }
     out_ += "</g>\n</svg>\n";
     return std::move(out_);
@@ -131,12 +132,14 @@ class SvgWriter {
     }
   }
 
-  void Text(const TextItem& t) {
+  // `fill` another colour than the group's black, or empty.
+  void Text(const TextItem& t, const std::string& fill = "") {
     const std::string text = Escaped(t.text);
     if (text.empty() || t.size <= 0) return;
     out_ += "<text x=\"" + Number(t.x) + "\" y=\"" + Number(t.y) + "\" font-size=\"" +
             Number(FittedTextSize(measure_.get(), t)) + "\"";
     if (t.bold) out_ += " font-weight=\"bold\"";
+    if (!fill.empty()) out_ += " fill=\"" + fill + "\"";
     if (t.align == TextAlign::Centre) out_ += " text-anchor=\"middle\"";
     if (t.align == TextAlign::Right) out_ += " text-anchor=\"end\"";
     out_ += ">" + text + "</text>\n";

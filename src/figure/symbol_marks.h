@@ -49,6 +49,13 @@ inline ProbandArrow ProbandArrowOf(const SymbolItem& s) {
   return arrow;
 }
 
+// The "P" inside the symbol of a pregnancy (a future child), white on a
+// filled symbol.
+inline TextItem PregnancyLetterOf(const SymbolItem& s) {
+  const double size = std::max(kSmallestMarkText * 0.8, s.size * 0.5);
+  return TextItem{"P", s.x, s.y + size * 0.36, size, TextAlign::Centre, true, s.size * 0.8, 0, 0};
+}
+
 // The slash through a deceased person's symbol, from below left to above
 // right, a little beyond the outline.
 inline MarkSegment DeceasedSlashOf(const SymbolItem& s) {

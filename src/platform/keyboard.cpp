@@ -38,6 +38,8 @@ std::string TranslateKeyEvent(const KeyEvent& event) {
       return Plain('0' + (static_cast<int>(event.key) - static_cast<int>(Key::Keypad0)));
     case Key::KeypadPeriod:
       return event.numLock ? "" : Extended(kScanDelete);
+    case Key::ControlY: return Plain(kByteControlY);
+    case Key::ControlZ: return Plain(kByteControlZ);
     case Key::F11:
     case Key::F12:
     case Key::Other:

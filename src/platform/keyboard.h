@@ -35,6 +35,11 @@ inline constexpr int kByteBackspace = 8;
 inline constexpr int kByteTab = 9;
 inline constexpr int kByteEnter = 13;
 inline constexpr int kByteEscape = 27;
+// Ctrl+Y and Ctrl+Z, the family screen's "Rétablit" and "Annule": their
+// control bytes, as a terminal gives them. No other Control letter gives a
+// byte, so that none can pass for Backspace, Tab or Enter.
+inline constexpr int kByteControlY = 25;
+inline constexpr int kByteControlZ = 26;
 
 // The keys the translation knows, whatever library reports them.
 enum class Key {
@@ -45,6 +50,7 @@ enum class Key {
   Keypad0, Keypad1, Keypad2, Keypad3, Keypad4,
   Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
   KeypadPeriod, KeypadEnter,
+  ControlY, ControlZ,  // the letter keys Y and Z (of the layout in use) with Control alone
 };
 
 struct KeyEvent {

@@ -370,7 +370,8 @@ struct SdlHost::State {
         }
         return false;
       case SDL_KEYDOWN: {
-        const Key key = KeyFromSdlKeycode(e.key.keysym.sym);
+        const Key key = KeyFromSdlKeyPress(e.key.keysym.sym, (e.key.keysym.mod & KMOD_CTRL) != 0,
+                                           (e.key.keysym.mod & KMOD_ALT) != 0);
         if (key == Key::F11) {
           if (!e.key.repeat) ToggleFullScreen();
           return false;

@@ -48,4 +48,10 @@ Key KeyFromSdlKeycode(int keycode) {
   }
 }
 
+Key KeyFromSdlKeyPress(int keycode, bool control, bool alt) {
+  if (control && !alt && keycode == SDLK_y) return Key::ControlY;
+  if (control && !alt && keycode == SDLK_z) return Key::ControlZ;
+  return KeyFromSdlKeycode(keycode);
+}
+
 }  // namespace sylvane

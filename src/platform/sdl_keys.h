@@ -9,4 +9,8 @@ namespace sylvane {
 // text or mean nothing here give Key::Other.
 Key KeyFromSdlKeycode(int keycode);
 
+// A key press with its modifiers: Control alone with Y or Z gives
+// Key::ControlY or Key::ControlZ, any other press as KeyFromSdlKeycode.
+Key KeyFromSdlKeyPress(int keycode, bool control, bool alt);
+
 }  // namespace sylvane

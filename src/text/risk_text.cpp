@@ -107,7 +107,21 @@ std::string RiskText(double p) {
 std::string FrenchSignificant(double x, int significant) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*g", std::max(1, significant), x);
-  return WithComma(buffer);
+  return WithComma(ShortExponent(buffer));
+}
+
+std::string ShortExponent(std::string text) {
+  const std::size_t e = text.find_first_of("eE");
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1;
+  std::string sign;
+  if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) {
+    if (text[digits] == '-') sign = "-";
+    ++digits;
+  }
+  std::size_t first = digits;
+  while (first + 1 < text.size() && text[first] == '0') ++first;
+  return text.substr(0, e + 1) + sign + text.substr(first);
 }
 
 }  // namespace sylvane

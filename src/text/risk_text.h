@@ -42,7 +42,12 @@ std::string RiskText(double p);
 std::string GroupedWhole(std::uint64_t n);
 
 // A number for a French sentence: at most `significant` significant digits,
-// a decimal comma, no trailing zeros ("0,0204082", "0,8", "1").
+// a decimal comma, no trailing zeros ("0,0204082", "0,8", "1"); below
+// 0,0001 in scientific form with its shortest exponent ("1e-6", "2,5e-7").
 std::string FrenchSignificant(double x, int significant = 6);
+
+// "1e-06" as "1e-6", "2.5e+10" as "2.5e10": a written number's exponent
+// without its sign "+" and its leading zeros.
+std::string ShortExponent(std::string text);
 
 }  // namespace sylvane

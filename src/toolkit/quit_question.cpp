@@ -5,6 +5,8 @@
 #include "text/cp437.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/input.h"
+#include "toolkit/menu.h"
+#include "toolkit/sound.h"
 #include "toolkit/text_output.h"
 
 namespace sylvane {
@@ -99,6 +101,22 @@ class QuestionOpen {
   Toolkit& tk_;
 };
 
+// The quit question when there is unsaved work: "Enregistre" saves then
+// quits (staying when the save fails), "Confirmation" quits as it is,
+// "Annulation" (preselected, and Escape's answer) stays.
+bool AskQuitWithUnsavedWork(Toolkit& tk, UnsavedWork& work) {
+  Beep(tk);
+  Menu menu(tk);
+  menu.Init(300, 400, 6, 40, MenuItems{"Enregistre"_cp, "Confirmation"_cp, "Annulation"_cp},
+            "Vous êtes sûr de vouloir quitter ?"_cp);
+  menu.SelectNext();
+  menu.SelectNext();
+  const int item = menu.Run();
+  menu.Done();
+  if (item == 1) return work.SaveWork();
+  return item == 2;
+}
+
 }  // namespace
 
 void AnswerCloseRequest(Toolkit& tk) {
@@ -110,7 +128,11 @@ void AnswerCloseRequest(Toolkit& tk) {
   bool quit = false;
   {
     QuestionOpen open(tk);
-    quit = Confirm(tk, "Vous êtes sûr de vouloir quitter ?"_cp);
+    if (tk.unsavedWork != nullptr && tk.unsavedWork->Unsaved()) {
+      quit = AskQuitWithUnsavedWork(tk, *tk.unsavedWork);
+    } else {
+      quit = Confirm(tk, "Vous êtes sûr de vouloir quitter ?"_cp);
+    }
   }
   if (quit) throw QuitRequested();
   RestoreSnapshot(tk, snap);

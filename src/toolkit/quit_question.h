@@ -7,6 +7,8 @@ namespace sylvane {
 
 // Clears the host's close request and asks "Vous êtes sûr de vouloir
 // quitter ?" over the screen. "Confirmation" throws QuitRequested;
+// With unsaved work (tk.unsavedWork), the question offers "Enregistre"
+// first, which saves and then quits, and stays when the save fails;
 // "Annulation" puts back the screen, the colours, the cursor and the
 // pointer as they were, so the interrupted dialog carries on unchanged. A
 // close request while the question itself is open, or a termination

@@ -32,6 +32,18 @@ class QuitRequested {
 // with exit code 1.
 inline constexpr char kGraphicsNotInitialised[] = "Erreur : graphiques non initialis\x82s";
 
+// Work that a screen holds unsaved, as the quit question sees it.
+class UnsavedWork {
+ public:
+  // True when there is something to save.
+  virtual bool Unsaved() const = 0;
+  // Saves it, saying so or saying why not on the screen; true when saved.
+  virtual bool SaveWork() = 0;
+
+ protected:
+  ~UnsavedWork() = default;
+};
+
 struct Toolkit {
   explicit Toolkit(Host& host) : host(host) {}
   Toolkit(const Toolkit&) = delete;
@@ -79,6 +91,11 @@ struct Toolkit {
   // True while the quit question asked after a window close is on the
   // screen, so that waiting for its answer does not ask it again.
   bool quitQuestionOpen = false;
+
+  // The work of the screen in use that is not saved yet, when it has such
+  // work (the family screen sets it while it runs): the quit question then
+  // offers "Enregistre" before quitting.
+  UnsavedWork* unsavedWork = nullptr;
 };
 
 // Start-up of the toolkit, run once: text mode and its clearing, graphics

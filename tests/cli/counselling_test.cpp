@@ -410,7 +410,7 @@ TEST_F(CounsellingTest, TheAnswerInWordsThenTheModel) {
             "« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)\n"
             "« S+W » (enfant à venir) : risque d'être atteint : 1 sur 1 445 (0,069 %) ; risque de porter "
             "l'allèle : 1 sur 3 (33 %)\n"
-            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
+            "Modèle : autosomal récessif ; fréquence de l'allèle 0,0204168 (des porteurs 0,04) ; pénétrance (0, 1, 2 copies) 0 / 0 / 1 ; "
             "prise en compte : test négatif (sensibilité 0,9, spécificité 1) de W ; enfant à venir S+W\n");
   EXPECT_EQ(run.err, "");
 }
@@ -474,7 +474,8 @@ TEST_F(CounsellingTest, RefusedQuestions) {
        "--lifetime-penetrance « ad=0,0.9,1 » : contredit --lifetime-penetrance « ad=0,1,1 »"},
       {{"risk", sib, "--mode", "ad"}, 1, sib + " : famille « F » : le mode autosomal dominant n'est pas possible"},
       {{"risk", sib, "--genotype", "P1=0", "--mode", "ar"}, 1,
-       sib + " : famille « F » : le mode autosomal récessif n'est pas possible"},
+       sib + " : famille « F » : le mode autosomal récessif n'est pas possible avec les tests et les génotypes "
+             "connus (il l'est avec les phénotypes seuls)"},
       {{"risk", two}, 2, two + " contient 2 familles : --family ID"},
       {{"risk", two, "--family", "H"}, 1, two + " : pas de famille « H »"},
       {{"risk", json, "--mode", "xlr"}, 1,
@@ -525,6 +526,147 @@ TEST_F(CounsellingTest, NumbersAndWordsAsCounsellorsWriteThem) {
   const Json positive = run({"--test", "W=positif"});
   ASSERT_TRUE(positive.contains("answers"));
   EXPECT_GT(positive["answers"][0]["affectedRisk"].get<double>(), 0.1);
+}
+
+// The mode is never chosen silently: without --mode the first line names
+// the mode "suggère" chose and its posterior; and "suggère" chooses among
+// the modes the model defines for the family (here ad alone has a
+// penetrance for class 2), where the four would be refused.
+TEST_F(CounsellingTest, TheModeSuggereChoseIsSaidFirst) {
+  const std::string sib = WriteFamily(kRecessiveSib);
+  const testing::CliResult risk = testing::RunCliWith({"risk", sib, "--person", "S"});
+  ASSERT_EQ(risk.code, 0) << risk.err;
+  // An affected son of healthy parents: X-linked recessive, with the
+  // posterior exact gives it.
+  const testing::CliResult posteriors = testing::RunCliWith({"exact", sib, "--format", "json"});
+  ASSERT_EQ(posteriors.code, 0) << posteriors.err;
+  const Json family = Json::parse(posteriors.out)["families"][0];
+  ASSERT_EQ(family["suggested"], 2);
+  EXPECT_EQ(risk.out.substr(0, risk.out.find('\n')),
+            "mode choisi par « suggère » : lié au sexe récessif (" +
+                RiskPercent(family["modes"][2]["posterior"].get<double>()) + ")");
+  const testing::CliResult named = testing::RunCliWith({"risk", sib, "--person", "S", "--mode", "ar"});
+  ASSERT_EQ(named.code, 0) << named.err;
+  EXPECT_EQ(named.out.find("mode choisi"), std::string::npos) << named.out;
+
+  const std::string adOnly = WriteFamily(
+      R"({"format": "sylvane-family", "version": 1, "family": "D", "model": {"penetrance": {"ad": )"
+      R"({"2": [0, 0.7, 0.7]}}}, "persons": [{"id": "p", "sex": "male", "phenotype": "affected", )"
+      R"("liabilityClass": 2}, {"id": "m", "sex": "female", "phenotype": "normal", "liabilityClass": 2}, )"
+      R"({"id": "c", "sex": "female", "father": "p", "mother": "m", "liabilityClass": 2}]})",
+      "dominant.json");
+  const testing::CliResult dominant = testing::RunCliWith({"risk", adOnly, "--format", "json"});
+  ASSERT_EQ(dominant.code, 0) << dominant.err;
+  EXPECT_EQ(Json::parse(dominant.out)["mode"], 1);
+  const testing::CliResult text = testing::RunCliWith({"risk", adOnly});
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "mode choisi par « suggère » : autosomal dominant (100 %)");
+  const testing::CliResult exact = testing::RunCliWith({"exact", adOnly});
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  EXPECT_EQ(exact.out.rfind("mode choisi par « suggère » : autosomal dominant (100 %)\n", 0), 0u) << exact.out;
+  EXPECT_EQ(exact.out.find("autosomal récessif"), std::string::npos) << exact.out;
+  // Named, the modes the model does not define are refused as before.
+  const testing::CliResult all = testing::RunCliWith({"exact", adOnly, "--mode", "all"});
+  EXPECT_EQ(all.code, 1);
+  EXPECT_NE(all.err.find("qui n'a pas de pénétrance pour le mode autosomal récessif"), std::string::npos) << all.err;
+}
+
+// A future child of unknown sex under an X-linked mode: the son's and the
+// daughter's risks apart, as counsellors give them, besides the two sexes
+// together; and the child stays among the answers when --person names
+// someone else. The daughter (a carrier with 1/2) of a carrier mother:
+// her son is affected and carries with 1/4; her daughter carries with 1/4
+// and is affected only through an affected father, who makes her a
+// carrier for certain.
+TEST_F(CounsellingTest, AnXLinkedFutureChildAsASonAndAsADaughter) {
+  const struct {
+    const char* husband;  // his affection
+    double sonAffected, sonCarrier, daughterAffected, daughterCarrier;
+  } cases[] = {{"1", 0.25, 0.25, 0.0, 0.25}, {"2", 0.25, 0.25, 0.25, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.husband);
+    const std::string file = WriteFamily(
+        std::string("F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 1\n"
+                    "F husband 0 0 1 ") + c.husband + "\n");
+    const Json json = Answers(testing::RunCliWith(
+        {"risk", file, "--mode", "xlr", "--child-of", "husband,daughter", "--person", "mother", "--format", "json"}));
+    ASSERT_EQ(json["answers"].size(), 2u) << json.dump();
+    EXPECT_EQ(json["answers"][0]["id"], "mother");
+    const Json& child = json["answers"][1];
+    EXPECT_EQ(child["id"], "husband+daughter");
+    ASSERT_TRUE(child.contains("son") && child.contains("daughter")) << child.dump();
+    EXPECT_NEAR(child["son"]["affectedRisk"].get<double>(), c.sonAffected, 1e-12);
+    EXPECT_NEAR(child["son"]["carrierProbability"].get<double>(), c.sonCarrier, 1e-12);
+    EXPECT_NEAR(child["daughter"]["affectedRisk"].get<double>(), c.daughterAffected, 1e-12);
+    EXPECT_NEAR(child["daughter"]["carrierProbability"].get<double>(), c.daughterCarrier, 1e-12);
+    // The two sexes together are their mean.
+    EXPECT_NEAR(child["affectedRisk"].get<double>(), (c.sonAffected + c.daughterAffected) / 2, 1e-12);
+    EXPECT_EQ(child["son"]["carrierText"], RiskText(c.sonCarrier));
+  }
+  // A sex given, or an autosomal mode: one answer.
+  const std::string file = WriteFamily(
+      "F father 0 0 1 1\nF mother 0 0 2 1\nF son father mother 1 2\nF daughter father mother 2 1\nF husband 0 0 1 1\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--mode", "xlr", "--child-of", "husband,daughter,male"}, {"--mode", "ar", "--child-of", "husband,daughter"}}) {
+    std::vector<std::string> run{"risk", file, "--format", "json"};
+    run.insert(run.end(), args.begin(), args.end());
+    const Json json = Answers(testing::RunCliWith(run));
+    for (const Json& answer : json["answers"]) EXPECT_FALSE(answer.contains("son")) << answer.dump();
+  }
+}
+
+// What decided the answer is said: exact's model line lists the evidence
+// and the future children as risk's does, and a mode the tests or the
+// known genotypes rule out is said to be ruled out by them.
+TEST_F(CounsellingTest, TheOutputSaysWhatDecidedIt) {
+  const std::string sib = WriteFamily(kRecessiveSib);
+  const testing::CliResult exact =
+      testing::RunCliWith({"exact", sib, "--mode", "ar", "--test", "W=negative:0.9", "--child-of", "S,W",
+                           "--genotype", "P1=0"});
+  ASSERT_EQ(exact.code, 0) << exact.err;
+  EXPECT_NE(exact.out.find(" ; prise en compte : génotype connu de P1 : 0 copie ; test négatif (sensibilité 0,9, "
+                           "spécificité 1) de W ; enfant à venir S+W\n"),
+            std::string::npos)
+      << exact.out;
+  EXPECT_NE(exact.out.find("non possible : aucune combinaison de génotypes ne concorde avec les phénotypes, les tests "
+                           "et les génotypes connus\n"),
+            std::string::npos)
+      << exact.out;
+  // Without evidence the line is as it was.
+  const testing::CliResult plain = testing::RunCliWith({"exact", sib, "--mode", "ad"});
+  EXPECT_EQ(plain.out.find("prise en compte"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("concorde avec les phénotypes\n"), std::string::npos) << plain.out;
+  // The phenotypes alone rule the dominant mode out: said as before.
+  const testing::CliResult ad = testing::RunCliWith({"risk", sib, "--mode", "ad", "--genotype", "P1=0"});
+  EXPECT_NE(ad.err.find("le mode autosomal dominant n'est pas possible avec ce qui est observé"), std::string::npos)
+      << ad.err;
+}
+
+// A childless couple, linked only through the child they ask about: the
+// file alone is two separate persons, the family with the child is one.
+// At carrier frequency 1/25 the child of two healthy partners is affected
+// with about 1/4 x 1/25 x 1/25 (a little more, their health counting).
+TEST_F(CounsellingTest, AChildlessCoupleLinkedOnlyThroughTheChild) {
+  const std::string couple = WriteFamily("F husband 0 0 1 1\nF wife 0 0 2 1\n", "couple.ped");
+  const Json json = Answers(testing::RunCliWith(
+      {"risk", couple, "--mode", "ar", "--carrier-frequency", "1/25", "--child-of", "husband,wife", "--format", "json"}));
+  ASSERT_EQ(json["answers"].size(), 1u);
+  Enumerated family{kCarrierOneIn25, {}};
+  family.persons = {{-1, -1, kNormalRecessive}, {-1, -1, kNormalRecessive}, {0, 1, {1, 1, 1}}};
+  EXPECT_NEAR(json["answers"][0]["affectedRisk"].get<double>(),
+              family.Expect(2, [](int g) { return g == 2 ? 1.0 : 0.0; }), 1e-15);
+  const testing::CliResult exact = testing::RunCliWith({"exact", couple, "--mode", "ar", "--child-of", "wife,husband"});
+  EXPECT_EQ(exact.code, 0) << exact.err;
+  // Without the child, or with a third person the child does not join,
+  // the family is still refused as in two parts.
+  const std::string three = WriteFamily("F husband 0 0 1 1\nF wife 0 0 2 1\nF other 0 0 1 1\n", "trois.ped");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"risk", couple, "--mode", "ar"},
+           {"risk", three, "--mode", "ar", "--child-of", "husband,wife"},
+           {"exact", three, "--mode", "ar", "--child-of", "husband,wife"}}) {
+    const testing::CliResult run = testing::RunCliWith(args);
+    EXPECT_EQ(run.code, 1) << args[1];
+    EXPECT_NE(run.err.find("la famille est en deux parties séparées"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(CounsellingTest, TheRiskStillToComeInWords) {
@@ -641,7 +783,7 @@ TEST_F(CounsellingTest, TheReportAnswersBeforeItsTables) {
   // pdftotext reads the non-breaking spaces that keep a risk on one line
   // as spaces.
   for (const char* piece : {"« W » : non atteint (observé) ; risque de porter l'allèle : 1 sur 241 (0,42 %)",
-                            "1 sur 1 445 (0,069 %)", "Famille : 6 personnes", "S+W (à venir)",
+                            "1 sur 1 445 (0,069 %)", "Famille : 5 personnes, dont 3 fondateurs, et 1 enfant à venir", "S+W (à venir)",
                             "Probabilités des génotypes : autosomal récessif"}) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
   }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "cli/cli_fixture.h"
@@ -194,6 +196,64 @@ TEST_F(FigureCommandsTest, FamiliesOfAFile) {
     EXPECT_EQ(result.code, c.code) << c.args[1] << " " << c.args[2] << ": " << result.err;
     EXPECT_NE(result.err.find(c.inErr), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(In("x.svg")) || fs::exists(In("x.pdf")) || fs::exists(In("x.json")));
+  }
+}
+
+// The widths and heights of a PDF's pages, from their media boxes.
+std::vector<std::pair<double, double>> PdfPageSizes(const std::string& pdf) {
+  std::vector<std::pair<double, double>> sizes;
+  const std::string key = "/MediaBox [";
+  for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+    std::istringstream in(pdf.substr(at + key.size(), 80));
+    double x0, y0, x1, y1;
+    if (in >> x0 >> y0 >> x1 >> y1) sizes.emplace_back(x1 - x0, y1 - y0);
+  }
+  return sizes;
+}
+
+// A family of any size exports: a PNG too large is refused naming its size
+// and what to do instead, --page fits it to a page (a PDF over as many as
+// it takes), and no PDF page is larger than readers accept.
+TEST_F(FigureCommandsTest, ExportsOfAnySize) {
+  {
+    std::ofstream wide(In("wide.ped"));
+    wide << "w p 0 0 1 1\nw m 0 0 2 1\n";
+    for (int i = 0; i < 3000; ++i) wide << "w c" << i << " p m " << 1 + i % 2 << " 0\n";
+  }
+  const CliResult refused = Run({"export", In("wide.ped"), In("wide.png")});
+  EXPECT_EQ(refused.code, kExitBadFile);
+  for (const char* piece : {"pixels", "mégapixels", "100 mégapixels", "--dpi", "--page"}) {
+    EXPECT_NE(refused.err.find(piece), std::string::npos) << piece << ": " << refused.err;
+  }
+  EXPECT_FALSE(fs::exists(In("wide.png")));
+
+  const CliResult png = Run({"export", In("wide.ped"), In("wide.png"), "--page", "A4", "--dpi", "72"});
+  ASSERT_EQ(png.code, kExitDone) << png.err;
+  const auto size = test::SizeOfPng(Slurp(In("wide.png")));
+  EXPECT_EQ(size.width, 842);  // A4 turned landscape, at 72 dpi
+  EXPECT_EQ(size.height, 596);
+
+  const CliResult tiled = Run({"export", In("wide.ped"), In("wide.pdf"), "--page", "a3"});
+  ASSERT_EQ(tiled.code, kExitDone) << tiled.err;
+  const auto pages = PdfPageSizes(Slurp(In("wide.pdf")));
+  EXPECT_GT(pages.size(), 10u);
+  for (const auto& [w, h] : pages) {
+    EXPECT_NEAR(w, 1190.55, 0.01);
+    EXPECT_NEAR(h, 841.89, 0.01);
+  }
+  EXPECT_NE(test::PdfText(Slurp(In("wide.pdf"))).find("Partie 2 sur " + std::to_string(pages.size())), std::string::npos);
+
+  // 3,000 children side by side are wider than a PDF page may be.
+  ASSERT_EQ(Run({"export", In("wide.ped"), In("whole.pdf")}).code, kExitDone);
+  const auto whole = PdfPageSizes(Slurp(In("whole.pdf")));
+  EXPECT_GT(whole.size(), 1u);
+  for (const auto& [w, h] : whole) EXPECT_TRUE(w <= 14400 && h <= 14400) << w << " x " << h;
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"export", In("wide.ped"), In("x.pdf"), "--page", "A5"},
+                                               std::vector<std::string>{"export", "1", In("x.json"), "--page", "A4"}}) {
+    const CliResult bad = Run(args);
+    EXPECT_EQ(bad.code, kExitUsage) << bad.err;
+    EXPECT_NE(bad.err.find("--page"), std::string::npos) << bad.err;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "cli_fixture.h"
 
@@ -108,6 +109,17 @@ TEST_F(ProgramTest, AFullDiskForStandardOutputIsAnError) {
     const ProgramRun run = RunProgram(dir_.path(), {arg}, "/dev/full");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
+  }
+  // Results written as they are computed: the first that cannot be written
+  // ends the work, with the same message, in every format.
+  std::string families;
+  for (int k = 0; k < 3000; ++k) families += "f" + std::to_string(k) + " a 0 0 1 2\n";
+  std::ofstream(dir_.path() / "many.ped") << families;
+  for (const char* format : {"json", "csv", "text"}) {
+    SCOPED_TRACE(format);
+    const ProgramRun exact = RunProgram(dir_.path(), {"exact", "many.ped", "--format", format}, "/dev/full");
+    EXPECT_EQ(exact.code, 1);
+    EXPECT_EQ(exact.err, "sylvane-cli : écriture impossible sur la sortie standard\n");
   }
 }
 

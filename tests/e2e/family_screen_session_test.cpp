@@ -29,8 +29,16 @@ using family::Phenotype;
 using family::Sex;
 
 constexpr int kCardWidth = 50;
-constexpr int kCardRow = 2;
 constexpr int kCardValueColumn = 16;
+// The card stands in the half of the tree the person clicked is not in:
+// from row 2 down, or up to two rows above the results panel's frame.
+constexpr int kCardTopRow = 2;
+constexpr int kPanelRow = 29;
+
+int CardRow(Point person, std::size_t lines) {
+  const TreeArea area = FamilyTreeArea();
+  return person.y < (area.top + area.bottom) / 2.0 ? kPanelRow - static_cast<int>(lines) - 2 : kCardTopRow;
+}
 
 struct Line {
   std::string label;  // UTF-8
@@ -39,15 +47,15 @@ struct Line {
 
 // The card's box as the screen draws it, on a fresh screen: the frame and
 // the label and value of each line at their cells.
-Image ExpectedCard(const std::vector<Line>& lines) {
+Image ExpectedCard(const std::vector<Line>& lines, int cardRow) {
   HeadlessHost host;
   Toolkit tk(host);
   InitScreenToolkit(tk);
   EnterGraphicsMode(tk);
   ApplyColours(tk);
   const int col = tk.screenCols - kCardWidth - 1;
-  DrawBox(tk, col, kCardRow, 1, static_cast<int>(lines.size()), kCardWidth);
-  int row = kCardRow;
+  DrawBox(tk, col, cardRow, 1, static_cast<int>(lines.size()), kCardWidth);
+  int row = cardRow;
   for (const Line& line : lines) {
     ++row;
     GotoCell(tk, col, row);
@@ -56,17 +64,17 @@ Image ExpectedCard(const std::vector<Line>& lines) {
     WriteText(tk, Cp437(line.value));
   }
   const int x1 = col * tk.cellWidth - 2;
-  const int y1 = kCardRow * tk.cellHeight - 2;
+  const int y1 = cardRow * tk.cellHeight - 2;
   return host.canvas().Capture(x1, y1, (col + kCardWidth) * tk.cellWidth + 2,
-                               (kCardRow + static_cast<int>(lines.size())) * tk.cellHeight + 2);
+                               (cardRow + static_cast<int>(lines.size())) * tk.cellHeight + 2);
 }
 
-Image CardOnScreen(Session& s, std::size_t lines) {
+Image CardOnScreen(Session& s, std::size_t lines, int cardRow) {
   const Toolkit& tk = s.program.toolkit;
   const int col = tk.screenCols - kCardWidth - 1;
-  return s.host.canvas().Capture(col * tk.cellWidth - 2, kCardRow * tk.cellHeight - 2,
+  return s.host.canvas().Capture(col * tk.cellWidth - 2, cardRow * tk.cellHeight - 2,
                                  (col + kCardWidth) * tk.cellWidth + 2,
-                                 (kCardRow + static_cast<int>(lines)) * tk.cellHeight + 2);
+                                 (cardRow + static_cast<int>(lines)) * tk.cellHeight + 2);
 }
 
 std::string Percent(double p) {
@@ -143,12 +151,14 @@ TEST(FamilyScreenSession, CardsOfTheFourShapesAreTheCalculationsOwn) {
       const FamilyDocument document = ReadFixtureDocument(file);
       ASSERT_GT(document.family.size(), 0u);
       s.program.startFamily = file.string();
-      ClickAt(s, FamilyPersonPixel(document.family, id));
+      const Point at = FamilyPersonPixel(document.family, id);
+      ClickAt(s, at);
       s.Run();
       ASSERT_TRUE(s.waitingForInput);
       const std::vector<Line> expected = CardFromCalculation(document, id);
-      const Image shown = CardOnScreen(s, expected.size());
-      if (!(shown == ExpectedCard(expected))) {
+      const int row = CardRow(at, expected.size());
+      const Image shown = CardOnScreen(s, expected.size(), row);
+      if (!(shown == ExpectedCard(expected, row))) {
         s.host.SavePng(::testing::TempDir() + "/family-card-" + id + ".png");
         ADD_FAILURE() << "the card of " << id << " differs";
       }
@@ -186,13 +196,15 @@ TEST(FamilyScreenSession, TheCardSaysTheRiskInTheCompanionsWords) {
   const auto file = CopyFixture(s, "xlinked.ped");
   const FamilyDocument document = ReadFixtureDocument(file);
   s.program.startFamily = file.string();
-  ClickAt(s, FamilyPersonPixel(document.family, "E4"));
+  const Point at = FamilyPersonPixel(document.family, "E4");
+  ClickAt(s, at);
   s.Run();
   ASSERT_TRUE(s.waitingForInput);
   const std::array<std::string, 2> words = CompanionWords(file, "E4", "xlr");
   EXPECT_EQ(words[0], "1 sur 44 (2,3 %)");
   const std::vector<Line> expected = CardFromCalculation(document, "E4", &words);
-  EXPECT_TRUE(CardOnScreen(s, expected.size()) == ExpectedCard(expected));
+  const int row = CardRow(at, expected.size());
+  EXPECT_TRUE(CardOnScreen(s, expected.size(), row) == ExpectedCard(expected, row));
 }
 
 // The first cousins' family as the screen opens on it, then a card, then
@@ -302,7 +314,8 @@ TEST(FamilyScreenSession, AFutureChildOfTheCousins) {
   EXPECT_TRUE(child.hypothetical);
   EXPECT_TRUE(open.unsaved);
   const std::vector<Line> expected = CardFromCalculation(open, "III-1+III-2");
-  EXPECT_TRUE(CardOnScreen(s, expected.size()) == ExpectedCard(expected));
+  // The child stands in the lower half of the tree.
+  EXPECT_TRUE(CardOnScreen(s, expected.size(), kCardTopRow) == ExpectedCard(expected, kCardTopRow));
   ExpectMatchesGolden(s.host.Screenshot(), "family_screen_future_child");
 }
 
@@ -365,6 +378,79 @@ TEST(FamilyScreenSession, TheToolsMenuOpensAFileOrTheGridInMemory) {
   s.AnswerConfirmation();
   s.Run();
   EXPECT_EQ(s.exitCode, 0);
+}
+
+// A family whose calculation is refused (a liability class without a
+// penetrance) is still drawn, the refusal in the results panel; its cards
+// say "non sens".
+TEST(FamilyScreenSession, ARefusedCalculationIsDrawnWithItsReason) {
+  Session s;
+  const auto file = s.program.directory / "classes.ped";
+  std::ofstream(file) << "K A 0 0 1 1 1\nK B 0 0 2 1 1\nK C A B 2 0 2\nK D A B 1 2 1\n";
+  s.program.startFamily = file.string();
+  ClickAt(s, FamilyPersonPixel(ReadFixtureDocument(file).family, "C"));
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ASSERT_TRUE(s.program.openFamily.has_value());
+  ExpectMatchesGolden(s.host.Screenshot(), "family_screen_refused");
+}
+
+// The whole of the 48-person family at the smallest zoom, its selection
+// moved down to a grandchild first; "+" then brings back the readable size.
+TEST(FamilyScreenSession, TheWholeFamilyAtTheSmallestZoom) {
+  Session s;
+  s.program.startFamily = CopyFixture(s, "xlinked.ped").string();
+  s.Down(2);
+  s.Keys("----");
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ExpectMatchesGolden(s.host.Screenshot(), "family_screen_whole_family");
+}
+
+// A file of several families asks which one, in a list.
+TEST(FamilyScreenSession, AFileOfSeveralFamiliesAsksWhichOne) {
+  Session s;
+  const auto file = s.program.directory / "deux.ped";
+  std::ofstream(file) << "F A 0 0 1 1\nF B 0 0 2 1\nF C A B 2 2\nG X 0 0 1 2\nG Y 0 0 2 1\nG Z X Y 1 0\nG W X Y 2 0\n";
+  s.program.startFamily = file.string();
+  s.Down();
+  s.Space();  // "G"
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ASSERT_TRUE(s.program.openFamily.has_value());
+  EXPECT_EQ(s.program.openFamily->family.name, "G");
+  EXPECT_EQ(s.program.openFamily->family.size(), 4u);
+  EXPECT_EQ(s.program.openFamily->savePath, s.program.directory / "deux-G.json");
+}
+
+// Leaving with unsaved changes asks first ("Vous êtes sûr de vouloir
+// sortir ?"): "Enregistre" writes and leaves, "Sortie sans enregistrer"
+// leaves with nothing written, "Annulation" (preselected) stays.
+TEST(FamilyScreenSession, LeavingWithChangesAsksFirst) {
+  const struct {
+    std::string answers;  // keys in the question's menu
+    bool saved;
+    bool left;
+  } cases[] = {{"uu e", true, true}, {"u e", false, true}, {"e", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Session s;
+    const auto file = CopyFixture(s, "cousins.json");
+    const auto before = FileBytes(file);
+    s.program.startFamily = file.string();
+    ClickAt(s, FamilyPersonPixel(ReadFixtureDocument(file).family, "III-1"), 2);
+    s.Keys("d e");  // a future child: a change
+    s.Keys("x x");  // the family's menu, "Sortie"
+    s.Keys(c.answers);
+    if (c.saved) s.SeeMessage();
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    EXPECT_EQ(s.program.openFamily.has_value(), !c.left);
+    EXPECT_EQ(FileBytes(file) != before, c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ReadFixtureDocument(file).family.size(), 12u);
+    }
+  }
 }
 
 // "Imprime": the companion writes the report as a PDF beside the file.

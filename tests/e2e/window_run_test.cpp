@@ -34,7 +34,9 @@ using Clock = std::chrono::steady_clock;
 // `environment` holds NAME=VALUE settings added to the test's own.
 class WindowProgram {
  public:
-  explicit WindowProgram(const std::filesystem::path& directory, std::vector<std::string> environment = {})
+  // `arguments` follow the program's name on its command line.
+  explicit WindowProgram(const std::filesystem::path& directory, std::vector<std::string> environment = {},
+                         std::vector<std::string> arguments = {})
       : output_(directory / "stdout.txt") {
     // Everything the child needs is made before the fork: after it, only
     // the calls a forked child may make.
@@ -45,14 +47,16 @@ class WindowProgram {
     for (std::string& e : settings) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = SYLVANE_WINDOW_PROGRAM;
-    char* const argv[] = {program.data(), nullptr};
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       const int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (chdir(directory.c_str()) != 0 || out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) {
         _exit(126);
       }
-      execve(argv[0], argv, envp.data());
+      execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
   }
@@ -326,6 +330,82 @@ TEST(SdlWindowXvfb, TerminationSignalsEndItAsAConfirmedQuit) {
     EXPECT_EQ(*code, 0) << program.Output();
     EXPECT_TRUE(HasTheExitLines(program.Output())) << program.Output();
   }
+}
+
+// The family screen's results panel, its "a posteriori" column, and the
+// numeral "I" of the tree's top row, left of where the main menu stands.
+constexpr Area kFamilyPosteriorPanel{716, 525, 205, 85};
+constexpr Area kFamilyTopNumeral{18, 38, 14, 22};
+
+// Starts the program on the fixture `name` copied into `dir` and waits
+// until the family screen is seen; false when it never was.
+bool StartOnAFamily(WindowProgram& program, const std::filesystem::path& dir) {
+  if (!program.Started()) return false;
+  const Clock::time_point opening = Clock::now() + std::chrono::seconds(30);
+  bool opened = false;
+  while (!(opened = WindowExists()) && program.Running() && Clock::now() < opening) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return opened && GrabUntil(dir / "capture.xwd", std::chrono::seconds(30), [](const Grab& g) {
+           return g.Value("maxima", kFamilyPosteriorPanel) > 0.9 && g.Value("maxima", kFamilyTopNumeral) > 0.9;
+         });
+}
+
+std::filesystem::path CopyCousins(const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / "cousins.json";
+  std::filesystem::copy_file(std::filesystem::path(SYLVANE_SOURCE_DIR) / "tests/family_screen/families/cousins.json",
+                             file);
+  return file;
+}
+
+// A family file given as the argument opens the family screen at once;
+// leaving it leads to the main menu, and the program ends the normal way.
+TEST(SdlWindowXvfb, AFamilyFileGivenAsArgumentOpensTheFamilyScreen) {
+  if (!CanCaptureTheWindow()) GTEST_SKIP() << "needs an X display, xdotool, xwd and convert";
+  ScratchDir dir;
+  const std::filesystem::path file = CopyCousins(dir.path());
+  WindowProgram program(dir.path(), {}, {file.string()});
+  ASSERT_TRUE(StartOnAFamily(program, dir.path())) << "the family screen was never shown: " << program.Output();
+  ASSERT_TRUE(XdoTool("windowfocus --sync %1"));
+  // Escape opens the family's menu, Escape again chooses its "Sortie".
+  ASSERT_TRUE(XdoTool("key --delay 100 Escape Escape"));
+  EXPECT_TRUE(GrabUntil(dir.path() / "capture.xwd", std::chrono::seconds(20),
+                        [](const Grab& g) { return g.ShowsTheMainMenu(); }))
+      << "the main menu did not come after the family screen";
+  ASSERT_TRUE(XdoTool("key --delay 50 Escape"));
+  ASSERT_TRUE(XdoTool("key --delay 50 Up Return"));
+  const std::optional<int> code = program.ExitCode(std::chrono::seconds(30));
+  ASSERT_TRUE(code.has_value()) << "the program did not end";
+  EXPECT_EQ(*code, 0) << program.Output();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "cousins.sauvegarde.json"));
+}
+
+// A termination signal while the family screen holds a change not saved:
+// the change is written beside the file as NOM.sauvegarde.json, its path
+// printed, the file itself left as it was, and the program ends as a
+// confirmed quit does.
+TEST(SdlWindowXvfb, ASignalWritesTheUnsavedFamilyBesideItsFile) {
+  if (!CanCaptureTheWindow()) GTEST_SKIP() << "needs an X display, xdotool, xwd and convert";
+  ScratchDir dir;
+  const std::filesystem::path file = CopyCousins(dir.path());
+  const std::vector<std::uint8_t> before = FileBytes(file);
+  WindowProgram program(dir.path(), {}, {file.string()});
+  ASSERT_TRUE(StartOnAFamily(program, dir.path())) << program.Output();
+  ASSERT_TRUE(XdoTool("windowfocus --sync %1"));
+  // Enter on the selection (the first of the top row, who has a partner):
+  // its menu, "Enfant à venir".
+  ASSERT_TRUE(XdoTool("key --delay 100 Return Down Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(program.Signal(SIGTERM));
+  const std::optional<int> code = program.ExitCode(std::chrono::seconds(20));
+  ASSERT_TRUE(code.has_value()) << "the program did not end after the signal: " << program.Output();
+  EXPECT_EQ(*code, 0) << program.Output();
+  const std::filesystem::path rescue = dir.path() / "cousins.sauvegarde.json";
+  EXPECT_TRUE(std::filesystem::exists(rescue)) << program.Output();
+  EXPECT_NE(program.Output().find("Famille non enregistrée écrite dans " + rescue.string()), std::string::npos)
+      << program.Output();
+  EXPECT_EQ(FileBytes(file), before);
+  EXPECT_NE(FileBytes(rescue), before);
 }
 
 }  // namespace

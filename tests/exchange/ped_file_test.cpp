@@ -122,26 +122,29 @@ TEST(PedReader, CarrierRiskOptionGoesToEveryoneWhoMarriedIn) {
   EXPECT_EQ(ReadPedText(kSmallFamilyLines, options).pedigree.grid.At(2, 2).carrierRisk, 100);
 }
 
-// Files from other tools: any identifiers, lines in any order, tabs, CRLF,
-// blank and comment lines, marker columns after the sixth, -9 for unknown.
+// Files from other tools: any identifiers, lines in any order, tabs, line
+// ends LF, CRLF or a lone CR (old Mac editors), blank and comment lines,
+// marker columns after the sixth, -9 for unknown.
 TEST(PedReader, ReadsFilesWrittenElsewhere) {
-  const char* text =
-      "# written by hand\r\n"
-      "fam\tkid2\tdad\tmum\t2\t-9\r\n"
-      "\r\n"
-      "fam kid1 dad mum 1 2 A A C G\r\n"
-      "fam mum 0 0 2 1\r\n"
-      "fam dad 0 0 1 1\r\n";
-  PedReadResult read = ReadPedText(text);
-  ASSERT_TRUE(read.ok) << read.message;
-  const PedigreeGrid& grid = read.pedigree.grid;
-  EXPECT_EQ(grid.At(1, 1).sex, 1);  // the woman first
-  EXPECT_EQ(grid.At(1, 2).sex, 0);
-  EXPECT_EQ(grid.At(1, 1).childCount, 2);
-  EXPECT_EQ(grid.At(2, 1).sex, 1);        // kid2, the first line
-  EXPECT_EQ(grid.At(2, 1).phenotype, 2);  // -9: unknown
-  EXPECT_EQ(grid.At(2, 2).phenotype, 1);
-  EXPECT_TRUE(IsWellFormed(grid));
+  for (const std::string end : {"\r\n", "\r", "\n"}) {
+    SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CRLF");
+    const std::string text = "# written by hand" + end + "fam\tkid2\tdad\tmum\t2\t-9" + end + end +
+                             "fam kid1 dad mum 1 2 A A C G" + end + "fam mum 0 0 2 1" + end + "fam dad 0 0 1 1" + end;
+    PedReadResult read = ReadPedText(text);
+    ASSERT_TRUE(read.ok) << read.message;
+    const PedigreeGrid& grid = read.pedigree.grid;
+    EXPECT_EQ(grid.At(1, 1).sex, 1);  // the woman first
+    EXPECT_EQ(grid.At(1, 2).sex, 0);
+    EXPECT_EQ(grid.At(1, 1).childCount, 2);
+    EXPECT_EQ(grid.At(2, 1).sex, 1);        // kid2, the first line
+    EXPECT_EQ(grid.At(2, 1).phenotype, 2);  // -9: unknown
+    EXPECT_EQ(grid.At(2, 2).phenotype, 1);
+    EXPECT_TRUE(IsWellFormed(grid));
+    // A fault names its line, counted alike.
+    const PedReadResult bad = ReadPedText(text + "fam x 0 0 1" + end);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.line, 7);
+  }
 }
 
 // Editors on some systems begin a UTF-8 file with a byte order mark; it is

@@ -99,5 +99,9 @@ TEST(FamilyAnswers, LongTextsAreWrappedAtBlanks) {
   for (const auto& c : cases) EXPECT_EQ(WrapText(c.text, c.width), c.lines) << c.text;
 }
 
+TEST(FamilyAnswers, MessagesForTheStrokedFont) {
+  EXPECT_EQ(ScreenMessage("ligne 3 : « C » est\nà part"), Cp437("ligne 3 : \" C \" est à part"));
+}
+
 }  // namespace
 }  // namespace sylvane

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -98,6 +100,19 @@ TEST(FamilyDocument, RefusalsNameTheFileAndSayWhy) {
         !open.ok() ? open.error : open.families.size() == 1 ? open.families[0].error : std::string();
     EXPECT_EQ(refusal.rfind(file.string() + c.expected, 0), 0u) << refusal;
     EXPECT_GT(refusal.size(), file.string().size() + 5) << refusal;
+  }
+}
+
+// A pipe or a folder named like a family file is refused at once, never
+// read (reading a pipe would wait for a writer).
+TEST(FamilyDocument, APipeOrAFolderIsNoFamilyFile) {
+  Scratch dir;
+  const std::filesystem::path pipe = dir.path() / "tube.ped";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::filesystem::path folder = dir.path() / "dossier.json";
+  std::filesystem::create_directory(folder);
+  for (const std::filesystem::path& path : {pipe, folder}) {
+    EXPECT_EQ(OpenFamilyArgument(path.string()).error, path.string() + " : ce n'est pas un fichier ordinaire");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "editor/person_symbols.h"
 #include "family_screen/family_drawing.h"
 #include "platform/headless_host.h"
+#include "support/family_generator.h"
 #include "toolkit/screen_frame.h"
 
 namespace sylvane {
@@ -84,6 +85,48 @@ TEST(FamilyDrawing, LinesAreCutToTheArea) {
   EXPECT_EQ(canvas.GetPixel(150, 100), White);
   EXPECT_EQ(canvas.GetPixel(150, 150), White);
   EXPECT_EQ(canvas.GetPixel(120, 120), White);
+}
+
+// A large family with loops drawn at every zoom and scrolled to its end:
+// nothing is ever drawn outside the tree area and its frame, and the
+// selection's frame is always drawn.
+TEST(FamilyDrawing, NothingOutsideTheTreeAreaAtAnyZoomOrScroll) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  EnterGraphicsMode(tk);
+  ApplyColours(tk);
+  Canvas& canvas = host.canvas();
+  FamilyDocument document;
+  document.family = test::CousinMarriageFamily(1000, 50, 3);
+  const TreeArea area{60, 60, 900, 500};
+  FamilyView view(document.family, area);
+  int draws = 0;
+  do {
+    for (const ScrollMove move : {ScrollMove::Home, ScrollMove::PageDown, ScrollMove::End}) {
+      view.Scroll(move);
+      canvas.Clear();
+      DrawFamilyTree(tk, document, view, nullptr);
+      ++draws;
+      bool selectionSeen = false;
+      for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+          const bool inside = x >= area.left - 1 && x <= area.right + 1 && y >= area.top - 1 && y <= area.bottom + 1;
+          if (!inside && canvas.GetPixel(x, y) != 0) {
+            FAIL() << "pixel " << x << "," << y << " at zoom " << view.Zoom();
+          }
+          selectionSeen = selectionSeen || canvas.GetPixel(x, y) == LightGreen;
+        }
+      }
+      // The selection is drawn when it is in view.
+      const double sx = view.ScreenX(view.Selected());
+      const double sy = view.ScreenY(view.Selected());
+      if (sx > area.left + 20 && sx < area.right - 20 && sy > area.top + 20 && sy < area.bottom - 20) {
+        EXPECT_TRUE(selectionSeen) << "zoom " << view.Zoom();
+      }
+    }
+  } while (view.ZoomOut());
+  EXPECT_GE(draws, 9);
 }
 
 // The carrier dot: a normal person almost certainly carrying one copy,

@@ -67,7 +67,8 @@ TEST(FamilyFiles, AFolderThatCannotBeWrittenIsSaid) {
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const std::optional<std::string> error = SaveFamilyDocument(d);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "impossible d'écrire " + d.savePath.string());
+  EXPECT_EQ(*error, "impossible d'écrire " + d.savePath.string() +
+                        " : accès refusé : le dossier ou le fichier est protégé en écriture");
   EXPECT_TRUE(d.unsaved);
 }
 

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "family/calculation.h"
+#include "figure/cairo_output.h"
 #include "figure/family_figure.h"
+#include "figure/figure_checks.h"
 #include "figure/family_report.h"
+#include "figure/figure_pages.h"
 #include "figure/file_checks.h"
 #include "figure/french_text.h"
 #include "storage/temp_dir.h"
@@ -88,6 +91,125 @@ TEST(FamilyReport, ModelAndVerdictInFrench) {
   // Every person by label and identifier, in the figure's order.
   const FamilyFigure figure = BuildFamilyFigure(f, {});
   EXPECT_NE(text.find(FamilyLabel(figure.placement, 0) + " P1"), std::string::npos) << text;
+}
+
+// A future child is drawn as a pregnancy ("P" inside its symbol, in the
+// legend) and is not counted among the family's persons.
+TEST(FamilyReport, AFutureChildIsAPregnancy) {
+  family::Family f = test::FamilyGrower(5).Grow(12, 0);
+  f.name = "Attente";
+  family::FamilyPerson child;
+  child.id = "bebe";
+  child.father = 0;
+  child.mother = 1;
+  child.hypothetical = true;
+  f.persons.push_back(child);
+  const FamilyReportInput input = InputFor(f);
+  const std::string text = test::PdfText(PdfOf(BuildFamilyReport(input), f.name));
+  EXPECT_NE(text.find("Famille : 12 personnes"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 enfant à venir"), std::string::npos) << text;
+
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  int pregnancies = 0, keys = 0;
+  for (const SymbolItem& s : figure.drawing.symbols) {
+    if (!s.pregnancy) continue;
+    ++(s.generation == 0 ? keys : pregnancies);
+    if (s.generation > 0) {
+      EXPECT_EQ(s.generation, figure.placement.row[12] + 1);
+      EXPECT_EQ(s.slot, figure.placement.position[12]);
+    }
+  }
+  EXPECT_EQ(pregnancies, 1);
+  EXPECT_EQ(keys, 1);
+  bool legend = false;
+  for (const TextItem& t : figure.drawing.texts) legend = legend || t.text == "grossesse (enfant à venir)";
+  EXPECT_TRUE(legend);
+  // The "P" in the picture: in the SVG, a bold letter centred on the symbol.
+  auto svg = RenderFigure(figure.drawing, FigureFormat::Svg);
+  ASSERT_TRUE(svg.has_value());
+  EXPECT_NE(svg->find("font-weight=\"bold\" text-anchor=\"middle\">P</text>"), std::string::npos);
+}
+
+// A figure too large for one page is cut between persons, into parts of
+// balanced sizes (none holding a single person), each part with the
+// numerals of its rows and an arrow where a line goes on in another part;
+// the cuts themselves avoid every person and prefer where few lines cross.
+TEST(FamilyReport, AFigureOverSeveralPagesReads) {
+  family::Family f = test::FamilyGrower(200).Grow(200, 3);
+  f.name = "Grande famille";
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  const Drawing& d = figure.drawing;
+  const double part = 900;
+  const std::vector<double> cuts = FigureCuts(d, part, false);
+  ASSERT_GT(cuts.size(), 3u);
+  EXPECT_EQ(cuts.front(), 0);
+  EXPECT_EQ(cuts.back(), d.width);
+  double shortest = 1e300, longest = 0;
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const double length = cuts[k + 1] - cuts[k];
+    EXPECT_LE(length, part + 1e-6);
+    shortest = std::min(shortest, length);
+    longest = std::max(longest, length);
+    int persons = 0;
+    for (const SymbolItem& s : d.symbols) persons += s.generation > 0 && s.x >= cuts[k] && s.x < cuts[k + 1] ? 1 : 0;
+    EXPECT_GT(persons, 1) << "part " << k;
+  }
+  EXPECT_GT(shortest, 0.4 * longest);
+  for (std::size_t k = 1; k + 1 < cuts.size(); ++k) {
+    for (const SymbolItem& s : d.symbols) {
+      if (s.generation > 0) {
+        EXPECT_FALSE(std::abs(s.x - cuts[k]) < s.size / 2) << "a cut through " << s.generation << "-" << s.slot;
+      }
+    }
+  }
+
+  // In the report: each page of the figure after the first part shows its
+  // rows' numerals and marks the lines that go on.
+  const ReportResult report = BuildFamilyReport(InputFor(f));
+  ASSERT_TRUE(report.ok);
+  int parts = 0, marked = 0;
+  for (const Drawing& page : report.pages) {
+    if (page.symbols.empty()) continue;
+    ++parts;
+    bool numeral = false, arrow = false;
+    for (const TextItem& t : page.texts) {
+      numeral = numeral || (t.bold && !t.text.empty() && t.text.find_first_not_of("IVXLCDM") == std::string::npos);
+      arrow = arrow || t.text == "→" || t.text == "←";
+    }
+    EXPECT_TRUE(numeral) << "part " << parts << " without its generation numerals";
+    marked += arrow ? 1 : 0;
+    EXPECT_LE(std::max(page.width, page.height), kLargestPdfPage);
+  }
+  EXPECT_GT(parts, 1);
+  // Most parts hand lines on to a neighbour (a part of the lowest rows may
+  // hold whole sibships only).
+  EXPECT_GE(2 * marked, parts);
+  // A reference picture of the second part's page.
+  int seen = 0;
+  for (const Drawing& page : report.pages) {
+    if (page.symbols.empty() || ++seen != 2) continue;
+    auto png = RenderFigure(page, FigureFormat::Png, 50);
+    ASSERT_TRUE(png.has_value());
+    test::ExpectPngMatchesGolden(*png, "family_report_part_2");
+  }
+}
+
+// Long identifiers wrap in the table instead of being cut, so that two
+// persons whose identifiers differ only at the end never read alike.
+TEST(FamilyReport, LongIdentifiersWrapInTheTable) {
+  family::Family f = test::FamilyGrower(9).Grow(6, 0);
+  f.name = "Longs";
+  f.persons[2].id = "registre-hospitalier-2026-dossier-000451-branche-maternelle-A";
+  f.persons[3].id = "registre-hospitalier-2026-dossier-000451-branche-maternelle-B";
+  const std::string text = test::PdfText(PdfOf(BuildFamilyReport(InputFor(f)), f.name));
+  // The table's lines joined again: each identifier whole.
+  std::string joined;
+  for (char c : text) {
+    if (c != '\n' && c != ' ') joined += c;
+  }
+  for (int p : {2, 3}) EXPECT_NE(joined.find(f.persons[static_cast<std::size_t>(p)].id), std::string::npos) << text;
 }
 
 TEST(FamilyReport, NoCompatibleMode) {

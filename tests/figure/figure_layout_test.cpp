@@ -60,7 +60,7 @@ TEST(FigureDrawing, EveryPersonHasItsLabelAndProbabilities) {
   exact.possible = true;
   exact.persons[ShareIndex(2, 3)] = {true, {0.0, 0.0, 1.0}};
   exact.persons[ShareIndex(2, 1)] = {true, {1.0 / 3, 2.0 / 3, 0.0}};
-  exact.persons[ShareIndex(3, 5)] = {true, {0.99995, 0.00005, 0.0}};
+  exact.persons[ShareIndex(3, 5)] = {true, {0.99996, 0.00004, 0.0}};
   options.shares = ExactShares(exact);
   FigureResult figure = BuildFigure(pedigree, options);
   ASSERT_TRUE(figure.ok);
@@ -70,7 +70,7 @@ TEST(FigureDrawing, EveryPersonHasItsLabelAndProbabilities) {
   EXPECT_TRUE(HasText(d, 2, 3, "N/N 0.0000"));
   EXPECT_TRUE(HasText(d, 2, 1, "a/N 0.6667"));
   EXPECT_TRUE(HasText(d, 3, 5, "III-5"));
-  EXPECT_TRUE(HasText(d, 3, 5, "a/N 5.0000e-05"));
+  EXPECT_TRUE(HasText(d, 3, 5, "a/N 4.00\u00a0×\u00a010⁻⁵"));
   // No probabilities for a person the calculation did not give.
   EXPECT_EQ(test::TextsOf(d, 1, 1).size(), 1u);
   EXPECT_TRUE(HasText(d, 1, 1, "I-1"));

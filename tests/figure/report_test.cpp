@@ -63,8 +63,18 @@ TEST(FrenchText, NumbersNamesAndNumerals) {
       {0.0312, "0,0312"}, {1.0, "1,0000"}, {0.0, "0"}, {0.99995, "1,0000"}, {0.0001, "0,0001"},
       {1.9709e-10, "1,97\u00a0×\u00a010⁻¹⁰"}, {3e-5, "3,00\u00a0×\u00a010⁻⁵"},
       {1e-300, "1,00\u00a0×\u00a010⁻³⁰⁰"},
+      // The form chosen after rounding: what rounds to 0,0001 is written so,
+      // never as "1,00 × 10⁻⁴"; what rounds to zero gets its power of ten.
+      {0.00009996, "0,0001"}, {0.00009951, "0,0001"}, {0.0000499, "4,99\u00a0×\u00a010⁻⁵"},
   };
   for (const auto& [p, text] : probabilities) EXPECT_EQ(FrenchProbability(p), text) << p;
+  // A figure's numbers in one style: four decimals with a point, a value
+  // they would show as zero with its power of ten, never "9.0606e-05".
+  const std::pair<double, std::string> figureNumbers[] = {
+      {0.0312, "0.0312"}, {0.0, "0.0000"}, {0.00009996, "0.0001"}, {9.0606e-05, "0.0001"},
+      {4.2e-5, "4.20\u00a0×\u00a010⁻⁵"}, {1.0, "1.0000"},
+  };
+  for (const auto& [p, text] : figureNumbers) EXPECT_EQ(FigureProbability(p), text) << p;
   EXPECT_EQ(FrenchWhole(100000), "100\u00a0000");
   EXPECT_EQ(FrenchWhole(999), "999");
   EXPECT_EQ(FrenchWhole(1234567), "1\u00a0234\u00a0567");
@@ -423,6 +433,48 @@ TEST(Report, TableCarriedOverRepeatsItsHeading) {
   }
   EXPECT_GE(pages, 3);
   EXPECT_EQ(total, 150u);
+}
+
+}  // namespace
+}  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// An answer's label and its number stay on one line wherever the line
+// would break: the filler before them takes every length over a line's
+// width, so that some break would otherwise fall after the colon or inside
+// the number.
+TEST(Report, AnAnswersLabelAndNumberNeverPart) {
+  // As the risk's words are written: plain blanks.
+  const std::string number = "1 sur 1 445 (0,069 %)";
+  for (int filler = 40; filler < 140; ++filler) {
+    ReportContent content;
+    content.name = "F";
+    content.date = FrenchDate(1, 1, 2027);
+    content.modeName = "autosomal récessif";
+    std::string line = "«\u00a0S+W\u00a0»";
+    for (int k = 0; k < filler; ++k) line += k % 6 == 5 ? " " : "x";
+    line += " risque d'être atteint\u00a0: " + number;
+    content.answer = {line};
+    const ReportResult report = BuildReportPages(content);
+    ASSERT_TRUE(report.ok);
+    bool whole = false;
+    for (const TextItem& t : report.pages.front().texts) {
+      std::string plain;
+      for (std::size_t i = 0; i < t.text.size(); ++i) {
+        if (t.text.compare(i, 2, "\u00a0") == 0) {
+          plain += ' ';
+          ++i;
+        } else {
+          plain += t.text[i];
+        }
+      }
+      EXPECT_FALSE(plain.size() >= 1 && plain.back() == ':') << filler << ": a line ends on the label \"" << plain << "\"";
+      whole = whole || plain.find("atteint : " + number) != std::string::npos;
+    }
+    EXPECT_TRUE(whole) << filler;
+  }
 }
 
 }  // namespace

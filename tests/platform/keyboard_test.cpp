@@ -25,6 +25,8 @@ TEST(KeyTranslation, KeyEventsGiveTheirBytes) {
       {Key::Enter, false, "\r"},        {Key::KeypadEnter, true, "\r"},
       {Key::Escape, false, "\x1B"},     {Key::Backspace, false, "\b"},
       {Key::Tab, false, "\t"},
+      // Ctrl+Y and Ctrl+Z: the family screen's "Rétablit" and "Annule".
+      {Key::ControlY, false, "\x19"},   {Key::ControlZ, false, "\x1A"},
       // Keypad digits give digits: from the key with Num Lock off, from the
       // typed text with it on (so the key event gives nothing then).
       {Key::Keypad8, false, "8"},       {Key::Keypad0, false, "0"},

@@ -29,6 +29,26 @@ TEST(ToolsMenu, ItemsShowTheSoundSwitch) {
   EXPECT_EQ(items[4], "Retour");
 }
 
+// With a family screen to open, "Famille d un fichier" comes after the
+// other items and before the way out, which Escape still reaches; the item
+// calls the function given, and the menu goes on after it.
+TEST(ToolsMenu, TheFamilyItemCallsItsFunctionBeforeTheWayOut) {
+  const MenuItems items = ToolsMenuItems("Off", true);
+  EXPECT_EQ(items[4], "Famille d un fichier");
+  EXPECT_EQ(items[5], "Retour");
+  ToolsSession s;
+  int calls = 0;
+  s.host.QueueKey(Key::Down);
+  s.host.QueueKey(Key::Down);
+  s.host.QueueKey(Key::Down);
+  s.host.QueueKey(Key::Down);
+  s.Enter();   // "Famille d un fichier"
+  s.Escape();  // "Retour"
+  ToolsMenu(s.tk, s.pedigree, s.settings, s.dir.path(), [&calls] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(s.host.ScriptEmpty());
+}
+
 TEST(SoundSwitch, TogglesBetweenOnAndOffAndBeepsWhenSwitchedOn) {
   const struct {
     const char* start;

@@ -108,6 +108,15 @@ TEST(RiskText, GroupedWholeAndFrenchSignificant) {
   EXPECT_EQ(FrenchSignificant(1.0), "1");
   EXPECT_EQ(FrenchSignificant(0.02040816326), "0,0204082");
   EXPECT_EQ(FrenchSignificant(0.01), "0,01");
+  // Small values: one form, the shortest exponent.
+  EXPECT_EQ(FrenchSignificant(0.0001), "0,0001");
+  EXPECT_EQ(FrenchSignificant(1e-6), "1e-6");
+  EXPECT_EQ(FrenchSignificant(2.5e-7), "2,5e-7");
+  EXPECT_EQ(FrenchSignificant(1.5e-150), "1,5e-150");
+  EXPECT_EQ(ShortExponent("1e-06"), "1e-6");
+  EXPECT_EQ(ShortExponent("2.5e+10"), "2.5e10");
+  EXPECT_EQ(ShortExponent("3e+00"), "3e0");
+  EXPECT_EQ(ShortExponent("0.25"), "0.25");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace sylvane::family {
+namespace sylvane {
 
 // Where the line beginning at `start` ends (the offset of its "\r" or "\n",
 // or text.size()).
@@ -38,4 +38,4 @@ bool ForEachTextLine(std::string_view text, Visit visit) {
   return true;
 }
 
-}  // namespace sylvane::family
+}  // namespace sylvane
