@@ -3,6 +3,8 @@
 // .pdf and .png the figure in standard notation.
 // export FAMILYFILE FILE [--family ID]: the figure of a family of a family
 // file (.svg, .pdf, .png), with the probabilities of its exact calculation.
+// A figure of any size: --page puts it on pages of paper, a PDF is never
+// cut into pages larger than readers accept, a PNG too large is refused.
 
 #include <cmath>
 #include <memory>

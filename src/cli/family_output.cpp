@@ -70,6 +70,12 @@ std::string PenetranceText(int mode, const family::Penetrance& p) {
 
 }  // namespace
 
+std::string PartsLine(std::size_t parts) {
+  if (parts <= 1) return {};
+  return "La famille est en " + std::to_string(parts) +
+         " parties sans lien entre elles, calculées chacune à part : sa vraisemblance est le produit des leurs.\n";
+}
+
 const char* FamilySexKey(family::Sex sex) {
   return sex == family::Sex::Male ? "male" : sex == family::Sex::Female ? "female" : "unknown";
 }
@@ -152,6 +158,10 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
       json.EndObject();
     }
     json.EndArray();
+  }
+  if (calculation.parts > 1) {
+    json.Key("parts");
+    json.Integer(static_cast<std::int64_t>(calculation.parts));
   }
   json.Key("modes");
   json.BeginArray();
@@ -238,7 +248,8 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
                              const FamilyCalculation& calculation) {
   std::vector<int> modes;
   for (const FamilyModeResult& result : calculation.modes) modes.push_back(result.mode);
-  std::string text = title + "\n" + ModelLine(model, modes, family) + TwinMixtureLines(family, calculation) + "\n";
+  std::string text = title + "\n" + ModelLine(model, modes, family) + PartsLine(calculation.parts) +
+                     TwinMixtureLines(family, calculation) + "\n";
   const bool anyPossible = calculation.suggested >= 0;
   TextTable table({"Mode", "Possible", "Vraisemblance", "log10", "Probabilité a posteriori"});
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {

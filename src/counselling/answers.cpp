@@ -59,15 +59,13 @@ std::optional<double> LaterAffectedRisk(const family::FamilyPerson& person, cons
 // everything observed, and the son's allele is his mother's gamete, so s1
 // follows from the mother's posterior and the daughter's law from the rest.
 void SplitBySex(const family::Family& family, const family::Model& model, const family::FamilyModeResult& result,
-                std::size_t i, RiskAnswer& answer) {
+                std::size_t i, const std::vector<bool>& parent, RiskAnswer& answer) {
   const family::FamilyPerson& child = family.persons[i];
   if (result.mode < 2 || !child.hypothetical || child.sex != family::Sex::Unknown || !child.tests.empty() ||
       child.knownGenotype || child.phenotype != Phenotype::Unknown || child.mother == family::kNoParent) {
     return;
   }
-  for (const family::FamilyPerson& other : family.persons) {
-    if (other.father == static_cast<std::int32_t>(i) || other.mother == static_cast<std::int32_t>(i)) return;
-  }
+  if (parent[i]) return;
   const family::Penetrance* penetrance = model.Find(result.mode, child.liabilityClass);
   if (penetrance == nullptr) return;
   const family::GenotypeWeights& mother = result.probabilities[static_cast<std::size_t>(child.mother)];
@@ -122,6 +120,14 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
   RiskAnswers answers;
   answers.mode = result.mode;
   answers.modelLine = AnswerModelLine(result.mode, model, family);
+  // Who has a child, found once for all the persons asked about.
+  std::vector<bool> parent(family.size(), false);
+  for (const family::FamilyPerson& person : family.persons) {
+    if (person.father != family::kNoParent) {
+      parent[static_cast<std::size_t>(person.father)] = true;
+      parent[static_cast<std::size_t>(person.mother)] = true;
+    }
+  }
   for (const std::size_t i : persons) {
     const family::FamilyPerson& person = family.persons[i];
     RiskAnswer answer;
@@ -131,7 +137,7 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
     if (person.phenotype == Phenotype::Unknown) answer.affectedRisk = result.affectedRisk[i];
     answer.carrierProbability = result.probabilities[i][1] + result.probabilities[i][2];
     answer.laterAffectedRisk = LaterAffectedRisk(person, model, result, i);
-    SplitBySex(family, model, result, i, answer);
+    SplitBySex(family, model, result, i, parent, answer);
     answers.answers.push_back(std::move(answer));
   }
   return answers;

@@ -19,16 +19,9 @@ std::string PhenotypeWord(family::Phenotype p) {
   return p == family::Phenotype::Normal ? "Normal" : p == family::Phenotype::Affected ? "Atteint" : "Inconnu";
 }
 
-// A model's number: as few decimals as it needs, with a comma.
-std::string Number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", value);
-  std::string text = buffer;
-  for (char& c : text) {
-    if (c == '.') c = ',';
-  }
-  return text;
-}
+// A model's number: as few decimals as it needs, with a comma, a power of
+// ten for a very small one.
+std::string Number(double value) { return FrenchNumber(value); }
 
 std::string PenetranceText(int mode, const family::Penetrance& p) {
   const std::string sep = std::string(kNbsp) + "; ";
@@ -61,6 +54,16 @@ std::optional<std::string> MutationParagraph(const family::Model& model) {
             "3μ/(1−f) et femmes conductrices 2μ(2+f)/(1−f) (3μ et 4μ pour une maladie létale).";
   }
   return text;
+}
+
+// What the lifetime penetrance adds, when a class has one.
+std::optional<std::string> LifetimeParagraph(const family::Model& model) {
+  const bool any = std::any_of(model.lifetime.begin(), model.lifetime.end(), [](const auto& m) { return !m.empty(); });
+  if (!any) return std::nullopt;
+  return std::string("Pénétrance à vie : une classe peut avoir, à côté de sa pénétrance à l'âge des personnes F, ") +
+         "sa pénétrance sur toute la vie L ; une personne non atteinte de cette classe reçoit le risque de le devenir, "
+         "la somme sur ses génotypes de leur probabilité a posteriori fois (L − F)/(1 − F). Le calcul lui-même ne "
+         "tient compte que de F.";
 }
 
 const char* const kEvidenceParagraph =
@@ -181,6 +184,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
                                    "et le tableau ne montre que les personnes de la question."));
     c.model.push_back(Typeset(kFamilyModelParagraph));
     if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
+    if (auto lifetime = LifetimeParagraph(input.model)) c.model.push_back(Typeset(*lifetime));
     if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
     return c;
   }
@@ -204,6 +208,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
                     (chosen.possible ? "" : " (impossible" + kC + " aucune marque de calcul)");
   c.model.push_back(Typeset(kFamilyModelParagraph));
   if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
+  if (auto lifetime = LifetimeParagraph(input.model)) c.model.push_back(Typeset(*lifetime));
   if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
   c.model.push_back(Typeset(kMarksParagraph));
   return c;

@@ -56,6 +56,21 @@ std::string Probability(double p, char mark) {
 
 }  // namespace
 
+std::string FrenchNumber(double value) {
+  if (!std::isfinite(value)) return "—";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  std::string text = buffer;
+  const auto e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  for (char& c : mantissa) {
+    if (c == '.') c = ',';
+  }
+  if (e == std::string::npos) return mantissa;
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  return mantissa + kNbsp + "×" + kNbsp + "10" + Superscript(exponent);
+}
+
 std::string FrenchProbability(double p) {
   if (!std::isfinite(p)) return "—";
   if (p == 0) return "0";

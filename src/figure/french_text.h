@@ -25,6 +25,11 @@ std::string FrenchProbability(double p);
 // programs' "1.9700e-10".
 std::string FigureProbability(double p);
 
+// A model's number in as few digits as it needs (six at most), with a
+// comma, and a power of ten rather than an exponent ("0,02", "1 × 10⁻⁵",
+// "2,5 × 10⁻⁸"), in the report's one style.
+std::string FrenchNumber(double value);
+
 // `value` with `decimals` decimals and a decimal comma ("0,01").
 std::string FrenchDecimal(double value, int decimals);
 

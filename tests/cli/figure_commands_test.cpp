@@ -261,6 +261,8 @@ TEST_F(FigureCommandsTest, HelpGivesTheRangeOfDpi) {
   const CliResult help = RunCliWith({"export", "--help"});
   EXPECT_EQ(help.code, kExitDone);
   EXPECT_NE(help.out.find("de 10 à 1200"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--page"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("A4, A3 ou letter"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -175,9 +175,10 @@ TEST(PedFamilies, ASpouseWithoutChildrenFollowsItsPartner) {
   // Not after a person of the family, it belongs to nobody.
   const FamilyFileRead alone = ReadPedFamilies("f 1.1 0 0 2 1\nf 1.2 0 0 1 1\nf 2.1 1.2 1.1 2 1\nf 1.3 0 0 1 0\nf 9 0 0 1 0\n");
   ASSERT_TRUE(alone.ok());
-  EXPECT_NE(alone.families[0].error.find("ligne 5 : la famille est en deux parties séparées : « 9 »"),
-            std::string::npos)
-      << alone.families[0].error;
+  ASSERT_TRUE(alone.families[0].ok()) << alone.families[0].error;
+  const Family& apart = alone.families[0].family;
+  EXPECT_EQ(IdOf(apart, Named(apart, "1.3").partner), "2.1");
+  EXPECT_EQ(Named(apart, "9").partner, kNoParent);
 }
 
 TEST(PedFamilies, RefusesAFamilyNamingTheLineAndReadsTheOthers) {

@@ -90,6 +90,20 @@ TEST(FamilyFigure, CousinsHalfSibsProbandAndDeceased) {
   EXPECT_NE(place.position[b], place.position[bh2]);
 }
 
+// A family in unconnected parts (two nuclear families and a person alone)
+// is placed and drawn whole: every person in a room of their own.
+TEST(FamilyFigure, AFamilyInPartsIsPlacedWhole) {
+  const Family f = FamilyOf("Famille en parties", {
+                                                      "p M - - N", "m F - - N", "c F p m A", "q M - - N",
+                                                      "r F - - N", "d M q r N", "e F q r ?", "seul ? - - ?",
+                                                  });
+  ASSERT_FALSE(family::CheckFamily(f).has_value());
+  const FamilyFigure figure = BuildFamilyFigure(f, {});
+  ASSERT_TRUE(figure.ok);
+  test::ExpectFamilyWellLaidOut(f, figure, "parts");
+  EXPECT_EQ(figure.placement.row.size(), f.size());
+}
+
 TEST(FamilyFigure, RandomFamiliesAreWellLaidOut) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
     const int persons = 10 + static_cast<int>(seed * 5 % 190);

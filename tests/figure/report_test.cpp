@@ -75,6 +75,11 @@ TEST(FrenchText, NumbersNamesAndNumerals) {
       {4.2e-5, "4.20\u00a0×\u00a010⁻⁵"}, {1.0, "1.0000"},
   };
   for (const auto& [p, text] : figureNumbers) EXPECT_EQ(FigureProbability(p), text) << p;
+  // A model's numbers: never an exponent in a French document.
+  const std::pair<double, std::string> modelNumbers[] = {
+      {0.02, "0,02"}, {1e-5, "1\u00a0×\u00a010⁻⁵"}, {2.5e-8, "2,5\u00a0×\u00a010⁻⁸"}, {0.8, "0,8"}, {1.0, "1"},
+  };
+  for (const auto& [value, text] : modelNumbers) EXPECT_EQ(FrenchNumber(value), text) << value;
   EXPECT_EQ(FrenchWhole(100000), "100\u00a0000");
   EXPECT_EQ(FrenchWhole(999), "999");
   EXPECT_EQ(FrenchWhole(1234567), "1\u00a0234\u00a0567");
