@@ -98,13 +98,13 @@ int RunFamilyReport(const CliContext& context, const CLI::App& command, const Re
   std::optional<QuestionResult> result =
       ComputeQuestion(context, command, options.question, kAllModes, NamedMode(options), *question, exitCode, true);
   if (!result) return exitCode;
-  const int mode = std::clamp(result->mode, 0, 3);
   FamilyReportInput input;
   input.family = std::move(question->family.family);
   input.model = question->family.model;
   input.calculation = std::move(result->calculation);
   input.date = Today();
-  input.mode = mode;
+  // No mode possible: the report details the one "suggère" falls back on.
+  if (result->mode >= 0) input.mode = result->mode;
   input.source = TerminalText(question->source.file);
   input.answer = AnswerSection(options, *result);
   input.asked = result->persons;

@@ -1,5 +1,7 @@
 #include "counselling/question.h"
 
+#include <algorithm>
+
 #include "family/check.h"
 #include "family/model_check.h"
 #include "family/person_text.h"
@@ -52,7 +54,16 @@ QuestionResult AskQuestion(Question& question) {
     if (auto problem = EvidenceProblem(person, question.modes)) return fail(Fault::Family, *problem);
   }
   if (auto problem = family::CheckFamily(family)) return fail(Fault::Family, *problem);
-  if (question.mode < 0 && !question.everyMode) question.modes = DefinedModes(family, question.model, question.modes);
+  if (question.mode < 0 || question.everyMode) {
+    // "suggère" considers only the modes the model defines; every mode
+    // computed (a report's tables) is every mode defined, with the mode
+    // named, which is refused when the model does not define it.
+    std::vector<int> defined = DefinedModes(family, question.model, question.modes);
+    if (question.mode >= 0 && std::find(defined.begin(), defined.end(), question.mode) == defined.end()) {
+      defined.insert(std::upper_bound(defined.begin(), defined.end(), question.mode), question.mode);
+    }
+    question.modes = std::move(defined);
+  }
   if (auto problem = family::CheckLiabilityClasses(family, question.model, question.modes)) {
     return fail(Fault::Family, *problem);
   }

@@ -37,8 +37,9 @@ struct Question {
   // computed; the others are left out, unless none is defined.
   std::vector<int> modes{0, 1, 2, 3};
   int mode = -1;  // the mode answered (one of `modes`), or -1 for "suggère"
-  // Every mode of `modes` computed even under "suggère" (as a report that
-  // shows the four needs): a mode the model does not define is then refused.
+  // Every mode of `modes` the model defines computed, with the mode named
+  // (as a report's tables need), not only the mode answered: a mode named
+  // that the model does not define is refused.
   bool everyMode = false;
   Evidence evidence;
   // Identifiers (every future child is answered too); empty: the default

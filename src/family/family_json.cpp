@@ -205,7 +205,19 @@ std::optional<std::string> ReadModel(const ReadJson& json, int version, Model& m
       }
       model.alleleFrequency = value.get<double>();
     } else if (key == "penetrance") {
-      if (auto error = ReadPenetrance(value, "penetrance", "pénétrance", model.penetrance)) return error;
+      std::array<std::map<int, Penetrance>, kFamilyModes> given{};
+      if (auto error = ReadPenetrance(value, "penetrance", "pénétrance", given)) return error;
+      // A model that gives penetrances defines only the modes it gives them
+      // for (class 1 keeping its default there unless given); a model that
+      // gives none keeps the defaults of every mode.
+      const bool any = std::any_of(given.begin(), given.end(), [](const auto& classes) { return !classes.empty(); });
+      for (std::size_t m = 0; any && m < given.size(); ++m) {
+        if (given[m].empty()) {
+          model.penetrance[m].clear();
+        } else {
+          for (const auto& [k, p] : given[m]) model.penetrance[m][k] = p;
+        }
+      }
     } else if (version >= 2 && key == "lifetimePenetrance") {
       if (auto error = ReadPenetrance(value, "lifetimePenetrance", "pénétrance à vie", model.lifetime)) return error;
     } else {

@@ -197,9 +197,16 @@ std::optional<std::string> ModelProblem(const Model& model) {
   const double q = model.alleleFrequency;
   if (!(q > 0.0 && q < 1.0)) return "la fréquence de l'allèle doit être strictement entre 0 et 1";
   const auto probability = [](double v) { return std::isfinite(v) && v >= 0.0 && v <= 1.0; };
+  // A model defines the modes it gives penetrances for (a family file's may
+  // name only some); each of them has class 1.
+  const bool anyMode = std::any_of(model.penetrance.begin(), model.penetrance.end(),
+                                   [](const auto& classes) { return !classes.empty(); });
+  if (!anyMode) return "le modèle doit donner la pénétrance de la classe de risque 1 dans au moins un mode";
   for (int m = 0; m < family::kFamilyModes; ++m) {
     const auto& classes = model.penetrance[static_cast<std::size_t>(m)];
-    if (!classes.contains(1)) return "la classe de risque 1 doit avoir sa pénétrance dans chaque mode";
+    if (!classes.empty() && !classes.contains(1)) {
+      return "la classe de risque 1 doit avoir sa pénétrance dans chaque mode que le modèle définit";
+    }
     for (const auto& [k, p] : classes) {
       if (k < 1 || k > family::kLargestLiabilityClass) {
         return "les classes de risque vont de 1 à " + std::to_string(family::kLargestLiabilityClass);

@@ -40,6 +40,18 @@ const char* const kFamilyModelParagraph =
       "n'impose rien. La probabilité a posteriori d'un mode est sa vraisemblance rapportée à la somme de celles "
       "des quatre modes, avec des probabilités a priori égales.";
 
+// The model paragraph, for the modes computed: the four, or only those the
+// model gives a penetrance for.
+std::string ModelParagraph(const family::FamilyCalculation& calc) {
+  std::string paragraph = kFamilyModelParagraph;
+  const std::string four = "des quatre modes,";
+  if (calc.modes.size() != 4) {
+    paragraph.replace(paragraph.find(four), four.size(),
+                      "des modes calculés, ceux pour lesquels le modèle donne une pénétrance,");
+  }
+  return paragraph;
+}
+
 // What new mutations change in the model, when the model has them.
 std::optional<std::string> MutationParagraph(const family::Model& model) {
   if (model.mutationRate == 0.0 && !model.fitness) return std::nullopt;
@@ -84,30 +96,40 @@ bool HasEvidence(const family::Family& f) {
 
 int FamilyReportMode(const FamilyReportInput& input) {
   if (input.mode && *input.mode >= 0 && *input.mode < 4) return *input.mode;
-  return std::clamp(input.calculation.suggested, 0, 3);
+  if (input.calculation.suggested >= 0 || input.calculation.modes.empty()) {
+    return std::clamp(input.calculation.suggested, 0, 3);
+  }
+  return input.calculation.modes.front().mode;
 }
 
 std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input, std::string& message) {
   const family::FamilyCalculation& calc = input.calculation;
-  if (!calc.ok() || calc.modes.size() != 4) {
-    message = calc.ok() ? "le calcul ne porte pas sur les quatre modes" : calc.error;
+  if (!calc.ok() || calc.modes.empty()) {
+    message = calc.ok() ? "le calcul ne porte sur aucun mode" : calc.error;
     return std::nullopt;
   }
   const int mode = FamilyReportMode(input);
-  const family::FamilyModeResult& chosen = calc.modes[static_cast<std::size_t>(mode)];
+  const auto found = std::find_if(calc.modes.begin(), calc.modes.end(),
+                                  [mode](const family::FamilyModeResult& r) { return r.mode == mode; });
+  if (found == calc.modes.end()) {
+    message = "le mode " + family::ModeName(mode) + " n'est pas calculé";
+    return std::nullopt;
+  }
+  const family::FamilyModeResult& chosen = *found;
   const family::Family& f = input.family;
   ReportContent c;
   c.name = f.name.empty() ? "Famille" : f.name;
   c.date = input.date;
   const bool anyPossible = calc.suggested >= 0;
-  for (int m = 0; m < 4; ++m) {
-    const family::FamilyModeResult& r = calc.modes[static_cast<std::size_t>(m)];
+  // The modes computed: the four, or those the model defines.
+  for (std::size_t k = 0; k < calc.modes.size(); ++k) {
+    const family::FamilyModeResult& r = calc.modes[k];
     ReportModeRow row;
-    row.name = family::ModeName(m);
+    row.name = family::ModeName(r.mode);
     row.possible = r.possible;
     row.likelihood = r.likelihood;
     if (r.possible) row.log10Likelihood = r.log10Likelihood;
-    if (anyPossible) row.posterior = calc.posterior[static_cast<std::size_t>(m)];
+    if (anyPossible && k < calc.posterior.size()) row.posterior = calc.posterior[k];
     c.modes.push_back(row);
   }
   c.suggestion = anyPossible ? family::ModeName(calc.suggested) : "aucun mode compatible";
@@ -182,7 +204,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
     c.inputLines.push_back(Typeset("Au-delà de " + std::to_string(kReportedPersons) +
                                    " personnes, la figure n'est pas dessinée dans ce rapport (export la dessine) "
                                    "et le tableau ne montre que les personnes de la question."));
-    c.model.push_back(Typeset(kFamilyModelParagraph));
+    c.model.push_back(Typeset(ModelParagraph(calc)));
     if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
     if (auto lifetime = LifetimeParagraph(input.model)) c.model.push_back(Typeset(*lifetime));
     if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
@@ -206,7 +228,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
   c.figure = std::move(figure.drawing);
   c.figureCaption = "Figure" + kC + " " + c.name + ", marques selon le mode " + Quoted(c.modeName) +
                     (chosen.possible ? "" : " (impossible" + kC + " aucune marque de calcul)");
-  c.model.push_back(Typeset(kFamilyModelParagraph));
+  c.model.push_back(Typeset(ModelParagraph(calc)));
   if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
   if (auto lifetime = LifetimeParagraph(input.model)) c.model.push_back(Typeset(*lifetime));
   if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));

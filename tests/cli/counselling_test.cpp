@@ -564,6 +564,20 @@ TEST_F(CounsellingTest, TheModeSuggereChoseIsSaidFirst) {
   ASSERT_EQ(exact.code, 0) << exact.err;
   EXPECT_EQ(exact.out.rfind("mode choisi par « suggère » : autosomal dominant (100 %)\n", 0), 0u) << exact.out;
   EXPECT_EQ(exact.out.find("autosomal récessif"), std::string::npos) << exact.out;
+  // The same with class 1: the model's own penetrance for ad alone leaves
+  // the other modes undefined, not at their defaults.
+  const std::string classOne = WriteFamily(
+      R"({"format": "sylvane-family", "version": 1, "family": "A", "model": {"alleleFrequency": 0.01, )"
+      R"("penetrance": {"ad": {"1": [0, 0.8, 1]}}}, "persons": [{"id": "f", "sex": "male", "phenotype": )"
+      R"("affected"}, {"id": "m", "sex": "female", "phenotype": "normal"}, {"id": "c", "sex": "male", )"
+      R"("father": "f", "mother": "m", "phenotype": "unknown"}]})",
+      "classone.json");
+  const testing::CliResult one = testing::RunCliWith({"exact", classOne, "--format", "json"});
+  ASSERT_EQ(one.code, 0) << one.err;
+  const Json oneFamily = Json::parse(one.out)["families"][0];
+  ASSERT_EQ(oneFamily["modes"].size(), 1u) << one.out;
+  EXPECT_EQ(oneFamily["modes"][0]["mode"], 1);
+  EXPECT_EQ(testing::RunCliWith({"risk", classOne}).out.rfind("mode choisi par « suggère » : autosomal dominant", 0), 0u);
   // Named, the modes the model does not define are refused as before.
   const testing::CliResult all = testing::RunCliWith({"exact", adOnly, "--mode", "all"});
   EXPECT_EQ(all.code, 1);

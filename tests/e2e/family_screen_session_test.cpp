@@ -94,12 +94,23 @@ const char* kGenotypes[4][3][3] = {
 // companion's), otherwise as the risk text writes the calculation's.
 std::vector<Line> CardFromCalculation(const FamilyDocument& document, const std::string& id,
                                       const std::array<std::string, 2>* words = nullptr) {
-  const int modes[] = {0, 1, 2, 3};
+  // "suggère" chooses among the modes the model gives a penetrance for the
+  // class of every person.
+  std::vector<int> modes;
+  for (int m = 0; m < 4; ++m) {
+    bool defined = true;
+    for (const family::FamilyPerson& person : document.family.persons) {
+      defined = defined && document.model.Find(m, person.liabilityClass) != nullptr;
+    }
+    if (defined) modes.push_back(m);
+  }
   const family::FamilyCalculation calculation = family::CalculateFamily(document.family, document.model, modes);
   EXPECT_TRUE(calculation.ok()) << calculation.error;
   const int mode = calculation.suggested;
   EXPECT_GE(mode, 0);
-  const family::FamilyModeResult& result = calculation.modes[static_cast<std::size_t>(mode)];
+  std::size_t shown = 0;
+  while (shown + 1 < calculation.modes.size() && calculation.modes[shown].mode != mode) ++shown;
+  const family::FamilyModeResult& result = calculation.modes[shown];
   std::size_t i = 0;
   while (i < document.family.size() && document.family.persons[i].id != id) ++i;
   EXPECT_LT(i, document.family.size());

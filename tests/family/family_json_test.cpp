@@ -157,6 +157,36 @@ TEST(FamilyJson, HandWrittenFormTakesDefaults) {
   EXPECT_EQ(JsonFormatOf("[1, 2]"), "");
 }
 
+// A model that gives penetrances defines only the modes it names, class 1
+// keeping its default in a named mode that gives another class; a model
+// naming none keeps the four defaults (HandWrittenFormTakesDefaults).
+TEST(FamilyJson, PenetrancesGivenDefineOnlyTheirModes) {
+  const auto modelOf = [](const std::string& penetrance) {
+    const FamilyFileRead read = ReadFamilyJson(R"({"format": "sylvane-family", "version": 1, "model": )"
+                                               R"({"penetrance": )" + penetrance + R"(}, "persons": []})");
+    EXPECT_TRUE(read.ok()) << read.error;
+    return read.ok() && read.families[0].model ? *read.families[0].model : Model();
+  };
+  const Model ar = modelOf(R"({"ar": {"1": [0, 0, 0.9]}})");
+  EXPECT_EQ(ar.penetrance[0].size(), 1u);
+  ASSERT_NE(ar.Find(0, 1), nullptr);
+  EXPECT_EQ(ar.Find(0, 1)->female[2], 0.9);
+  for (int mode : {1, 2, 3}) EXPECT_EQ(ar.Find(mode, 1), nullptr) << mode;
+
+  const Model classTwo = modelOf(R"({"xld": {"2": {"female": [0, 0.5, 1], "male": [0, 0.5]}}})");
+  ASSERT_NE(classTwo.Find(3, 1), nullptr);
+  EXPECT_EQ(*classTwo.Find(3, 1), DefaultPenetrance(3));
+  ASSERT_NE(classTwo.Find(3, 2), nullptr);
+  for (int mode : {0, 1, 2}) EXPECT_TRUE(classTwo.penetrance[static_cast<std::size_t>(mode)].empty()) << mode;
+
+  // A mode written with no class (as the form writes a model lacking it)
+  // names nothing: the file round-trips.
+  const Model written = modelOf(R"({"ar": {}, "ad": {"1": [0, 0.8, 1]}, "xlr": {}, "xld": {}})");
+  EXPECT_EQ(written.Find(0, 1), nullptr);
+  ASSERT_NE(written.Find(1, 1), nullptr);
+  EXPECT_EQ(modelOf(R"({"ar": {}, "ad": {}})").penetrance, Model().penetrance);
+}
+
 TEST(FamilyJson, TwinsAndAdoptionAreWrittenInVersionThreeOnlyWhenPresent) {
   Family family;
   family.name = "X";

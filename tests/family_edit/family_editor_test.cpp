@@ -73,7 +73,11 @@ struct Refusal {
 
 TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
   family::Model noClassOne;
-  noClassOne.penetrance[2].clear();
+  // A mode defined by another class alone: class 1 missing there.
+  noClassOne.penetrance[2][2] = family::DefaultPenetrance(2);
+  noClassOne.penetrance[2].erase(1);
+  family::Model noMode;
+  for (auto& classes : noMode.penetrance) classes.clear();
   family::Model badPenetrance;
   badPenetrance.penetrance[1][1].female[2] = 1.5;
   family::Model badFrequency;
@@ -98,6 +102,7 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
       {"name with a tab", [](FamilyEditor& e) { return e.SetName("a\tb"); }, "caractère de contrôle"},
       {"allele frequency 1", [&](FamilyEditor& e) { return e.SetModel(badFrequency); }, "fréquence de l'allèle"},
       {"model without class 1", [&](FamilyEditor& e) { return e.SetModel(noClassOne); }, "classe de risque 1"},
+      {"model without a mode", [&](FamilyEditor& e) { return e.SetModel(noMode); }, "au moins un mode"},
       {"penetrance above 1", [&](FamilyEditor& e) { return e.SetModel(badPenetrance); }, "probabilité"},
       {"mode 5", [](FamilyEditor& e) { return e.SetMode(5); }, "mode inconnu"},
       {"mode -1", [](FamilyEditor& e) { return e.SetMode(-1); }, "mode inconnu"},
