@@ -80,17 +80,22 @@ std::optional<std::string> ExportedFigure(const Drawing& drawing, FigureFormat f
 int RunFamilyExport(const CliContext& context, const CLI::App& command, const ExportOptions& options,
                     FigureFormat format, int dpi, const std::string& source) {
   int exitCode = kExitDone;
-  const std::optional<FigureFamily> computed =
-      ComputeFigureFamily(context, command, options.entry, options.family, options.model, exitCode);
-  if (!computed) return exitCode;
-  const family::FamilyCalculation& calc = computed->calculation;
   const std::optional<ModeChoice> choice = ParseModeChoice(options.mode.value_or("suggest"), true);
   const bool suggested = choice->suggest;
-  const int mode = suggested ? std::max(calc.suggested, 0) : choice->modes.front();
+  const std::optional<int> named = suggested ? std::nullopt : std::optional<int>(choice->modes.front());
+  const std::optional<FigureFamily> computed =
+      ComputeFigureFamily(context, command, options.entry, options.family, options.model, named, exitCode);
+  if (!computed) return exitCode;
+  const family::FamilyCalculation& calc = computed->calculation;
+  // The mode shown: the one named, or the one "suggère" chose, or with no
+  // mode compatible the first computed.
+  const int mode = named ? *named : calc.suggested >= 0 ? calc.suggested : calc.modes.front().mode;
   FamilyFigureOptions figureOptions;
   figureOptions.mode = mode;
   figureOptions.noModeCompatible = suggested && calc.suggested < 0;
-  const family::FamilyModeResult& result = calc.modes[static_cast<std::size_t>(mode)];
+  std::size_t shown = 0;
+  while (shown + 1 < calc.modes.size() && calc.modes[shown].mode != mode) ++shown;
+  const family::FamilyModeResult& result = calc.modes[shown];
   if (source == "exact") {
     if (figureOptions.noModeCompatible) {
       figureOptions.note = "Aucun mode n'est compatible avec les phénotypes : aucune probabilité.";

@@ -16,6 +16,7 @@
 #include "cli/family_output.h"
 #include "cli/family_source.h"
 #include "cli/mode_choice.h"
+#include "counselling/answers.h"
 #include "family/model_check.h"
 #include "files/whole_file.h"
 
@@ -90,7 +91,8 @@ FigureChoice FigureOptionsFor(std::string_view source, const Pedigree& pedigree,
 std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const CLI::App& command,
                                                 const std::string& argument,
                                                 const std::optional<std::string>& familyId,
-                                                const ModelOptions& modelOptions, int& exitCode) {
+                                                const ModelOptions& modelOptions, std::optional<int> named,
+                                                int& exitCode) {
   std::optional<FamilySource> source = ReadFamilySource(context, argument, familyId, exitCode);
   if (!source) return std::nullopt;
   if (auto error = ApplyModelOptions(modelOptions, *source)) {
@@ -108,7 +110,15 @@ std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const
   }
   SourcedFamily& sourced = source->families.front();
   std::string error = sourced.error;
-  const int modes[] = {0, 1, 2, 3};
+  // The modes used: the one named, or under "suggère" those the model
+  // defines for the family.
+  const int all[] = {0, 1, 2, 3};
+  std::vector<int> modes;
+  if (named) {
+    modes = {*named};
+  } else if (error.empty()) {
+    modes = counselling::DefinedModes(sourced.family, sourced.model, all);
+  }
   if (error.empty()) {
     if (auto fault = family::CheckLiabilityClasses(sourced.family, sourced.model, modes)) error = *fault;
   }

@@ -61,11 +61,13 @@ struct FigureFamily {
 // its one family) under the model options: a file that cannot be read, a
 // family refused, one of several not chosen and a calculation refused are
 // reported (exit code 1), a wrong model option is a usage error (exit 2),
-// the code in `exitCode`.
+// the code in `exitCode`. Computed is the mode `named`, or without one
+// the modes the model defines for the family.
 std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const CLI::App& command,
                                                 const std::string& argument,
                                                 const std::optional<std::string>& familyId,
-                                                const ModelOptions& modelOptions, int& exitCode);
+                                                const ModelOptions& modelOptions, std::optional<int> named,
+                                                int& exitCode);
 
 // Writes `bytes` as `path`, whole or not at all: through a new file in the
 // same folder renamed over the old one, the file a symbolic link leads to

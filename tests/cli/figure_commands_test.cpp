@@ -199,6 +199,34 @@ TEST_F(FigureCommandsTest, FamiliesOfAFile) {
   }
 }
 
+// A family file whose model defines some modes only: its report details
+// those modes, and a figure or report under one of them is drawn; a mode
+// the model does not define is refused naming it.
+TEST_F(FigureCommandsTest, AFamilyOfSomeModesOnly) {
+  std::ofstream(In("ad.json"))
+      << R"({"format": "sylvane-family", "version": 1, "family": "D", "model": {"penetrance": {"ad": )"
+         R"({"1": [0, 0.8, 1]}}}, "persons": [{"id": "p", "sex": "male", "phenotype": "affected"}, )"
+         R"({"id": "m", "sex": "female", "phenotype": "normal"}, )"
+         R"({"id": "c", "sex": "female", "father": "p", "mother": "m"}]})";
+  const CliResult report = Run({"report", In("ad.json"), In("ad.pdf")});
+  ASSERT_EQ(report.code, kExitDone) << report.err;
+  const std::string pdf = test::PdfText(Slurp(In("ad.pdf")));
+  EXPECT_NE(pdf.find("autosomal dominant"), std::string::npos) << pdf;
+  EXPECT_EQ(pdf.find("autosomal récessif"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("des modes calculés"), std::string::npos) << pdf;
+  for (const std::string& file : {In("ad.svg"), In("ad2.pdf")}) {
+    const bool figure = file.ends_with(".svg");
+    for (const char* mode : {"ad", "suggest"}) {
+      const CliResult done = Run({figure ? "export" : "report", In("ad.json"), file, "--mode", mode});
+      EXPECT_EQ(done.code, kExitDone) << file << " " << mode << ": " << done.err;
+    }
+    const CliResult refused = Run({figure ? "export" : "report", In("ad.json"), In("x.pdf"), "--mode", "ar"});
+    EXPECT_EQ(refused.code, kExitBadFile) << refused.err;
+    EXPECT_NE(refused.err.find("pas de pénétrance pour le mode autosomal récessif"), std::string::npos) << refused.err;
+  }
+  EXPECT_NE(Slurp(In("ad.svg")).find("autosomal dominant"), std::string::npos);
+}
+
 // The widths and heights of a PDF's pages, from their media boxes.
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& pdf) {
   std::vector<std::pair<double, double>> sizes;
