@@ -199,7 +199,8 @@ FamilyRead PedFamilyFile::Read(std::size_t k) const {
   }
   // A person without parents or children, on the line after one who has
   // parents but no children nor partner, is that person's partner (a
-  // childless couple as the pedigree export writes it).
+  // childless couple as the pedigree export writes it) when their sexes
+  // can make a couple: two of the same known sex are not.
   const std::size_t n = family.size();
   std::vector<bool> isParent(n, false);
   for (const FamilyPerson& p : family.persons) {
@@ -213,6 +214,8 @@ FamilyRead PedFamilyFile::Read(std::size_t k) const {
     if (hasParents(i) || isParent[i]) continue;
     const std::size_t before = i - 1;
     if (!hasParents(before) || isParent[before] || family.persons[before].partner != kNoParent) continue;
+    const Sex a = family.persons[before].sex, b = family.persons[i].sex;
+    if (a == b && a != Sex::Unknown) continue;
     family.persons[before].partner = static_cast<std::int32_t>(i);
     family.persons[i].partner = static_cast<std::int32_t>(before);
   }

@@ -179,6 +179,21 @@ TEST(PedFamilies, ASpouseWithoutChildrenFollowsItsPartner) {
   const Family& apart = alone.families[0].family;
   EXPECT_EQ(IdOf(apart, Named(apart, "1.3").partner), "2.1");
   EXPECT_EQ(Named(apart, "9").partner, kNoParent);
+  // Two of the same known sex are no couple: the founder stays alone (of
+  // unknown sex, it is a partner).
+  struct SexCase {
+    const char* founder;
+    bool partner;
+  };
+  for (const SexCase& c : {SexCase{"1", false}, SexCase{"2", true}, SexCase{"0", true}}) {
+    const FamilyFileRead same = ReadPedFamilies(std::string("f a 0 0 1 1\nf b 0 0 2 1\nf c a b 1 2\nf x 0 0 ") +
+                                                c.founder + " 1\n");
+    ASSERT_TRUE(same.ok());
+    ASSERT_TRUE(same.families[0].ok()) << same.families[0].error;
+    const Family& g = same.families[0].family;
+    EXPECT_EQ(Named(g, "x").partner != kNoParent, c.partner) << c.founder;
+    EXPECT_EQ(Named(g, "c").partner != kNoParent, c.partner) << c.founder;
+  }
 }
 
 TEST(PedFamilies, RefusesAFamilyNamingTheLineAndReadsTheOthers) {
