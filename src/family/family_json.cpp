@@ -595,6 +595,25 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
       }
     }
   }
+  if (read.ok()) {
+    // A child still to come has no phenotype observed and no children.
+    const std::vector<FamilyPerson>& all = read.family.persons;
+    for (const FamilyPerson& p : all) {
+      if (p.hypothetical && p.phenotype != Phenotype::Unknown) {
+        read.error = LinePrefix(p) + QuotedId(p.id) + " est un enfant à venir : son phénotype ne peut pas être observé";
+        break;
+      }
+      for (const std::int32_t parent : {p.father, p.mother}) {
+        if (parent != kNoParent && all[static_cast<std::size_t>(parent)].hypothetical) {
+          const FamilyPerson& future = all[static_cast<std::size_t>(parent)];
+          read.error = LinePrefix(future) + QuotedId(future.id) + " est un enfant à venir : il ne peut pas avoir "
+                       "d'enfant (" + QuotedId(p.id) + ")";
+          break;
+        }
+      }
+      if (!read.ok()) break;
+    }
+  }
   read.model = model;
   result.families.push_back(std::move(read));
   return result;

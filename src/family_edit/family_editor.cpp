@@ -421,6 +421,8 @@ EditResult FamilyEditor::SetPhenotype(Index person, Phenotype phenotype) {
     return Refused("phénotype inconnu du programme");
   }
   if (At(family(), person).phenotype == phenotype) return {};
+  // Its phenotype is what the question asks: a family file refuses one given.
+  if (At(family(), person).hypothetical) return Refused("un enfant à venir n'a pas de phénotype observé");
   Transaction t(document_);
   t.Touch(person).phenotype = phenotype;
   return Commit(t, "phénotype de " + Named(family(), person), Guard::FieldsOnly);

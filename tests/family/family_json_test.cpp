@@ -49,7 +49,6 @@ std::pair<Family, Model> RandomFamily(std::mt19937& random) {
     if (random() % 4 == 0) p.knownGenotype = static_cast<int>(random() % 3);
     p.proband = random() % 5 == 0;
     p.deceased = random() % 5 == 0;
-    p.hypothetical = random() % 7 == 0;
     f.persons.push_back(p);
     return static_cast<std::int32_t>(f.size() - 1);
   };
@@ -78,6 +77,18 @@ std::pair<Family, Model> RandomFamily(std::mt19937& random) {
   const std::int32_t last = add(Sex::Female, father, mother);
   const std::int32_t husband = add(Sex::Male, kNoParent, kNoParent);
   f.persons[static_cast<std::size_t>(last)].partner = husband;
+  // Children still to come: persons without children, of no phenotype.
+  std::vector<bool> parent(f.size(), false);
+  for (const FamilyPerson& p : f.persons) {
+    for (const std::int32_t q : {p.father, p.mother}) {
+      if (q != kNoParent) parent[static_cast<std::size_t>(q)] = true;
+    }
+  }
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (parent[i] || random() % 4 != 0) continue;
+    f.persons[i].hypothetical = true;
+    f.persons[i].phenotype = Phenotype::Unknown;
+  }
   f.persons[static_cast<std::size_t>(husband)].partner = last;
   Model model;
   model.alleleFrequency = Random01(random) * 0.5 + 1e-9;
@@ -258,6 +269,16 @@ TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
        "les vrais jumeaux « c » (ligne 5) et « d » (ligne 6) doivent être du même sexe"},
       {kTrio + "\"twins\": [{\"members\": [\"a\", \"d\"], \"zygosity\": \"dizygotic\"}]}",
        "les jumeaux « a » (ligne 3) et « d » (ligne 6) doivent avoir le même père et la même mère"},
+      // A child still to come has no phenotype and no children.
+      {head + "{\"id\": \"a\", \"sex\": \"male\"},\n{\"id\": \"b\", \"sex\": \"female\"},\n"
+              "{\"id\": \"h\", \"sex\": \"male\", \"father\": \"a\", \"mother\": \"b\", \"hypothetical\": true, "
+              "\"phenotype\": \"affected\"}]}",
+       "ligne 5 : « h » est un enfant à venir : son phénotype ne peut pas être observé"},
+      {head + "{\"id\": \"a\", \"sex\": \"male\"},\n{\"id\": \"b\", \"sex\": \"female\"},\n"
+              "{\"id\": \"h\", \"sex\": \"male\", \"father\": \"a\", \"mother\": \"b\", \"hypothetical\": true},\n"
+              "{\"id\": \"w\", \"sex\": \"female\"},\n{\"id\": \"k\", \"sex\": \"male\", \"father\": \"h\", "
+              "\"mother\": \"w\"}]}",
+       "ligne 5 : « h » est un enfant à venir : il ne peut pas avoir d'enfant (« k »)"},
       // New mutations are of version 2: a version 1 file is read as before.
       {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"model\": {\"mutationRate\": 0.001}}",
        "clé inconnue dans « model » : « mutationRate »"},

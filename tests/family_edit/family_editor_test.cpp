@@ -118,6 +118,8 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
       {"child of two men", [](FamilyEditor& e) { return e.AddChild(2, 0, Sex::Male); }, "sont du même sexe"},
       {"child of oneself", [](FamilyEditor& e) { return e.AddChild(2, 2, Sex::Male); }, "deux parents"},
       {"child of a future child", [](FamilyEditor& e) { return e.AddChild(3, 5, Sex::Male); }, "enfant à venir"},
+      {"phenotype of a future child", [](FamilyEditor& e) { return e.SetPhenotype(5, Phenotype::Affected); },
+       "pas de phénotype observé"},
       {"no child asked", [](FamilyEditor& e) { return e.AddChildren(2, 3, {}); }, "aucun enfant"},
       {"sibling of a founder", [](FamilyEditor& e) { return e.AddSibling(0, Sex::Female); }, "« I1 » n'a pas de parents"},
       {"future child of two men", [](FamilyEditor& e) { return e.AddFutureChild(0, 2, Sex::Unknown); }, "un homme et une femme"},
