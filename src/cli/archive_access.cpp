@@ -1,6 +1,8 @@
 #include "cli/archive_access.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include "cli/output.h"
 #include "storage/archive_file.h"
@@ -102,6 +104,19 @@ std::optional<int> FindEntry(const CliContext& context, const ArchiveListing& li
 
 std::optional<LoadedEntry> LoadEntry(const CliContext& context, const std::string& entry,
                                      int& exitCode) {
+  // A path to a folder or a device (named as a family file, or with a
+  // folder in it) is a file the user meant, not the name of an entry.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(entry, error);
+  const std::size_t dot = entry.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : entry.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool named = entry.find('/') != std::string::npos || ext == "ped" || ext == "json" || ext == "tsv" ||
+                     ext == "txt";
+  if (named && !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    exitCode = context.Fail(entry + " : ce n'est pas un fichier ordinaire");
+    return std::nullopt;
+  }
   const std::optional<ArchiveListing> listing = ReadArchive(context, exitCode);
   if (!listing) return std::nullopt;
   const std::optional<int> k = FindEntry(context, *listing, entry, exitCode);

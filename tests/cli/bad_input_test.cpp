@@ -88,6 +88,13 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
        "pipe : fichier illisible : ce n'est pas un fichier ordinaire ; rien n'est écrit"},
       {"a pipe for a family file", none, {"exact", "PIPE_PED"}, 1, "pipe.ped : ce n'est pas un fichier ordinaire"},
       {"a device for a family file", none, {"exact", "ZERO_PED"}, 1, "zero.ped : ce n'est pas un fichier ordinaire"},
+      // A folder or a device as the file of a command is not an entry name.
+      {"a folder for a family file", none, {"exact", "FOLDER_PED", "--archive", "ARCHIVE"}, 1,
+       "folder.ped : ce n'est pas un fichier ordinaire"},
+      {"a folder for a figure's family", none, {"export", "FOLDER_PED", "FOLDER/x.svg", "--archive", "ARCHIVE"}, 1,
+       "folder.ped : ce n'est pas un fichier ordinaire"},
+      {"a device for a family", none, {"risk", "/dev/null", "--archive", "ARCHIVE"}, 1,
+       "/dev/null : ce n'est pas un fichier ordinaire"},
       {"damaged archive, entry past the damage", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
        "pas d'entrée numéro 2 ; entrées : 1 Famille Du"},
       {"damaged archive warns", damage, {"show", "2", "--archive", "ARCHIVE"}, 1,
@@ -128,6 +135,7 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
     ASSERT_EQ(WriteEntry(dir.path(), 1, testing::FamilyDu()).outcome, WriteOutcome::Written);
     ASSERT_EQ(WriteEntry(dir.path(), 2, testing::Couple("Dupont----")).outcome, WriteOutcome::Written);
     std::filesystem::create_directory(dir.path() / "folder");
+    std::filesystem::create_directory(dir.path() / "folder.ped");
     // Pipes no one writes to: a reader that opened one would wait forever.
     for (const char* pipe : {"pipe", "pipe.json", "pipe.ped"}) {
       ASSERT_EQ(mkfifo((dir.path() / pipe).c_str(), 0600), 0);
@@ -141,6 +149,7 @@ TEST_F(BadInputTest, EachGivesItsExitCodeAndMessageAndTouchesNoFile) {
       if (arg == "ARCHIVE") arg = ArchivePath(dir.path()).string();
       if (arg == "NOWHERE") arg = (dir.path() / "nowhere.doc").string();
       if (arg == "FOLDER") arg = (dir.path() / "folder").string();
+      if (arg == "FOLDER_PED") arg = (dir.path() / "folder.ped").string();
       if (arg == "PIPE") arg = (dir.path() / "pipe").string();
       if (arg == "PIPE_PED") arg = (dir.path() / "pipe.ped").string();
       if (arg == "GOOD") arg = (dir.path() / "good.ped").string();
