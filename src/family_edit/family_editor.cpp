@@ -158,6 +158,34 @@ std::vector<FamilyPerson> RemovePersons(Family& family, const std::vector<Index>
   return out;
 }
 
+// The twin groups once the persons `removed` (ascending) are taken out:
+// the members who stay, renumbered as RemovePersons renumbers them; a group
+// left with fewer than two members is no group.
+std::vector<family::TwinGroup> TwinsWithout(const std::vector<family::TwinGroup>& twins, std::size_t persons,
+                                            const std::vector<Index>& removed) {
+  std::vector<Index> newIndex(persons, kNoPerson);
+  std::size_t r = 0;
+  Index kept = 0;
+  for (std::size_t i = 0; i < persons; ++i) {
+    if (r < removed.size() && static_cast<std::size_t>(removed[r]) == i) {
+      ++r;
+      continue;
+    }
+    newIndex[i] = kept++;
+  }
+  std::vector<family::TwinGroup> out;
+  for (const family::TwinGroup& group : twins) {
+    family::TwinGroup staying{{}, group.zygosity};
+    for (const std::int32_t member : group.members) {
+      if (member >= 0 && static_cast<std::size_t>(member) < persons && newIndex[static_cast<std::size_t>(member)] != kNoPerson) {
+        staying.members.push_back(newIndex[static_cast<std::size_t>(member)]);
+      }
+    }
+    if (staying.members.size() >= 2) out.push_back(std::move(staying));
+  }
+  return out;
+}
+
 // Puts the persons removed by RemovePersons back at their places.
 void ReinsertPersons(Family& family, const std::vector<Index>& removed, const std::vector<FamilyPerson>& persons) {
   const std::size_t n = family.size() + removed.size();
@@ -278,7 +306,15 @@ class FamilyEditor::Transaction {
     auto& persons = document_.family.persons;
     for (const Index i : step_.touched) step_.after.push_back(persons[static_cast<std::size_t>(i)]);
     step_.appended.assign(persons.begin() + static_cast<std::ptrdiff_t>(sizeBefore_), persons.end());
-    if (!step_.removed.empty()) step_.removedPersons = RemovePersons(document_.family, step_.removed);
+    if (!step_.removed.empty()) {
+      // Twin groups name persons by index: they follow the renumbering.
+      if (!document_.family.twins.empty()) {
+        step_.twinsBefore = document_.family.twins;
+        step_.twinsAfter = TwinsWithout(document_.family.twins, document_.family.size(), step_.removed);
+      }
+      step_.removedPersons = RemovePersons(document_.family, step_.removed);
+      if (step_.twinsAfter) document_.family.twins = *step_.twinsAfter;
+    }
     return std::move(step_);
   }
 
@@ -305,6 +341,7 @@ void FamilyEditor::Apply(const Step& step) {
   for (std::size_t k = 0; k < step.touched.size(); ++k) persons[static_cast<std::size_t>(step.touched[k])] = step.after[k];
   persons.insert(persons.end(), step.appended.begin(), step.appended.end());
   if (!step.removed.empty()) RemovePersons(document_.family, step.removed);
+  if (step.twinsAfter) document_.family.twins = *step.twinsAfter;
   if (step.nameAfter) document_.family.name = *step.nameAfter;
   if (step.modelAfter) document_.model = *step.modelAfter;
   if (step.modeAfter) document_.mode = *step.modeAfter;
@@ -313,6 +350,7 @@ void FamilyEditor::Apply(const Step& step) {
 void FamilyEditor::Revert(const Step& step) {
   auto& persons = document_.family.persons;
   if (!step.removed.empty()) ReinsertPersons(document_.family, step.removed, step.removedPersons);
+  if (step.twinsBefore) document_.family.twins = *step.twinsBefore;
   persons.resize(persons.size() - step.appended.size());
   for (std::size_t k = 0; k < step.touched.size(); ++k) persons[static_cast<std::size_t>(step.touched[k])] = step.before[k];
   if (step.nameBefore) document_.family.name = *step.nameBefore;

@@ -238,6 +238,8 @@ class FamilyEditor {
     std::vector<Index> removed;
     std::vector<family::FamilyPerson> removedPersons;
     std::optional<std::string> nameBefore, nameAfter;
+    // The twin groups, when a deletion renumbers the persons they name.
+    std::optional<std::vector<family::TwinGroup>> twinsBefore, twinsAfter;
     std::optional<family::Model> modelBefore, modelAfter;
     std::optional<int> modeBefore, modeAfter;
   };

@@ -391,6 +391,41 @@ TEST(FamilyEditorTest, DeletingALeafKeepsEveryOtherLink) {
   ExpectSound(editor);
 }
 
+// Twin groups name persons by index: a deletion renumbers them, takes the
+// deleted out of their group, dissolves a group left with one member, and
+// undo gives the groups back exactly.
+TEST(FamilyEditorTest, DeletingKeepsTheTwinGroupsOfThoseWhoStay) {
+  Family f;
+  f.name = "Jumeaux";
+  f.persons = {Person("I1", Sex::Male),         Person("I2", Sex::Female),       Person("X", Sex::Male, 0, 1),
+               Person("T1", Sex::Male, 0, 1),   Person("T2", Sex::Male, 0, 1),   Person("T3", Sex::Female, 0, 1)};
+  f.twins = {family::TwinGroup{{3, 4, 5}, family::Zygosity::Dizygotic}};
+  FamilyEditor editor(Document(f));
+  const auto groups = [&] {
+    std::vector<std::string> ids;
+    for (const family::TwinGroup& g : editor.family().twins) {
+      std::string line;
+      for (const std::int32_t m : g.members) line += editor.family().persons[static_cast<std::size_t>(m)].id + " ";
+      ids.push_back(line);
+    }
+    return ids;
+  };
+  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "X")).ok());
+  EXPECT_EQ(groups(), std::vector<std::string>{"T1 T2 T3 "});
+  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "T3")).ok());
+  EXPECT_EQ(groups(), std::vector<std::string>{"T1 T2 "});
+  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "T1")).ok());
+  EXPECT_TRUE(editor.family().twins.empty());
+  ExpectSound(editor);
+  while (editor.Undo()) {
+  }
+  EXPECT_EQ(editor.family().twins, f.twins);
+  while (editor.Redo()) {
+  }
+  EXPECT_TRUE(editor.family().twins.empty());
+  EXPECT_EQ(editor.family().size(), 3u);
+}
+
 TEST(FamilyEditorTest, DeletingSaysWhatItCutsOff) {
   FamilyEditor editor(Document(Nuclear()));
   // II1's wife is joined to the family through him alone.
