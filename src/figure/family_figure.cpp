@@ -1,6 +1,7 @@
 #include "figure/family_figure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <queue>
 #include <utility>
@@ -28,6 +29,9 @@ constexpr double kProbabilitySize = 6.5;
 constexpr double kLineStep = 8.5;
 constexpr double kLinesRoom = 28;
 constexpr double kSibshipDrop = 12;
+constexpr double kBracketGap = 3;  // between an adopted person's symbol and its brackets
+constexpr double kBracketTip = 3;  // the brackets' short strokes
+constexpr double kDash = 3, kDashGap = 2;  // the line to a child adopted in
 constexpr double kLevelStep = 5;  // between two levels of sibship lines
 constexpr double kBridgeDrop = 9;  // the lowest bridge over a row, above its symbols
 // The lanes of partner lines that join two rows, just above a row's symbols.
@@ -170,6 +174,7 @@ class FamilyFigureBuilder {
       symbol.presumedAffected = mark == PersonMark::PresumedAffected;
     }
     drawing_.symbols.push_back(symbol);
+    if (person.adopted != family::Adoption::None) Brackets(x, y, row, slot);
     legend_.men = legend_.men || person.sex == Sex::Male;
     legend_.women = legend_.women || person.sex == Sex::Female;
     legend_.diamonds = legend_.diamonds || person.sex == Sex::Unknown;
@@ -355,12 +360,41 @@ class FamilyFigureBuilder {
     for (std::size_t j = 0; j < c.children.size(); ++j) {
       const int child = c.children[j];
       const auto& path = paths[j];
+      // A child adopted in hangs from his adoptive parents by a dashed line.
+      const bool dashed = family_.persons[static_cast<std::size_t>(child)].adopted == family::Adoption::In;
       for (std::size_t q = 0; q + 1 < path.size(); ++q) {
         if (path[q] == path[q + 1]) continue;
-        LineItem l{LineRole::Child, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
-                   place.row[static_cast<std::size_t>(child)] + 1, place.position[static_cast<std::size_t>(child)], false};
-        l.group = k;
-        drawing_.lines.push_back(l);
+        const auto [ax, ay] = path[q];
+        const auto [bx, by] = path[q + 1];
+        const double length = std::hypot(bx - ax, by - ay);
+        const int dashes = dashed ? std::max(1, static_cast<int>(length / (kDash + kDashGap))) : 0;
+        for (int d = 0; d <= dashes; ++d) {
+          double t0 = 0, t1 = 1;
+          if (dashed) {
+            t0 = d * (kDash + kDashGap) / length;
+            t1 = std::min(1.0, t0 + kDash / length);
+            if (t0 >= 1.0) break;
+          }
+          LineItem l{LineRole::Child, ax + (bx - ax) * t0, ay + (by - ay) * t0, ax + (bx - ax) * t1, ay + (by - ay) * t1,
+                     place.row[static_cast<std::size_t>(child)] + 1, place.position[static_cast<std::size_t>(child)], false};
+          l.group = k;
+          drawing_.lines.push_back(l);
+          if (!dashed) break;
+        }
+      }
+    }
+  }
+
+  // An adopted person's symbol between square brackets.
+  void Brackets(double x, double y, int row, int slot) {
+    const double h = kSymbol / 2 + kBracketGap;
+    for (const double side : {-1.0, 1.0}) {
+      const double edge = x + side * h;
+      const double tip = edge - side * kBracketTip;
+      for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{edge, y - h, edge, y + h},
+                                           std::array<double, 4>{edge, y - h, tip, y - h},
+                                           std::array<double, 4>{edge, y + h, tip, y + h}}) {
+        drawing_.lines.push_back(LineItem{LineRole::Other, x1, y1, x2, y2, row, slot, false});
       }
     }
   }

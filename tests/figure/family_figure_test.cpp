@@ -430,14 +430,16 @@ TEST(FamilyFigure, KinshipChecksCatchPlantedFaults) {
 }
 
 // Three pairs of twins in one sibship, listed apart in the file: a
-// monozygotic pair (the second married, with a son), a dizygotic and one of
-// unknown zygosity.
+// monozygotic pair (the second married, with a son adopted out), a
+// dizygotic and one of unknown zygosity; and a sister adopted in.
 Family Twins() {
   Family f = FamilyOf("Jumeaux", {"p M - - N", "m F - - N", "a M p m A", "s F p m N", "c F p m N", "b M p m N",
                                   "d M p m N", "e F p m N", "w F - - N", "k M b w N", "f F p m N"});
   f.twins = {{{2, 5}, family::Zygosity::Monozygotic},
              {{4, 6}, family::Zygosity::Dizygotic},
              {{7, 10}, family::Zygosity::Unknown}};
+  f.persons[3].adopted = family::Adoption::In;
+  f.persons[9].adopted = family::Adoption::Out;
   return f;
 }
 
@@ -491,6 +493,19 @@ TEST(FamilyFigure, TwinsComeDownFromOnePoint) {
     }
   }
   EXPECT_EQ(marks, 1);
+  // The adopted between brackets (three strokes a side); the sister adopted
+  // in hangs by a dashed line, the son adopted out by a solid one.
+  const auto linesOf = [&](int person, LineRole role) {
+    const auto key = std::pair{place.row[static_cast<std::size_t>(person)] + 1, place.position[static_cast<std::size_t>(person)]};
+    return std::count_if(figure.drawing.lines.begin(), figure.drawing.lines.end(), [&](const LineItem& l) {
+      return l.role == role && std::pair{l.generation, l.slot} == key;
+    });
+  };
+  EXPECT_EQ(linesOf(3, LineRole::Other), 6);
+  EXPECT_EQ(linesOf(9, LineRole::Other), 6);
+  EXPECT_EQ(linesOf(2, LineRole::Other), 0);
+  EXPECT_GT(linesOf(3, LineRole::Child), 1);
+  EXPECT_EQ(linesOf(9, LineRole::Child), 1);
 }
 
 // Reference pictures of two families.
