@@ -43,6 +43,7 @@ struct ExactOptions {
   std::string mode = "all";
   std::string format = "text";
   std::optional<std::string> family;
+  std::optional<std::string> mzProbability;
   ModelOptions model;
   EvidenceOptions evidence;
   // --sampler gibbs, --samples N, --seed S: past the exact bound, or when
@@ -189,7 +190,8 @@ constexpr int kMostErrorLines = 20;
 // With `sampler`, each family is sampled (sampling_output.h) instead.
 int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const ModelOptions& model,
                        std::optional<SourcedFamily> first, const std::vector<int>& asked, bool suggest,
-                       OutputFormat format, const family::SamplerOptions* sampler) {
+                       OutputFormat format, const family::SamplerOptions* sampler,
+                       std::optional<double> mzProbability) {
   int exitCode = kExitDone;
   int errors = 0;
   std::optional<JsonWriter> json;
@@ -235,7 +237,7 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
                      "--samples");
       }
     } else if (error.empty()) {
-      calculation = family::CalculateFamily(sourced.family, sourced.model, modes);
+      calculation = family::CalculateFamily(sourced.family, sourced.model, modes, {}, mzProbability);
       error = calculation.error;
       if (calculation.beyondBound) error += kSamplerHint;
     }
@@ -313,6 +315,15 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
   if (options.family && !file) {
     return context.UsageError(command, "--family ne vaut que pour un fichier de familles (.ped, .json, .tsv, .txt)");
   }
+  std::optional<double> mzProbability;
+  if (options.mzProbability) {
+    mzProbability = ParseFrenchReal(*options.mzProbability, 0.0, 1.0);
+    if (!mzProbability) {
+      return context.UsageError(command, "--mz-probability « " + *options.mzProbability +
+                                             " » : une probabilité de 0 à 1 attendue");
+    }
+    if (!file) return context.UsageError(command, "--mz-probability ne vaut que pour un fichier de familles");
+  }
   std::optional<family::SamplerOptions> sampler;
   if (!options.sampler.empty()) {
     if (options.sampler != "gibbs") {
@@ -365,7 +376,7 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
       }
     }
     return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes,
-                              command.count("--mode") == 0, *format, sampler ? &*sampler : nullptr);
+                              command.count("--mode") == 0, *format, sampler ? &*sampler : nullptr, mzProbability);
   }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
@@ -400,6 +411,11 @@ void AddExactCommand(CLI::App& app, CliContext& context) {
       ->type_name("MODE");
   command->add_option("--format", options->format, "text (par défaut), json ou csv")->type_name("FORMAT");
   command->add_option("--family", options->family, "La seule famille du fichier à calculer")->type_name("ID");
+  command
+      ->add_option("--mz-probability", options->mzProbability,
+                   "La probabilité que des jumeaux de zygotie inconnue et de même sexe soient de vrais jumeaux "
+                   "(par défaut la règle de Weinberg : 1/2, ou 1/3 quand un sexe est inconnu)")
+      ->type_name("P");
   AddModelOptions(*command, options->model);
   AddEvidenceOptions(*command, options->evidence);
   command->add_option("--sampler", options->sampler,

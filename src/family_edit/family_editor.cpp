@@ -128,7 +128,8 @@ class Components {
 
 // Takes the persons `removed` (ascending) out of the family and renumbers
 // the others' links; a link to a removed person becomes none (the caller
-// has cleared them). Hands back the removed persons.
+// has cleared them). A removed twin leaves his group, and a group left with
+// fewer than two is no longer one. Hands back the removed persons.
 std::vector<FamilyPerson> RemovePersons(Family& family, const std::vector<Index>& removed) {
   const std::size_t n = family.size();
   std::vector<Index> newIndex(n, kNoPerson);
@@ -155,34 +156,11 @@ std::vector<FamilyPerson> RemovePersons(Family& family, const std::vector<Index>
     renumber(p.mother);
     renumber(p.partner);
   }
-  return out;
-}
-
-// The twin groups once the persons `removed` (ascending) are taken out:
-// the members who stay, renumbered as RemovePersons renumbers them; a group
-// left with fewer than two members is no group.
-std::vector<family::TwinGroup> TwinsWithout(const std::vector<family::TwinGroup>& twins, std::size_t persons,
-                                            const std::vector<Index>& removed) {
-  std::vector<Index> newIndex(persons, kNoPerson);
-  std::size_t r = 0;
-  Index kept = 0;
-  for (std::size_t i = 0; i < persons; ++i) {
-    if (r < removed.size() && static_cast<std::size_t>(removed[r]) == i) {
-      ++r;
-      continue;
-    }
-    newIndex[i] = kept++;
+  for (family::TwinGroup& group : family.twins) {
+    for (std::int32_t& m : group.members) renumber(m);
+    std::erase(group.members, kNoPerson);
   }
-  std::vector<family::TwinGroup> out;
-  for (const family::TwinGroup& group : twins) {
-    family::TwinGroup staying{{}, group.zygosity};
-    for (const std::int32_t member : group.members) {
-      if (member >= 0 && static_cast<std::size_t>(member) < persons && newIndex[static_cast<std::size_t>(member)] != kNoPerson) {
-        staying.members.push_back(newIndex[static_cast<std::size_t>(member)]);
-      }
-    }
-    if (staying.members.size() >= 2) out.push_back(std::move(staying));
-  }
+  std::erase_if(family.twins, [](const family::TwinGroup& group) { return group.members.size() < 2; });
   return out;
 }
 
@@ -307,13 +285,8 @@ class FamilyEditor::Transaction {
     for (const Index i : step_.touched) step_.after.push_back(persons[static_cast<std::size_t>(i)]);
     step_.appended.assign(persons.begin() + static_cast<std::ptrdiff_t>(sizeBefore_), persons.end());
     if (!step_.removed.empty()) {
-      // Twin groups name persons by index: they follow the renumbering.
-      if (!document_.family.twins.empty()) {
-        step_.twinsBefore = document_.family.twins;
-        step_.twinsAfter = TwinsWithout(document_.family.twins, document_.family.size(), step_.removed);
-      }
+      step_.twinsBefore = document_.family.twins;
       step_.removedPersons = RemovePersons(document_.family, step_.removed);
-      if (step_.twinsAfter) document_.family.twins = *step_.twinsAfter;
     }
     return std::move(step_);
   }
@@ -341,7 +314,6 @@ void FamilyEditor::Apply(const Step& step) {
   for (std::size_t k = 0; k < step.touched.size(); ++k) persons[static_cast<std::size_t>(step.touched[k])] = step.after[k];
   persons.insert(persons.end(), step.appended.begin(), step.appended.end());
   if (!step.removed.empty()) RemovePersons(document_.family, step.removed);
-  if (step.twinsAfter) document_.family.twins = *step.twinsAfter;
   if (step.nameAfter) document_.family.name = *step.nameAfter;
   if (step.modelAfter) document_.model = *step.modelAfter;
   if (step.modeAfter) document_.mode = *step.modeAfter;
@@ -349,8 +321,10 @@ void FamilyEditor::Apply(const Step& step) {
 
 void FamilyEditor::Revert(const Step& step) {
   auto& persons = document_.family.persons;
-  if (!step.removed.empty()) ReinsertPersons(document_.family, step.removed, step.removedPersons);
-  if (step.twinsBefore) document_.family.twins = *step.twinsBefore;
+  if (!step.removed.empty()) {
+    ReinsertPersons(document_.family, step.removed, step.removedPersons);
+    document_.family.twins = step.twinsBefore;
+  }
   persons.resize(persons.size() - step.appended.size());
   for (std::size_t k = 0; k < step.touched.size(); ++k) persons[static_cast<std::size_t>(step.touched[k])] = step.before[k];
   if (step.nameBefore) document_.family.name = *step.nameBefore;

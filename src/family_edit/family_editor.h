@@ -237,9 +237,9 @@ class FamilyEditor {
     std::vector<family::FamilyPerson> appended;
     std::vector<Index> removed;
     std::vector<family::FamilyPerson> removedPersons;
+    // The twin groups before a removal, which renumbers them (undo puts them back).
+    std::vector<family::TwinGroup> twinsBefore;
     std::optional<std::string> nameBefore, nameAfter;
-    // The twin groups, when a deletion renumbers the persons they name.
-    std::optional<std::vector<family::TwinGroup>> twinsBefore, twinsAfter;
     std::optional<family::Model> modelBefore, modelAfter;
     std::optional<int> modeBefore, modeAfter;
   };

@@ -455,3 +455,62 @@ TEST_F(FamilyExactTest, TellsAtMostTwentyRefusalsThenCountsTheRest) {
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// Twins of unknown zygosity: the probability of monozygosity taken is said,
+// in words and in JSON, and --mz-probability changes it; monozygotic twins
+// of different sexes are refused naming them; an archive entry holds no
+// twins.
+TEST_F(FamilyExactTest, TwinsOfUnknownZygositySayTheProbabilityTaken) {
+  const std::string head = R"({"format": "sylvane-family", "version": 3, "family": "J", "persons": [
+    {"id": "p", "sex": "male"}, {"id": "m", "sex": "female"},
+    {"id": "a", "sex": "male", "father": "p", "mother": "m", "phenotype": "affected"},
+    {"id": "b", "sex": "SEX", "father": "p", "mother": "m", "phenotype": "normal"}],
+    "twins": [{"members": ["a", "b"], "zygosity": "ZYGOSITY"}]})";
+  const auto family = [&](const std::string& sex, const std::string& zygosity) {
+    std::string text = head;
+    text.replace(text.find("SEX"), 3, sex);
+    text.replace(text.find("ZYGOSITY"), 8, zygosity);
+    return File("jumeaux-" + sex + "-" + zygosity + ".json", text);
+  };
+  const std::string same = family("male", "unknown");
+  const testing::CliResult text = Run({"exact", same, "--mode", "ad", "--penetrance", "ad=0,0.8,0.8"});
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_NE(text.out.find("Jumeaux « a » et « b » de zygotie inconnue : vrais jumeaux avec la probabilité 1/2 "
+                          "(règle différentielle de Weinberg, pour des jumeaux de même sexe)\n"),
+            std::string::npos)
+      << text.out;
+  const testing::CliResult given =
+      Run({"exact", same, "--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--mz-probability", "0,3", "--format", "json"});
+  ASSERT_EQ(given.code, 0) << given.err;
+  const Json out = Json::parse(given.out);
+  EXPECT_EQ(out["families"][0]["twins"],
+            Json::parse(R"([{"members": ["a", "b"], "mzProbability": 0.3, "rule": "given"}])"));
+  const testing::CliResult apart = Run({"exact", family("female", "unknown"), "--mode", "ad", "--format", "json"});
+  ASSERT_EQ(apart.code, 0) << apart.err;
+  EXPECT_EQ(Json::parse(apart.out)["families"][0]["twins"][0]["rule"], "differentSexes");
+  EXPECT_EQ(Json::parse(apart.out)["families"][0]["twins"][0]["mzProbability"], 0.0);
+  // Known zygosity needs no probability: nothing is said.
+  const testing::CliResult known = Run({"exact", family("male", "monozygotic"), "--mode", "ad", "--format", "json"});
+  ASSERT_EQ(known.code, 0) << known.err;
+  EXPECT_FALSE(Json::parse(known.out)["families"][0].contains("twins"));
+
+  const testing::CliResult refused = Run({"exact", family("female", "monozygotic")});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("les vrais jumeaux « a » (ligne 3) et « b » (ligne 4) doivent être du même sexe"),
+            std::string::npos)
+      << refused.err;
+  for (const std::string bad : {"1.5", "-0.1", "x"}) {
+    const testing::CliResult run = Run({"exact", same, "--mz-probability", bad});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("--mz-probability « " + bad + " » : une probabilité de 0 à 1 attendue"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_NE(Run({"exact", "1", "--mz-probability", "0.5"}).err.find("--mz-probability ne vaut que pour un fichier"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace sylvane

@@ -391,39 +391,36 @@ TEST(FamilyEditorTest, DeletingALeafKeepsEveryOtherLink) {
   ExpectSound(editor);
 }
 
-// Twin groups name persons by index: a deletion renumbers them, takes the
-// deleted out of their group, dissolves a group left with one member, and
-// undo gives the groups back exactly.
-TEST(FamilyEditorTest, DeletingKeepsTheTwinGroupsOfThoseWhoStay) {
-  Family f;
-  f.name = "Jumeaux";
-  f.persons = {Person("I1", Sex::Male),         Person("I2", Sex::Female),       Person("X", Sex::Male, 0, 1),
-               Person("T1", Sex::Male, 0, 1),   Person("T2", Sex::Male, 0, 1),   Person("T3", Sex::Female, 0, 1)};
-  f.twins = {family::TwinGroup{{3, 4, 5}, family::Zygosity::Dizygotic}};
+// Twins are kept by index: deleting a person renumbers the groups, a
+// deleted twin leaves his group, a group of one is no longer one, and undo
+// puts the groups back as they were.
+TEST(FamilyEditorTest, DeletingKeepsTheTwinsOfThoseWhoStay) {
+  Family f = Nuclear();
+  f.persons.push_back(Person("V", Sex::Unknown, 0, 1));
+  f.persons.push_back(Person("W", Sex::Unknown, 0, 1));
+  f.twins = {{{4, 6, 7}, family::Zygosity::Monozygotic}, {{2, 5}, family::Zygosity::Dizygotic}};
   FamilyEditor editor(Document(f));
-  const auto groups = [&] {
-    std::vector<std::string> ids;
+  const auto twinIds = [&] {
+    std::vector<std::vector<std::string>> ids;
     for (const family::TwinGroup& g : editor.family().twins) {
-      std::string line;
-      for (const std::int32_t m : g.members) line += editor.family().persons[static_cast<std::size_t>(m)].id + " ";
-      ids.push_back(line);
+      ids.emplace_back();
+      for (const Index m : g.members) ids.back().push_back(editor.family().persons[static_cast<std::size_t>(m)].id);
     }
     return ids;
   };
-  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "X")).ok());
-  EXPECT_EQ(groups(), std::vector<std::string>{"T1 T2 T3 "});
-  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "T3")).ok());
-  EXPECT_EQ(groups(), std::vector<std::string>{"T1 T2 "});
-  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "T1")).ok());
-  EXPECT_TRUE(editor.family().twins.empty());
+  const std::vector<std::vector<std::string>> before = {{"U", "V", "W"}, {"II1", "A"}};
+  ASSERT_EQ(twinIds(), before);
+  ASSERT_TRUE(editor.Delete(5).ok());  // A: the second group is left with one
+  EXPECT_EQ(twinIds(), (std::vector<std::vector<std::string>>{{"U", "V", "W"}}));
+  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "V")).ok());
+  EXPECT_EQ(twinIds(), (std::vector<std::vector<std::string>>{{"U", "W"}}));
   ExpectSound(editor);
-  while (editor.Undo()) {
-  }
-  EXPECT_EQ(editor.family().twins, f.twins);
-  while (editor.Redo()) {
-  }
-  EXPECT_TRUE(editor.family().twins.empty());
-  EXPECT_EQ(editor.family().size(), 3u);
+  ASSERT_TRUE(editor.Undo());
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(twinIds(), before);
+  ASSERT_TRUE(editor.Redo());
+  EXPECT_EQ(twinIds(), (std::vector<std::vector<std::string>>{{"U", "V", "W"}}));
+  ExpectSound(editor);
 }
 
 TEST(FamilyEditorTest, DeletingSaysWhatItCutsOff) {
