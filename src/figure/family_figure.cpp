@@ -29,6 +29,7 @@ constexpr double kProbabilitySize = 6.5;
 constexpr double kLineStep = 8.5;
 constexpr double kLinesRoom = 28;
 constexpr double kSibshipDrop = 12;
+constexpr double kMiscarriageScale = 0.6;  // a miscarriage's triangle beside a symbol
 constexpr double kBracketGap = 3;  // between an adopted person's symbol and its brackets
 constexpr double kBracketTip = 3;  // the brackets' short strokes
 constexpr double kDash = 3, kDashGap = 2;  // the line to a child adopted in
@@ -153,7 +154,11 @@ class FamilyFigureBuilder {
     symbol.slot = slot;
     symbol.proband = person.proband;
     symbol.deceased = person.deceased;
-    symbol.pregnancy = person.hypothetical;
+    symbol.pregnancy = person.hypothetical || person.birth == family::Birth::Pregnancy;
+    if (person.birth == family::Birth::Miscarriage) {
+      symbol.kind = SymbolKind::Triangle;
+      symbol.size = kSymbol * kMiscarriageScale;
+    }
     PersonShares shares;
     const family::FamilyModeResult* result = options_.result;
     if (result != nullptr && result->possible && static_cast<std::size_t>(p) < result->probabilities.size()) {
@@ -188,12 +193,26 @@ class FamilyFigureBuilder {
 
     const double room = cell_ - 8;
     double baseline = y + kSymbol / 2 + 10;
+    if (person.birth == family::Birth::Stillbirth) {
+      drawing_.texts.push_back(TextItem{"SB", x, baseline, kLabelSize, TextAlign::Centre, true, room, row, slot});
+      baseline += kLineStep;
+    }
     drawing_.texts.push_back(
         TextItem{FamilyLabel(place, p), x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     if (!person.id.empty()) {
       baseline += kLineStep;
       drawing_.texts.push_back(TextItem{ShortIdentifier(person.id, kLongestIdentifier), x, baseline, kLabelSize,
                                         TextAlign::Centre, false, room, row, slot});
+    }
+    if (person.age || person.year) {
+      // The year of birth and the age, as the file gives them: "1950", "45 ans", "1950, 45 ans".
+      std::string when = person.year ? std::to_string(*person.year) : std::string();
+      if (person.age) {
+        if (!when.empty()) when += ", ";
+        when += std::to_string(*person.age) + (*person.age > 1 ? " ans" : " an");
+      }
+      baseline += kLineStep;
+      drawing_.texts.push_back(TextItem{when, x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     }
     if (printed) {
       for (const std::string& line : ProbabilityLines(mode_, GridSex(person.sex), shares)) {
@@ -349,7 +368,8 @@ class FamilyFigureBuilder {
         x = r + 1 == childRow ? cx : FreeColumn(place, r + 1, cx - treeLeft_, cell_) + treeLeft_;
         path.emplace_back(x, step);
       }
-      path.emplace_back(cx, centreY(childRow) - h);
+      const bool small = family_.persons[static_cast<std::size_t>(child)].birth == family::Birth::Miscarriage;
+      path.emplace_back(cx, centreY(childRow) - (small ? h * kMiscarriageScale : h));
       lo = std::min(lo, path.front().first);
       hi = std::max(hi, path.front().first);
       paths.push_back(std::move(path));

@@ -508,6 +508,59 @@ TEST(FamilyFigure, TwinsComeDownFromOnePoint) {
   EXPECT_EQ(linesOf(9, LineRole::Child), 1);
 }
 
+// The rest of the notation: a stillbirth (SB under the symbol), a
+// miscarriage (a small triangle), a pregnancy (P), a year and an age.
+Family Notation() {
+  Family f = FamilyOf("Notation", {"p M - - N", "m F - - N", "a M p m A", "b U p m U", "c F p m U", "d M p m N"});
+  f.persons[0].year = 1950;
+  f.persons[0].age = 74;
+  f.persons[1].age = 1;
+  f.persons[2].birth = family::Birth::Stillbirth;
+  f.persons[3].birth = family::Birth::Miscarriage;
+  f.persons[4].birth = family::Birth::Pregnancy;
+  f.persons[5].year = 1980;
+  return f;
+}
+
+TEST(FamilyFigure, TheRestOfTheNotation) {
+  const Family family = Notation();
+  const FamilyFigure figure = BuildFamilyFigure(family, {});
+  ASSERT_TRUE(figure.ok) << figure.message;
+  const auto& place = figure.placement;
+  const auto symbolOf = [&](int p) {
+    for (const SymbolItem& s : figure.drawing.symbols) {
+      if (s.generation == place.row[static_cast<std::size_t>(p)] + 1 && s.slot == place.position[static_cast<std::size_t>(p)]) return s;
+    }
+    ADD_FAILURE() << "no symbol for " << p;
+    return SymbolItem{};
+  };
+  const auto textsOf = [&](int p) {
+    std::vector<std::string> texts;
+    for (const TextItem& t : figure.drawing.texts) {
+      if (t.generation == place.row[static_cast<std::size_t>(p)] + 1 && t.slot == place.position[static_cast<std::size_t>(p)]) {
+        texts.push_back(t.text);
+      }
+    }
+    return texts;
+  };
+  EXPECT_EQ(symbolOf(3).kind, SymbolKind::Triangle);
+  EXPECT_LT(symbolOf(3).size, symbolOf(2).size);
+  EXPECT_TRUE(symbolOf(4).pregnancy);
+  EXPECT_FALSE(symbolOf(2).pregnancy);
+  EXPECT_EQ(textsOf(2).front(), "SB");  // right under the symbol, before its labels
+  EXPECT_EQ(textsOf(0).back(), "1950, 74 ans");
+  EXPECT_EQ(textsOf(1).back(), "1 an");
+  EXPECT_EQ(textsOf(5).back(), "1980");
+  // The miscarriage's line reaches its triangle.
+  bool reached = false;
+  for (const LineItem& l : figure.drawing.lines) {
+    if (l.role == LineRole::Child && l.slot == symbolOf(3).slot && l.generation == symbolOf(3).generation) {
+      reached = reached || std::max(l.y1, l.y2) == symbolOf(3).y - symbolOf(3).size / 2;
+    }
+  }
+  EXPECT_TRUE(reached);
+}
+
 // Reference pictures of two families.
 TEST(FamilyFigure, ReferencePictures) {
   const Family cousins = CousinFamily();
@@ -528,7 +581,7 @@ TEST(FamilyFigure, ReferencePictures) {
   test::ExpectPngMatchesGolden(*grownPng, "family_grown_40");
 
   for (const auto& [family, name] : {std::pair{FirstCousins(), "family_first_cousins"}, std::pair{Remarriage(), "family_remarriage"},
-                                     std::pair{Twins(), "family_twins"}}) {
+                                     std::pair{Twins(), "family_twins"}, std::pair{Notation(), "family_notation"}}) {
     const FamilyFigure drawn = BuildFamilyFigure(family, {});
     auto picture = RenderFigure(drawn.drawing, FigureFormat::Png, 72);
     ASSERT_TRUE(picture.has_value());
