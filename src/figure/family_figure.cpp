@@ -1,6 +1,7 @@
 #include "figure/family_figure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <queue>
 #include <utility>
@@ -28,6 +29,10 @@ constexpr double kProbabilitySize = 6.5;
 constexpr double kLineStep = 8.5;
 constexpr double kLinesRoom = 28;
 constexpr double kSibshipDrop = 12;
+constexpr double kMiscarriageScale = 0.6;  // a miscarriage's triangle beside a symbol
+constexpr double kBracketGap = 3;  // between an adopted person's symbol and its brackets
+constexpr double kBracketTip = 3;  // the brackets' short strokes
+constexpr double kDash = 3, kDashGap = 2;  // the line to a child adopted in
 constexpr double kLevelStep = 5;  // between two levels of sibship lines
 constexpr double kBridgeDrop = 9;  // the lowest bridge over a row, above its symbols
 // The lanes of partner lines that join two rows, just above a row's symbols.
@@ -58,6 +63,14 @@ class FamilyFigureBuilder {
     }
     const double gap = options_.gap > 0 ? options_.gap : kGap;
     figure.placement = PlaceFamily(family_, cell, gap);
+    if (!family_.twins.empty()) {
+      twinGroup_.assign(family_.size(), -1);
+      for (std::size_t g = 0; g < family_.twins.size(); ++g) {
+        for (const std::int32_t m : family_.twins[g].members) {
+          if (m >= 0 && static_cast<std::size_t>(m) < family_.size()) twinGroup_[static_cast<std::size_t>(m)] = static_cast<int>(g);
+        }
+      }
+    }
     const FamilyPlacement& place = figure.placement;
     cell_ = cell;
     const double pitch = kSymbol + 12 + (anyId ? kLineStep : 0) + (printed ? 3 * kLineStep : 0) + kLinesRoom;
@@ -141,7 +154,11 @@ class FamilyFigureBuilder {
     symbol.slot = slot;
     symbol.proband = person.proband;
     symbol.deceased = person.deceased;
-    symbol.pregnancy = person.hypothetical;
+    symbol.pregnancy = person.hypothetical || person.birth == family::Birth::Pregnancy;
+    if (person.birth == family::Birth::Miscarriage) {
+      symbol.kind = SymbolKind::Triangle;
+      symbol.size = kSymbol * kMiscarriageScale;
+    }
     PersonShares shares;
     const family::FamilyModeResult* result = options_.result;
     if (result != nullptr && result->possible && static_cast<std::size_t>(p) < result->probabilities.size()) {
@@ -162,6 +179,7 @@ class FamilyFigureBuilder {
       symbol.presumedAffected = mark == PersonMark::PresumedAffected;
     }
     drawing_.symbols.push_back(symbol);
+    if (person.adopted != family::Adoption::None) Brackets(x, y, row, slot);
     legend_.men = legend_.men || person.sex == Sex::Male;
     legend_.women = legend_.women || person.sex == Sex::Female;
     legend_.diamonds = legend_.diamonds || person.sex == Sex::Unknown;
@@ -175,12 +193,26 @@ class FamilyFigureBuilder {
 
     const double room = cell_ - 8;
     double baseline = y + kSymbol / 2 + 10;
+    if (person.birth == family::Birth::Stillbirth) {
+      drawing_.texts.push_back(TextItem{"SB", x, baseline, kLabelSize, TextAlign::Centre, true, room, row, slot});
+      baseline += kLineStep;
+    }
     drawing_.texts.push_back(
         TextItem{FamilyLabel(place, p), x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     if (!person.id.empty()) {
       baseline += kLineStep;
       drawing_.texts.push_back(TextItem{ShortIdentifier(person.id, kLongestIdentifier), x, baseline, kLabelSize,
                                         TextAlign::Centre, false, room, row, slot});
+    }
+    if (person.age || person.year) {
+      // The year of birth and the age, as the file gives them: "1950", "45 ans", "1950, 45 ans".
+      std::string when = person.year ? std::to_string(*person.year) : std::string();
+      if (person.age) {
+        if (!when.empty()) when += ", ";
+        when += std::to_string(*person.age) + (*person.age > 1 ? " ans" : " an");
+      }
+      baseline += kLineStep;
+      drawing_.texts.push_back(TextItem{when, x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     }
     if (printed) {
       for (const std::string& line : ProbabilityLines(mode_, GridSex(person.sex), shares)) {
@@ -319,11 +351,16 @@ class FamilyFigureBuilder {
     // steps just above each row.
     std::vector<std::vector<std::pair<double, double>>> paths;
     double lo = descentX, hi = descentX;
-    for (int child : c.children) {
+    // Twins of the row come down from one point of the sibship line, the
+    // middle of their run of neighbours.
+    const std::vector<double> apex = TwinApexes(c.children, place, topRow, X);
+    for (std::size_t j = 0; j < c.children.size(); ++j) {
+      const int child = c.children[j];
       const int childRow = place.row[static_cast<std::size_t>(child)];
       const double cx = X(child);
       std::vector<std::pair<double, double>> path;
       double x = childRow == topRow ? cx : FreeColumn(place, topRow, cx - treeLeft_, cell_) + treeLeft_;
+      if (!std::isnan(apex[j])) x = apex[j];
       path.emplace_back(x, sibship);
       for (int r = topRow; r < childRow; ++r) {
         const double step = centreY(r + 1) - h - kSibshipDrop / 2;
@@ -331,23 +368,109 @@ class FamilyFigureBuilder {
         x = r + 1 == childRow ? cx : FreeColumn(place, r + 1, cx - treeLeft_, cell_) + treeLeft_;
         path.emplace_back(x, step);
       }
-      path.emplace_back(cx, centreY(childRow) - h);
+      const bool small = family_.persons[static_cast<std::size_t>(child)].birth == family::Birth::Miscarriage;
+      path.emplace_back(cx, centreY(childRow) - (small ? h * kMiscarriageScale : h));
       lo = std::min(lo, path.front().first);
       hi = std::max(hi, path.front().first);
       paths.push_back(std::move(path));
     }
     line(LineRole::Descent, descentX, descentTop, descentX, sibship, false);
     line(LineRole::Sibship, lo, sibship, hi, sibship, false);
+    TwinMarks(c.children, apex, sibship, centreY(topRow) - h, X, line);
     for (std::size_t j = 0; j < c.children.size(); ++j) {
       const int child = c.children[j];
       const auto& path = paths[j];
+      // A child adopted in hangs from his adoptive parents by a dashed line.
+      const bool dashed = family_.persons[static_cast<std::size_t>(child)].adopted == family::Adoption::In;
       for (std::size_t q = 0; q + 1 < path.size(); ++q) {
         if (path[q] == path[q + 1]) continue;
-        LineItem l{LineRole::Child, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
-                   place.row[static_cast<std::size_t>(child)] + 1, place.position[static_cast<std::size_t>(child)], false};
-        l.group = k;
-        drawing_.lines.push_back(l);
+        const auto [ax, ay] = path[q];
+        const auto [bx, by] = path[q + 1];
+        const double length = std::hypot(bx - ax, by - ay);
+        const int dashes = dashed ? std::max(1, static_cast<int>(length / (kDash + kDashGap))) : 0;
+        for (int d = 0; d <= dashes; ++d) {
+          double t0 = 0, t1 = 1;
+          if (dashed) {
+            t0 = d * (kDash + kDashGap) / length;
+            t1 = std::min(1.0, t0 + kDash / length);
+            if (t0 >= 1.0) break;
+          }
+          LineItem l{LineRole::Child, ax + (bx - ax) * t0, ay + (by - ay) * t0, ax + (bx - ax) * t1, ay + (by - ay) * t1,
+                     place.row[static_cast<std::size_t>(child)] + 1, place.position[static_cast<std::size_t>(child)], false};
+          l.group = k;
+          drawing_.lines.push_back(l);
+          if (!dashed) break;
+        }
       }
+    }
+  }
+
+  // An adopted person's symbol between square brackets.
+  void Brackets(double x, double y, int row, int slot) {
+    const double h = kSymbol / 2 + kBracketGap;
+    for (const double side : {-1.0, 1.0}) {
+      const double edge = x + side * h;
+      const double tip = edge - side * kBracketTip;
+      for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{edge, y - h, edge, y + h},
+                                           std::array<double, 4>{edge, y - h, tip, y - h},
+                                           std::array<double, 4>{edge, y + h, tip, y + h}}) {
+        drawing_.lines.push_back(LineItem{LineRole::Other, x1, y1, x2, y2, row, slot, false});
+      }
+    }
+  }
+
+  // Per child of a sibship: the x of the point its twin line leaves the
+  // sibship line from, or NaN for a child drawn on its own (no twin, or no
+  // co-twin beside it in the row): the middle of each run of neighbours of
+  // one twin group.
+  template <class XOf>
+  std::vector<double> TwinApexes(const std::vector<int>& children, const FamilyPlacement& place, int row,
+                                 XOf X) const {
+    std::vector<double> apex(children.size(), std::nan(""));
+    if (twinGroup_.empty()) return apex;
+    const auto groupOf = [&](std::size_t j) {
+      const int child = children[j];
+      return place.row[static_cast<std::size_t>(child)] == row ? twinGroup_[static_cast<std::size_t>(child)] : -1;
+    };
+    for (std::size_t j = 0; j < children.size();) {
+      const int g = groupOf(j);
+      std::size_t end = j + 1;
+      while (g >= 0 && end < children.size() && groupOf(end) == g &&
+             place.position[static_cast<std::size_t>(children[end])] ==
+                 place.position[static_cast<std::size_t>(children[end - 1])] + 1) {
+        ++end;
+      }
+      if (g >= 0 && end - j >= 2) {
+        const double middle = (X(children[j]) + X(children[end - 1])) / 2;
+        for (std::size_t q = j; q < end; ++q) apex[q] = middle;
+      }
+      j = end;
+    }
+    return apex;
+  }
+
+  // The marks of each run of twins: a bar across the lines of monozygotic
+  // twins halfway down, a "?" under the point of twins of unknown zygosity.
+  template <class XOf, class Line>
+  void TwinMarks(const std::vector<int>& children, const std::vector<double>& apex, double sibship, double tops,
+                 XOf X, Line& line) {
+    for (std::size_t j = 0; j < children.size();) {
+      if (std::isnan(apex[j])) {
+        ++j;
+        continue;
+      }
+      std::size_t end = j + 1;
+      while (end < children.size() && apex[end] == apex[j]) ++end;
+      const family::Zygosity zygosity =
+          family_.twins[static_cast<std::size_t>(twinGroup_[static_cast<std::size_t>(children[j])])].zygosity;
+      const double half = (sibship + tops) / 2;
+      const auto at = [&](int child) { return (apex[j] + X(child)) / 2; };  // halfway along a twin's line
+      if (zygosity == family::Zygosity::Monozygotic) {
+        line(LineRole::Sibship, at(children[j]), half, at(children[end - 1]), half, false);
+      } else if (zygosity == family::Zygosity::Unknown) {
+        drawing_.texts.push_back(TextItem{"?", apex[j], half + kLabelSize / 3, kLabelSize, TextAlign::Centre});
+      }
+      j = end;
     }
   }
 
@@ -398,6 +521,7 @@ class FamilyFigureBuilder {
   std::vector<int> lanesOver_;   // per row, the lanes in use just above it
   std::vector<double> bridgeBase_;  // per row, the lowest bridge above its symbols' tops
   std::vector<double> sibshipBase_;  // per row, the lowest sibship line above its symbols' tops
+  std::vector<int> twinGroup_;  // per person, its twin group or -1; empty for a family without twins
 };
 
 }  // namespace
