@@ -374,6 +374,11 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
         }
         if (auto fault = family::CheckFamily(first->family)) first->error = *fault;
       }
+    } else if (options.model.fitness && source->size() > 0) {
+      // Whether the model has the new mutations a fitness needs is known
+      // once the file is read: before any output, as a usage error.
+      first = source->Take(0);
+      if (auto error = ApplyModelOptions(options.model, *first)) return context.UsageError(command, *error);
     }
     return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes,
                               command.count("--mode") == 0, *format, sampler ? &*sampler : nullptr, mzProbability);

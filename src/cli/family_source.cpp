@@ -176,6 +176,12 @@ std::optional<FamilySource> ReadFamilySource(const CliContext& context, const st
 
 std::optional<std::string> ApplyModelOptions(const ModelOptions& options, SourcedFamily& f) {
   if (auto error = ApplyModelOptions(options, f.model)) return error;
+  // The balance of mutation and selection needs new mutations: from
+  // --mutation-rate, or the family file's own model.
+  if (options.fitness && f.model.mutationRate == 0.0) {
+    return "--fitness demande un --mutation-rate au-dessus de 0 : la valeur sélective ne vaut qu'avec de nouvelles "
+           "mutations";
+  }
   // A grid's embryos of known phenotype follow class 1 (see grid_family.h).
   if (f.fromGrid && f.model.Find(0, family::kGridEmbryoAffectedClass) != nullptr) {
     family::SetGridEmbryoClasses(f.model);

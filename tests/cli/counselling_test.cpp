@@ -462,8 +462,10 @@ TEST_F(CounsellingTest, RefusedQuestions) {
   } cases[] = {
       {{"risk", tiny}, 1, tiny + " : famille « T » : La fréquence de l'allèle doit être au moins 1e-150"},
       {{"risk", tiny, "--mode", "ar"}, 1, tiny + " : famille « T » : La fréquence de l'allèle doit être au moins"},
-      {{"risk", sib, "--fitness", "0"}, 1,
-       sib + " : famille « F » : La valeur sélective des atteints ne vaut qu'avec un taux de mutation"},
+      // A fitness without new mutations is a wrong combination of options.
+      {{"risk", sib, "--fitness", "0"}, 2, "--fitness demande un --mutation-rate au-dessus de 0"},
+      {{"exact", sib, "--fitness", "0", "--mutation-rate", "0"}, 2, "--fitness demande un --mutation-rate"},
+      {{"export", sib, "x.svg", "--fitness", "0.5"}, 2, "--fitness demande un --mutation-rate"},
       {{"risk", sib, "--lifetime-penetrance", "ar=0,0,0.5"}, 1,
        sib + " : famille « F » : la pénétrance à vie de la classe 1 pour le mode autosomal récessif doit être, "
              "pour chaque génotype, au moins la pénétrance (à l'âge)"},
@@ -490,6 +492,12 @@ TEST_F(CounsellingTest, RefusedQuestions) {
     EXPECT_EQ(run.err.find("aucun mode"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+  // The mutation rate may come from the family file's own model.
+  const std::string mutations = WriteFamily(
+      R"({"format": "sylvane-family", "version": 2, "family": "M", "model": {"mutationRate": 1e-6}, )"
+      R"("persons": [{"id": "m", "sex": "male"}]})",
+      "mutations.json");
+  EXPECT_EQ(testing::RunCliWith({"exact", mutations, "--fitness", "0"}).code, 0);
   // The file's own evidence is sound under the autosomal modes.
   const Json answers = Answers(testing::RunCliWith({"risk", json, "--mode", "ar", "--format", "json"}));
   ASSERT_TRUE(answers.contains("answers"));
