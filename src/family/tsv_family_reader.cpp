@@ -128,6 +128,9 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
   std::vector<NamedLinkViews> links;
   std::optional<std::array<int, kColumns>> at;
   std::size_t headerFields = 0;
+  // Whether the rows begin with a row name the header does not name, as R
+  // writes them: decided once, from the first row.
+  std::optional<bool> rowNames;
   // The twin groups by their name in each twin column, in the order met.
   std::array<std::map<std::string, std::size_t, std::less<>>, 2> groupNamed;
   ForEachTextLine(WithoutByteOrderMark(text), [&](std::string_view line, int number) {
@@ -148,13 +151,17 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
     }
     // R writes its row names as a first column the header does not name.
     const std::size_t count = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1;
-    const std::size_t skipped = count == headerFields + 1 ? 1 : 0;
+    if (!rowNames) rowNames = count == headerFields + 1;
+    const std::size_t skipped = *rowNames ? 1 : 0;
     const auto refuse = [&](const std::string& reason) {
       read.error = where + reason;
       return false;
     };
-    if (count - skipped < headerFields) {
-      return refuse("ligne mal formée : " + std::to_string(headerFields) + " colonnes attendues comme dans l'en-tête");
+    if (count != headerFields + skipped) {
+      return refuse("ligne mal formée : " + std::to_string(count) + " champs au lieu de " +
+                    std::to_string(headerFields + skipped) +
+                    (*rowNames ? ", un nom de ligne puis les colonnes de l'en-tête comme sur la première ligne"
+                               : ", les colonnes de l'en-tête"));
     }
     // The columns of the form, and every field after the row name (as far
     // as a header may reach) no longer than an identifier.

@@ -264,6 +264,26 @@ TEST(TsvFamily, TakesColumnsInAnyOrderAndRowNames) {
   const Family& f = read.families[0].family;
   EXPECT_EQ(IdOf(f, Named(f, "c").father), "p");
   EXPECT_EQ(Named(f, "c").phenotype, Phenotype::Unknown);  // no aff column
+
+  // Row names or not is decided by the first row, for the whole file: a
+  // row of another count of fields is refused with its line and counts.
+  struct Case {
+    std::string rows;
+    std::string expected;
+  };
+  const std::string header = "id\tfid\tmid\tsex\taff\n";
+  for (const Case& c : std::vector<Case>{
+           {"a\t0\t0\t1\t1\nb\t0\t0\t2\t1\nc\ta\tb\t1\t2\t9\n",
+            "ligne 4 : ligne mal formée : 6 champs au lieu de 5, les colonnes de l'en-tête"},
+           {"a\t0\t0\t1\t1\nc\ta\tb\t1\t2\tx\tfoo\n", "ligne 3 : ligne mal formée : 7 champs au lieu de 5"},
+           {"a\t0\t0\t1\nc\ta\tb\t1\t2\n", "ligne 2 : ligne mal formée : 4 champs au lieu de 5"},
+           {"1\ta\t0\t0\t1\t1\n2\tb\t0\t0\t2\t1\nc\ta\tb\t1\t2\n",
+            "ligne 4 : ligne mal formée : 5 champs au lieu de 6, un nom de ligne puis les colonnes"},
+       }) {
+    const FamilyFileRead bad = ReadTsvFamily(header + c.rows, "t");
+    ASSERT_TRUE(bad.ok()) << bad.error;
+    EXPECT_NE(bad.families[0].error.find(c.expected), std::string::npos) << c.rows << "\n" << bad.families[0].error;
+  }
 }
 
 // Twins and adoption in the optional columns: groups by name, in the
