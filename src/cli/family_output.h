@@ -71,7 +71,7 @@ void WriteFamilyResultCsv(std::ostream& out, const family::Family& family, const
                           const family::FamilyCalculation& calculation);
 
 // A message from a file or the calculation as one line for a terminal:
-// control characters shown as '?'.
+// control characters and bytes that are no well-formed UTF-8 shown as '?'.
 std::string TerminalText(std::string text);
 
 }  // namespace sylvane

@@ -18,6 +18,7 @@
 #include "cli/mode_choice.h"
 #include "counselling/answers.h"
 #include "family/model_check.h"
+#include "family/person_text.h"
 #include "files/whole_file.h"
 
 namespace sylvane {
@@ -101,7 +102,7 @@ std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const
   }
   if (source->families.size() != 1) {
     std::string names;
-    for (const SourcedFamily& f : source->families) names += (names.empty() ? "" : ", ") + f.family.name;
+    for (const SourcedFamily& f : source->families) names += (names.empty() ? "" : ", ") + family::QuotedId(f.family.name);
     // The file is sound; what is missing is the option that picks one of
     // its families, as for risk and report.
     exitCode = context.UsageError(command, TerminalText(source->file + " : " + std::to_string(source->families.size()) +

@@ -227,6 +227,16 @@ TEST_F(FigureCommandsTest, AFamilyOfSomeModesOnly) {
   EXPECT_NE(Slurp(In("ad.svg")).find("autosomal dominant"), std::string::npos);
 }
 
+// Names from a file that are no UTF-8 never reach the terminal raw.
+TEST_F(FigureCommandsTest, FamilyNamesOfNoUtf8AreShownEscaped) {
+  std::ofstream(In("latin.ped")) << "caf\xe9 p 0 0 1 1\ncaf\xe9 m 0 0 2 1\nb\x1b[2J q 0 0 1 1\n";
+  const CliResult result = Run({"export", In("latin.ped"), In("x.svg")});
+  EXPECT_EQ(result.code, kExitUsage) << result.err;
+  EXPECT_NE(result.err.find("2 familles (« caf? », « b?[2J »)"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\xe9'), std::string::npos);
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+}
+
 // The widths and heights of a PDF's pages, from their media boxes.
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& pdf) {
   std::vector<std::pair<double, double>> sizes;
