@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -26,7 +27,17 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 std::optional<double> ParseReal(std::string_view text, double min, double max) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    // A number too close to 0 for a double is taken for the smallest one
+    // of its sign, so that the range checks say it is too small, as for
+    // 5e-324; one too large is no number.
+    const double near = std::strtod(std::string(text).c_str(), nullptr);
+    if (!(std::fabs(near) < 1.0)) return std::nullopt;
+    value = std::copysign(std::numeric_limits<double>::denorm_min(), text.front() == '-' ? -1.0 : 1.0);
+  } else if (ec != std::errc()) {
+    return std::nullopt;
+  }
   if (!std::isfinite(value) || value < min || value > max) return std::nullopt;
   return value;
 }

@@ -77,6 +77,11 @@ TEST_F(FamilyExactTest, RefusalsAndUsageErrorsGiveTheirMessageAndExitCode) {
       {"q text", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--allele-frequency", "abc"}, 2, "« abc »"},
       {"q subnormal", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--allele-frequency", "5e-324"}, 2,
        "--allele-frequency « 5e-324 » : trop petit, de 1e-150 à 1 (exclu) attendu"},
+      // Below the smallest double: the same range, not "no number".
+      {"q underflow", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--allele-frequency", "1e-1000"}, 2,
+       "--allele-frequency « 1e-1000 » : trop petit, de 1e-150 à 1 (exclu) attendu"},
+      {"q overflow", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--allele-frequency", "1e1000"}, 2,
+       "--allele-frequency « 1e1000 » : un nombre strictement entre 0 et 1 attendu"},
       {"q and carriers", "f.ped", "f p 0 0 1 1\n",
        {"exact", "FILE", "--allele-frequency", "0.01", "--carrier-frequency", "1/50"}, 2,
        "--allele-frequency et --carrier-frequency donnent le même modèle"},
