@@ -212,7 +212,7 @@ void AddExportCommand(CLI::App& app, CliContext& context) {
       "Exporte une entrée : .json (forme versionnée), .ped (six colonnes), .svg, .pdf ou .png (figure) ; ou la "
       "figure d'une famille d'un fichier de familles");
   auto options = std::make_shared<ExportOptions>();
-  command->add_option("ENTRY", options->entry,
+  command->add_option("FICHIER|ENTRÉE", options->entry,
                       "Le numéro de l'entrée (1 = la première) ou son nom ; ou un fichier de familles existant (.ped, "
                       ".json, .tsv ou .txt), dont la figure d'une famille est écrite")
       ->required();

@@ -301,6 +301,9 @@ TEST_F(FigureCommandsTest, HelpGivesTheRangeOfDpi) {
   EXPECT_NE(help.out.find("de 10 à 1200"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--page"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("A4, A3 ou letter"), std::string::npos) << help.out;
+  // The arguments named as report names them.
+  EXPECT_NE(help.out.find("Utilisation: sylvane-cli export [OPTIONS] FICHIER|ENTRÉE FILE"), std::string::npos)
+      << help.out;
 }
 
 }  // namespace
