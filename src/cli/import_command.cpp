@@ -14,6 +14,7 @@
 #include "cli/value_parsing.h"
 #include "exchange/ped_file.h"
 #include "exchange/pedigree_json.h"
+#include "family/family_json.h"
 #include "storage/archive_record.h"
 #include "storage/archive_scan.h"
 #include "storage/archive_update.h"
@@ -73,6 +74,10 @@ int RunImport(const CliContext& context, const CLI::App& command, const ImportOp
 
   Pedigree pedigree;
   std::string nameFromFile;
+  if (ext == "json" && family::JsonFormatOf(text) == "sylvane-family") {
+    return context.Fail(options.file + " : c'est un fichier de familles (forme \"sylvane-family\"), que exact, risk, "
+                                       "export et report lisent, pas un pédigrée de l'archive");
+  }
   if (ext == "json") {
     PedigreeJsonRead read = ReadPedigreeJson(text);
     if (!read.pedigree) return context.Fail(options.file + " : " + read.error);

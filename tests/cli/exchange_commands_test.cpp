@@ -114,6 +114,17 @@ TEST_F(ExchangeCommandsTest, ImportsAPedFamilyAsANewEntry) {
   EXPECT_EQ(Entries(), 3u);
 }
 
+// The JSON family form is no pedigree of the archive: import says which
+// commands read it, and writes nothing.
+TEST_F(ExchangeCommandsTest, ImportTellsAFamilyFileFromAPedigree) {
+  Spill(In("famille.json"), R"({"format": "sylvane-family", "version": 1, "family": "D", "persons": []})");
+  const CliResult result = Run({"import", In("famille.json")});
+  EXPECT_EQ(result.code, kExitBadFile);
+  EXPECT_NE(result.err.find("famille.json : c'est un fichier de familles"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("exact, risk"), std::string::npos) << result.err;
+  EXPECT_EQ(Entries(), 2u);
+}
+
 TEST_F(ExchangeCommandsTest, JsonRoundTripKeepsGridNameAndCounters) {
   const Pedigree original = Entry(1);
   ASSERT_EQ(Run({"export", "1", In("du.json")}).code, kExitDone);
