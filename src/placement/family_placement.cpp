@@ -362,6 +362,7 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
 FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   const int n = static_cast<int>(family.size());
   FamilyPlacement placement;
+  placement.cell = cell;
   if (n == 0) return placement;
   const Couples couples = FindCouples(family);
   const std::vector<int> order = ParentsFirst(family);

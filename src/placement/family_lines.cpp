@@ -1,0 +1,222 @@
+#include "placement/family_lines.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <utility>
+
+namespace sylvane {
+namespace {
+
+class Router {
+ public:
+  Router(const FamilyPlacement& place, const LineSizes& sizes)
+      : place_(place), h_(sizes.symbol / 2), laneStep_(sizes.laneStep), cell_(place.cell) {}
+
+  FamilyLines Route() {
+    Lanes();
+    lines_.first.reserve(place_.couples.size() + 1);
+    for (std::size_t k = 0; k < place_.couples.size(); ++k) {
+      lines_.first.push_back(lines_.lines.size());
+      Couple(static_cast<int>(k));
+    }
+    lines_.first.push_back(lines_.lines.size());
+    return std::move(lines_);
+  }
+
+ private:
+  double X(int p) const { return place_.x[static_cast<std::size_t>(p)]; }
+  int RowOf(int p) const { return place_.row[static_cast<std::size_t>(p)]; }
+  static LineHeight At(int row, LineBand band, double at) { return LineHeight{row, band, at}; }
+  static LineHeight Top(int row) { return LineHeight{row, LineBand::Symbol, -1}; }
+
+  void Add(FamilyLineRole role, LinePoint from, LinePoint to, bool doubled, int couple, int child = -1) {
+    lines_.lines.push_back(FamilyLine{role, from, to, doubled, couple, child});
+  }
+  // The segments of a path, leaving out those of no length.
+  void AddPath(FamilyLineRole role, const std::vector<LinePoint>& path, bool doubled, int couple, int child = -1) {
+    for (std::size_t q = 0; q + 1 < path.size(); ++q) {
+      if (path[q] != path[q + 1]) Add(role, path[q], path[q + 1], doubled, couple, child);
+    }
+  }
+
+  void Couple(int k) {
+    const FamilyCouple& c = place_.couples[static_cast<std::size_t>(k)];
+    const double h = h_;
+    const int row = RowOf(c.first);
+    const LineHeight centre = At(row, LineBand::Symbol, 0);
+    const double left = X(c.first), right = X(c.second);
+    double descentX = (left + right) / 2;
+    LineHeight descentTop = centre;
+    int childrenRow = row + 1;
+    if (!c.sameRow) {
+      // Partners in two rows: from the upper one's side into the free space
+      // beside it, down through the free space of each row between, down
+      // beside the other to its centre's height and into its side; the line
+      // of descent leaves that last stretch.
+      const int lowRow = RowOf(c.second);
+      // The side towards the other, unless a partner stands there.
+      double sign = right >= left ? 1 : -1;
+      const std::vector<int>& members = place_.rows[static_cast<std::size_t>(row)];
+      const auto at = static_cast<std::size_t>(place_.position[static_cast<std::size_t>(c.first)] - 1);
+      auto joined = [&](double side) {
+        return side > 0 ? place_.partnerOnRight[static_cast<std::size_t>(members[at])]
+                        : at > 0 && place_.partnerOnRight[static_cast<std::size_t>(members[at - 1])];
+      };
+      if (joined(sign) && !joined(-sign)) sign = -sign;
+      // Each such couple on a lane of its own, its columns and steps a
+      // little apart from the others', so that two of them passing the same
+      // gap do not run along each other; never the middle of a gap itself,
+      // where the line of descent from a bridge comes down, and at most four
+      // steps aside, so as to stay clear of the symbols.
+      const int lane = lane_[static_cast<std::size_t>(k)];
+      const double shift = (lane % 2 == 0 ? 1 : -1) * ((lane / 2) % 4 + 1) * laneStep_;
+      // Two such lines leaving or entering one person on one side do so at
+      // heights of their own.
+      const double side = ((lane % 8) - 3.5) / 5;
+      std::vector<LinePoint> path;
+      double x;
+      if (joined(sign)) {
+        // Partners on both sides: up from its top beside the line from its
+        // parents, over a partner, and down the nearest free gap.
+        x = FreeColumn(place_, row, left, cell_) + shift;
+        const double from = left + (x > left ? 1 : -1) * h * (0.3 + 0.15 * (lane % 4));
+        const LineHeight lanes = At(row, LineBand::Lane, lane);
+        path = {{from, Top(row)}, {from, lanes}, {x, lanes}};
+      } else {
+        // Nearer the partner than the middle of the gap, where other lines
+        // pass.
+        const LineHeight out = At(row, LineBand::Symbol, side);
+        x = left + sign * 0.4 * cell_ + shift;
+        path = {{left + sign * h, out}, {x, out}};
+      }
+      const double entry = c.entryX;
+      for (int r = row; r < lowRow; ++r) {
+        const LineHeight step = At(r + 1, LineBand::Lane, lane);
+        path.push_back({x, step});
+        x = r + 1 == lowRow ? entry : FreeColumn(place_, r + 1, entry, cell_) + shift;
+        path.push_back({x, step});
+      }
+      descentX = c.descentX;
+      descentTop = At(lowRow, LineBand::Symbol, side);
+      if (c.entryFromAbove) {
+        // The last step runs over everything the line needs there: from
+        // where it came down, to the top it enters and to the line of
+        // descent.
+        const LineHeight step = path.back().y;
+        const double reach = c.children.empty() ? entry : descentX;
+        path.pop_back();  // the step's end: added below as part of the whole step
+        const double from = path.back().x;
+        const double lo = std::min({from, entry, reach}), hi = std::max({from, entry, reach});
+        AddPath(FamilyLineRole::Partner, path, c.consanguineous, k);
+        if (lo < hi) Add(FamilyLineRole::Partner, {lo, step}, {hi, step}, c.consanguineous, k);
+        Add(FamilyLineRole::Partner, {entry, step}, {entry, Top(lowRow)}, c.consanguineous, k);
+        descentTop = step;
+      } else {
+        // At a height of its own, as it left.
+        const LineHeight into = At(lowRow, LineBand::Symbol, side);
+        path.push_back({entry, into});
+        path.push_back({entry < right ? right - h : right + h, into});
+        AddPath(FamilyLineRole::Partner, path, c.consanguineous, k);
+      }
+      childrenRow = lowRow + 1;
+    } else if (c.adjacent) {
+      Add(FamilyLineRole::Partner, {left + h, centre}, {right - h, centre}, c.consanguineous, k);
+    } else {
+      // Over the persons between them: up from each partner's top, across
+      // above the row, at a height of its own so that bridges do not merge.
+      // Its ends stand further in the higher it is, so that two bridges
+      // from one person do not share their way up.
+      const LineHeight bridge = At(row, LineBand::Bridge, c.bridgeLevel);
+      const double in = h * (0.2 + 0.6 * c.bridgeLevel / std::max(1, place_.bridges[static_cast<std::size_t>(row)] - 1));
+      const double a = left + in, b = right - in;
+      Add(FamilyLineRole::Bridge, {a, Top(row)}, {a, bridge}, false, k);
+      Add(FamilyLineRole::Bridge, {a, bridge}, {b, bridge}, c.consanguineous, k);
+      Add(FamilyLineRole::Bridge, {b, bridge}, {b, Top(row)}, false, k);
+      // The line of descent leaves the bridge between the left partner and
+      // its neighbour, where no one stands.
+      descentX = c.descentX;
+      descentTop = bridge;
+    }
+    if (c.children.empty()) return;
+    // The sibship line stands above the row under the parents', where the
+    // children are unless they were brought down beside a partner.
+    const int topRow = childrenRow;
+    const LineHeight sibship = At(topRow, LineBand::Sibship, c.sibshipLevel);
+    // Each child's way down: straight from the sibship line, or for a child
+    // drawn further down (beside a partner from a later generation) through
+    // the free space between the persons of every row it passes, with
+    // steps just above each row.
+    paths_.resize(c.children.size());
+    double lo = descentX, hi = descentX;
+    for (std::size_t j = 0; j < c.children.size(); ++j) {
+      const int child = c.children[j];
+      const int childRow = RowOf(child);
+      const double cx = X(child);
+      std::vector<LinePoint>& path = paths_[j];
+      path.clear();
+      double x = childRow == topRow ? cx : FreeColumn(place_, topRow, cx, cell_);
+      path.push_back({x, sibship});
+      for (int r = topRow; r < childRow; ++r) {
+        const LineHeight step = At(r + 1, LineBand::Step, 0);
+        path.push_back({x, step});
+        x = r + 1 == childRow ? cx : FreeColumn(place_, r + 1, cx, cell_);
+        path.push_back({x, step});
+      }
+      path.push_back({cx, Top(childRow)});
+      lo = std::min(lo, path.front().x);
+      hi = std::max(hi, path.front().x);
+    }
+    Add(FamilyLineRole::Descent, {descentX, descentTop}, {descentX, sibship}, false, k);
+    Add(FamilyLineRole::Sibship, {lo, sibship}, {hi, sibship}, false, k);
+    for (std::size_t j = 0; j < c.children.size(); ++j) AddPath(FamilyLineRole::Child, paths_[j], false, k, c.children[j]);
+  }
+
+  // A lane for each couple in two rows, from the upper row to the lower:
+  // first-fit by upper row, so that two couples whose lines pass one row
+  // never share a lane; and the lanes each row needs.
+  void Lanes() {
+    lane_.assign(place_.couples.size(), -1);
+    lines_.lanes.assign(place_.rows.size(), 0);
+    std::vector<int> crossing;
+    for (std::size_t k = 0; k < place_.couples.size(); ++k) {
+      if (!place_.couples[k].sameRow) crossing.push_back(static_cast<int>(k));
+    }
+    auto top = [&](int k) { return RowOf(place_.couples[static_cast<std::size_t>(k)].first); };
+    auto bottom = [&](int k) { return RowOf(place_.couples[static_cast<std::size_t>(k)].second); };
+    std::stable_sort(crossing.begin(), crossing.end(), [&](int a, int b) { return top(a) < top(b); });
+    std::priority_queue<int, std::vector<int>, std::greater<>> free;
+    using Busy = std::pair<int, int>;  // the last row a lane is used in, the lane
+    std::priority_queue<Busy, std::vector<Busy>, std::greater<>> busy;
+    int lanes = 0;
+    for (int k : crossing) {
+      while (!busy.empty() && busy.top().first < top(k)) {
+        free.push(busy.top().second);
+        busy.pop();
+      }
+      if (free.empty()) free.push(lanes++);
+      const int lane = free.top();
+      free.pop();
+      lane_[static_cast<std::size_t>(k)] = lane;
+      busy.emplace(bottom(k), lane);
+      for (int r = top(k); r <= bottom(k); ++r) {
+        int& over = lines_.lanes[static_cast<std::size_t>(r)];
+        over = std::max(over, lane + 1);
+      }
+    }
+  }
+
+  const FamilyPlacement& place_;
+  const double h_, laneStep_, cell_;
+  FamilyLines lines_;
+  std::vector<int> lane_;  // per couple in two rows, its lane; -1 for the others
+  std::vector<std::vector<LinePoint>> paths_;
+};
+
+}  // namespace
+
+FamilyLines RouteFamilyLines(const FamilyPlacement& placement, const LineSizes& sizes) {
+  return Router(placement, sizes).Route();
+}
+
+}  // namespace sylvane
