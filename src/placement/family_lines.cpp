@@ -1,8 +1,11 @@
 #include "placement/family_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <queue>
+#include <tuple>
 #include <utility>
 
 namespace sylvane {
@@ -15,6 +18,8 @@ class Router {
 
   FamilyLines Route() {
     Lanes();
+    BridgeLegs();
+    Columns();
     lines_.first.reserve(place_.couples.size() + 1);
     for (std::size_t k = 0; k < place_.couples.size(); ++k) {
       lines_.first.push_back(lines_.lines.size());
@@ -40,13 +45,107 @@ class Router {
     }
   }
 
+  // How far in from each partner a bridge's legs stand: further the higher
+  // it is, so that two bridges from one person do not share their way up,
+  // and at least a lane's step further than the leg of a lower bridge on
+  // the same side of the same person (many levels would bring them
+  // nearer), though never beyond nine tenths of the symbol's half.
+  void BridgeLegs() {
+    legIn_.assign(place_.couples.size(), {0, 0});
+    struct Leg {
+      int person, side, level, couple;
+    };
+    std::vector<Leg> legs;
+    for (std::size_t k = 0; k < place_.couples.size(); ++k) {
+      const FamilyCouple& c = place_.couples[k];
+      if (!c.sameRow || c.adjacent) continue;
+      const double in =
+          h_ * (0.2 + 0.6 * c.bridgeLevel / std::max(1, place_.bridges[static_cast<std::size_t>(RowOf(c.first))] - 1));
+      legIn_[k] = {in, in};
+      legs.push_back({c.first, 1, c.bridgeLevel, static_cast<int>(k)});
+      legs.push_back({c.second, 0, c.bridgeLevel, static_cast<int>(k)});
+    }
+    std::sort(legs.begin(), legs.end(), [](const Leg& a, const Leg& b) {
+      return std::tie(a.person, a.side, a.level) < std::tie(b.person, b.side, b.level);
+    });
+    for (std::size_t j = 1; j < legs.size(); ++j) {
+      const Leg& a = legs[j - 1];
+      const Leg& b = legs[j];
+      if (a.person != b.person || a.side != b.side) continue;
+      double& in = legIn_[static_cast<std::size_t>(b.couple)][static_cast<std::size_t>(b.side)];
+      const double before = legIn_[static_cast<std::size_t>(a.couple)][static_cast<std::size_t>(a.side)];
+      in = std::min(std::max(in, before + laneStep_), 0.9 * h_);
+    }
+  }
+
+  // The columns of the upright lines over each row that a partner line
+  // coming down to the row's lanes passes: the lines down to its persons
+  // from their sibship lines, the lines of descent down to its sibship
+  // lines, and the legs of its bridges; sorted.
+  void Columns() {
+    columns_.assign(place_.rows.size(), {});
+    taken_.assign(place_.rows.size(), {});
+    for (std::size_t k = 0; k < place_.couples.size(); ++k) {
+      const FamilyCouple& c = place_.couples[k];
+      if (!c.children.empty()) {
+        const int row = RowOf(c.children.front());
+        columns_[static_cast<std::size_t>(row)].push_back(c.descentX);
+        for (int child : c.children) columns_[static_cast<std::size_t>(RowOf(child))].push_back(X(child));
+      }
+      if (c.sameRow && !c.adjacent) {
+        std::vector<double>& row = columns_[static_cast<std::size_t>(RowOf(c.first))];
+        row.push_back(X(c.first) + legIn_[k][1]);
+        row.push_back(X(c.second) - legIn_[k][0]);
+      }
+    }
+    for (std::vector<double>& row : columns_) std::sort(row.begin(), row.end());
+  }
+
+  // A partner line's column `x` down to the lanes over row `row`: one that
+  // would come nearer an upright line there than two lanes stand apart
+  // steps aside from it (and from any it then meets, the same way), so as
+  // not to run along it; then taken.
+  double Beside(int row, double x) {
+    const std::vector<double>& columns = columns_[static_cast<std::size_t>(row)];
+    std::vector<double>& taken = taken_[static_cast<std::size_t>(row)];
+    // Nearer than (a hair less than) a lane's step: a column stepped to is
+    // never found again, so that each step passes one line and the steps
+    // end.
+    const double apart = laneStep_ * 0.999;
+    auto near = [&](double at, double& found) {
+      auto it = std::upper_bound(columns.begin(), columns.end(), at - apart);
+      if (it != columns.end() && *it < at + apart) {
+        found = *it;
+        return true;
+      }
+      for (double t : taken) {
+        if (std::abs(t - at) < apart) {
+          found = t;
+          return true;
+        }
+      }
+      return false;
+    };
+    double found = 0;
+    if (near(x, found)) {
+      const double way = x >= found ? 1 : -1;
+      do {
+        x = found + way * laneStep_;
+      } while (near(x, found));
+    }
+    taken.push_back(x);
+    return x;
+  }
+
   void Couple(int k) {
     const FamilyCouple& c = place_.couples[static_cast<std::size_t>(k)];
     const double h = h_;
     const int row = RowOf(c.first);
     const LineHeight centre = At(row, LineBand::Symbol, 0);
     const double left = X(c.first), right = X(c.second);
-    double descentX = (left + right) / 2;
+    // Where the line of descent comes down, the placement's: on the partner
+    // line, in a gap under a bridge, or beside the lower of partners in two rows.
+    const double descentX = c.descentX;
     LineHeight descentTop = centre;
     int childrenRow = row + 1;
     if (!c.sameRow) {
@@ -79,7 +178,7 @@ class Router {
       if (joined(sign)) {
         // Partners on both sides: up from its top beside the line from its
         // parents, over a partner, and down the nearest free gap.
-        x = FreeColumn(place_, row, left, cell_) + shift;
+        x = Beside(row + 1, FreeColumn(place_, row, left, cell_) + shift);
         const double from = left + (x > left ? 1 : -1) * h * (0.3 + 0.15 * (lane % 4));
         const LineHeight lanes = At(row, LineBand::Lane, lane);
         path = {{from, Top(row)}, {from, lanes}, {x, lanes}};
@@ -87,17 +186,16 @@ class Router {
         // Nearer the partner than the middle of the gap, where other lines
         // pass.
         const LineHeight out = At(row, LineBand::Symbol, side);
-        x = left + sign * 0.4 * cell_ + shift;
+        x = Beside(row + 1, left + sign * 0.4 * cell_ + shift);
         path = {{left + sign * h, out}, {x, out}};
       }
       const double entry = c.entryX;
       for (int r = row; r < lowRow; ++r) {
         const LineHeight step = At(r + 1, LineBand::Lane, lane);
         path.push_back({x, step});
-        x = r + 1 == lowRow ? entry : FreeColumn(place_, r + 1, entry, cell_) + shift;
+        x = r + 1 == lowRow ? entry : Beside(r + 2, FreeColumn(place_, r + 1, entry, cell_) + shift);
         path.push_back({x, step});
       }
-      descentX = c.descentX;
       descentTop = At(lowRow, LineBand::Symbol, side);
       if (c.entryFromAbove) {
         // The last step runs over everything the line needs there: from
@@ -125,17 +223,14 @@ class Router {
     } else {
       // Over the persons between them: up from each partner's top, across
       // above the row, at a height of its own so that bridges do not merge.
-      // Its ends stand further in the higher it is, so that two bridges
-      // from one person do not share their way up.
+      // Its legs stand in from the partners (BridgeLegs).
       const LineHeight bridge = At(row, LineBand::Bridge, c.bridgeLevel);
-      const double in = h * (0.2 + 0.6 * c.bridgeLevel / std::max(1, place_.bridges[static_cast<std::size_t>(row)] - 1));
-      const double a = left + in, b = right - in;
+      const double a = left + legIn_[static_cast<std::size_t>(k)][1], b = right - legIn_[static_cast<std::size_t>(k)][0];
       Add(FamilyLineRole::Bridge, {a, Top(row)}, {a, bridge}, false, k);
       Add(FamilyLineRole::Bridge, {a, bridge}, {b, bridge}, c.consanguineous, k);
       Add(FamilyLineRole::Bridge, {b, bridge}, {b, Top(row)}, false, k);
       // The line of descent leaves the bridge between the left partner and
       // its neighbour, where no one stands.
-      descentX = c.descentX;
       descentTop = bridge;
     }
     if (c.children.empty()) return;
@@ -211,6 +306,9 @@ class Router {
   FamilyLines lines_;
   std::vector<int> lane_;  // per couple in two rows, its lane; -1 for the others
   std::vector<std::vector<LinePoint>> paths_;
+  std::vector<std::array<double, 2>> legIn_;  // per bridge, its legs' way in: at `second`, at `first`
+  std::vector<std::vector<double>> columns_;  // per row, the upright lines over it (Columns)
+  std::vector<std::vector<double>> taken_;    // per row, the partner lines' columns down to its lanes
 };
 
 }  // namespace
