@@ -344,7 +344,9 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
       double least = 1;
       auto right = std::lower_bound(below.begin(), below.end(), at, [&](int p, double v) { return X(p) < v; });
       for (auto it : {right, right == below.begin() ? below.end() : right - 1}) {
-        if (it != below.end() && parentsOf[static_cast<std::size_t>(*it)] != k) least = std::min(least, std::abs(X(*it) - at) / clear);
+        if (it == below.end()) continue;
+        const int parents = parentsOf[static_cast<std::size_t>(*it)];
+        if (parents >= 0 && parents != k) least = std::min(least, std::abs(X(*it) - at) / clear);
       }
       auto near = taken.lower_bound(at);
       if (near != taken.end()) least = std::min(least, (*near - at) / step);
