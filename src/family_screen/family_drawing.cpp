@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "text/cp437.h"
 #include "text/risk_text.h"
@@ -32,7 +33,18 @@ class TreePainter {
   TreePainter(Toolkit& tk, const FamilyDocument& document, const FamilyView& view,
               const family::FamilyModeResult* result)
       : tk_(tk), canvas_(tk.host.canvas()), document_(document), view_(view), result_(result),
-        area_(view.area()), r_(view.Radius()) {}
+        area_(view.area()), r_(view.Radius()) {
+    // Each person's twin group, for a family that has twins.
+    const auto& family = document.family;
+    if (!family.twins.empty()) {
+      twinGroup_.assign(family.size(), -1);
+      for (std::size_t g = 0; g < family.twins.size(); ++g) {
+        for (const std::int32_t m : family.twins[g].members) {
+          if (m >= 0 && static_cast<std::size_t>(m) < family.size()) twinGroup_[static_cast<std::size_t>(m)] = static_cast<int>(g);
+        }
+      }
+    }
+  }
 
   void Draw() {
     int first = 0;
@@ -97,13 +109,53 @@ class TreePainter {
     Line(midX, dropFrom, midX, sibshipY);
     double left = midX;
     double right = midX;
-    for (const int child : couple.children) {
+    const std::vector<double> apex = TwinApexes(couple.children);
+    for (std::size_t j = 0; j < couple.children.size(); ++j) {
+      const int child = couple.children[j];
       const double cx = X(child);
-      left = std::min(left, cx);
-      right = std::max(right, cx);
-      Line(cx, sibshipY, cx, Y(child) - r_);
+      // Twins come down from one point of the sibship line.
+      const double from = std::isnan(apex[j]) ? cx : apex[j];
+      left = std::min(left, from);
+      right = std::max(right, from);
+      Line(from, sibshipY, cx, Y(child) - r_);
+      // A bar joins the lines of monozygotic twins halfway down.
+      const bool nextTwin = j + 1 < couple.children.size() && !std::isnan(apex[j]) && apex[j + 1] == apex[j];
+      if (nextTwin && ZygosityOf(child) == family::Zygosity::Monozygotic) {
+        const double half = (sibshipY + Y(child) - r_) / 2;
+        Line((from + cx) / 2, half, (from + X(couple.children[j + 1])) / 2, half);
+      }
     }
     Line(left, sibshipY, right, sibshipY);
+  }
+
+  int GroupOf(int person) const { return twinGroup_.empty() ? -1 : twinGroup_[static_cast<std::size_t>(person)]; }
+  family::Zygosity ZygosityOf(int person) const {
+    const int g = GroupOf(person);
+    return g < 0 ? family::Zygosity::Dizygotic : document_.family.twins[static_cast<std::size_t>(g)].zygosity;
+  }
+
+  // Per child: the x its twin line leaves the sibship line from (the middle
+  // of a run of neighbouring twins of one group), or NaN.
+  std::vector<double> TwinApexes(const std::vector<int>& children) const {
+    std::vector<double> apex(children.size(), std::nan(""));
+    if (twinGroup_.empty()) return apex;
+    const FamilyPlacement& place = view_.placement();
+    const auto groupOf = [&](int person) { return GroupOf(person); };
+    for (std::size_t j = 0; j < children.size();) {
+      const int g = groupOf(children[j]);
+      std::size_t end = j + 1;
+      while (g >= 0 && end < children.size() && groupOf(children[end]) == g &&
+             place.row[static_cast<std::size_t>(children[end])] == place.row[static_cast<std::size_t>(children[j])] &&
+             place.position[static_cast<std::size_t>(children[end])] ==
+                 place.position[static_cast<std::size_t>(children[end - 1])] + 1) {
+        ++end;
+      }
+      if (g >= 0 && end - j >= 2) {
+        for (std::size_t q = j; q < end; ++q) apex[q] = (X(children[j]) + X(children[end - 1])) / 2;
+      }
+      j = end;
+    }
+    return apex;
   }
 
   void Numerals(int first, int last) {
@@ -181,6 +233,7 @@ class TreePainter {
   const family::FamilyModeResult* result_;
   TreeArea area_;
   int r_;
+  std::vector<int> twinGroup_;  // per person, its twin group or -1; empty without twins
 };
 
 }  // namespace
