@@ -186,6 +186,17 @@ class TreePainter {
     }
     canvas_.SetColour(tk_.foregroundColour);
     if (person.deceased) Line(x - edge, y + edge, x + edge, y - edge);
+    if (person.adopted != family::Adoption::None) {
+      // Between brackets.
+      const int h = r_ + 2;
+      const int tip = std::max(2, r_ / 3);
+      for (const int side : {-1, 1}) {
+        const int bx = x + side * h;
+        Line(bx, y - h, bx, y + h);
+        Line(bx, y - h, bx - side * tip, y - h);
+        Line(bx, y + h, bx - side * tip, y + h);
+      }
+    }
     if (person.proband) {
       const int tipX = x - r_ - 2;
       const int tipY = y + r_ + 2;

@@ -169,8 +169,8 @@ namespace {
 
 // Monozygotic twins on the family screen: their lines leave the sibship
 // line from one point between them, with a bar halfway down, while their
-// sib keeps his own straight line.
-TEST(FamilyDrawing, TwinsComeDownFromOnePoint) {
+// sib keeps his own straight line; an adopted person between brackets.
+TEST(FamilyDrawing, TwinsComeDownFromOnePointAndTheAdoptedStandBetweenBrackets) {
   HeadlessHost host;
   Toolkit tk(host);
   InitScreenToolkit(tk);
@@ -215,6 +215,17 @@ TEST(FamilyDrawing, TwinsComeDownFromOnePoint) {
   EXPECT_TRUE(ink(apex + (view.ScreenX(2) - apex) / 4, below));  // the slant towards the first twin
   EXPECT_TRUE(ink(apex, (sibship + tops) / 2));  // the bar
   EXPECT_FALSE(ink(apex, (sibship + tops) / 2 + 4));
+  // An adopted person between brackets, beside his symbol's sides.
+  const auto bracketed = [&](int p) {
+    const double x = view.ScreenX(p), y = view.ScreenY(p);
+    return canvas.GetPixel(static_cast<int>(std::lround(x)) - view.Radius() - 2, static_cast<int>(std::lround(y))) != 0 &&
+           canvas.GetPixel(static_cast<int>(std::lround(x)) + view.Radius() + 2, static_cast<int>(std::lround(y))) != 0;
+  };
+  EXPECT_FALSE(bracketed(3));
+  f.persons[3].adopted = family::Adoption::Out;
+  canvas.Clear();
+  DrawFamilyTree(tk, document, view, nullptr);
+  EXPECT_TRUE(bracketed(3));
 }
 
 }  // namespace
