@@ -32,6 +32,9 @@ struct CliEnvironment {
   // The seed of a calculation run without --seed; the program takes it from
   // the clock, tests give their own.
   std::function<std::uint64_t()> clockSeed;
+  // Whether standard error is a terminal, where a long calculation may show
+  // its progress.
+  bool errIsTerminal = false;
 };
 
 // The seed the program uses when none is given: from the system clock.

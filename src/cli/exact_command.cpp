@@ -8,6 +8,7 @@
 // one family; a person of unknown phenotype also gets the risk of being or
 // becoming affected.
 
+#include <chrono>
 #include <memory>
 
 #include "cli/archive_access.h"
@@ -19,10 +20,13 @@
 #include "cli/mode_choice.h"
 #include "cli/model_options.h"
 #include "cli/output.h"
+#include "cli/sampling_output.h"
+#include "cli/value_parsing.h"
 #include "counselling/answers.h"
 #include "exact/exact.h"
 #include "family/calculation.h"
 #include "family/check.h"
+#include "family/gibbs_sampler.h"
 #include "family/model_check.h"
 #include "family/person_text.h"
 #include "text/cp437.h"
@@ -39,8 +43,46 @@ struct ExactOptions {
   std::string mode = "all";
   std::string format = "text";
   std::optional<std::string> family;
+  std::optional<std::string> mzProbability;
   ModelOptions model;
   EvidenceOptions evidence;
+  // --sampler gibbs, --samples N, --seed S: past the exact bound, or when
+  // asked, the blocked Gibbs sampler in place of the exact calculation.
+  std::string sampler;
+  std::string samples;
+  std::string seed;
+};
+
+// What the exact calculation tells a user whose family is past its bound.
+constexpr const char* kSamplerHint = " Pour une estimation : --sampler gibbs [--samples N] [--seed S].";
+
+// A progress bar on standard error, once the sampler has run a second, when
+// standard error is a terminal: the part done and the largest standard
+// error so far. Erased at the end.
+class SamplerProgress {
+ public:
+  SamplerProgress(const CliContext& context, bool shown)
+      : context_(context), shown_(shown), start_(std::chrono::steady_clock::now()) {}
+  ~SamplerProgress() {
+    if (drawn_) context_.err << "\r" << std::string(72, ' ') << "\r" << std::flush;
+  }
+  void operator()(double done, double largestError) {
+    if (!shown_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
+    constexpr int kWidth = 30;
+    const int filled = static_cast<int>(done * kWidth + 0.5);
+    std::string bar = "\rÉchantillonnage [" + std::string(static_cast<std::size_t>(filled), '#') +
+                      std::string(static_cast<std::size_t>(kWidth - filled), '-') + "] " +
+                      std::to_string(static_cast<int>(done * 100.0)) + " %";
+    if (largestError > 0.0) bar += " ; erreur type max " + FormatProbability(largestError);
+    context_.err << bar << "   " << std::flush;
+    drawn_ = true;
+  }
+
+ private:
+  const CliContext& context_;
+  bool shown_;
+  std::chrono::steady_clock::time_point start_;
+  bool drawn_ = false;
 };
 
 // The persons the results speak of: the present ones, generation by
@@ -145,9 +187,11 @@ constexpr int kMostErrorLines = 20;
 // (and given its evidence).
 // Without --mode (`suggest`), each family is computed under the modes its
 // model defines, and the text says first which one "suggère" chooses.
+// With `sampler`, each family is sampled (sampling_output.h) instead.
 int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const ModelOptions& model,
                        std::optional<SourcedFamily> first, const std::vector<int>& asked, bool suggest,
-                       OutputFormat format) {
+                       OutputFormat format, const family::SamplerOptions* sampler,
+                       std::optional<double> mzProbability) {
   int exitCode = kExitDone;
   int errors = 0;
   std::optional<JsonWriter> json;
@@ -160,7 +204,7 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
     json->Key("families");
     json->BeginArray();
   } else if (format == OutputFormat::Csv) {
-    context.out << FamilyCsvHeader();
+    context.out << (sampler ? SamplingCsvHeader() : FamilyCsvHeader());
   }
   // Output that can no longer be written (a full disk) ends the work; the
   // program then reports it (RunCommands).
@@ -180,13 +224,48 @@ int RunExactOnFamilies(const CliContext& context, FamilyStream& source, const Mo
       if (auto fault = counselling::EvidenceProblem(sourced.family.persons[i], modes)) error = *fault;
     }
     family::FamilyCalculation calculation;
-    if (error.empty()) {
-      calculation = family::CalculateFamily(sourced.family, sourced.model, modes);
+    family::FamilySampling sampling;
+    if (error.empty() && sampler) {
+      family::SamplerOptions options = *sampler;
+      SamplerProgress progress(context, context.environment.errIsTerminal);
+      options.progress = [&progress](double done, double largestError) { progress(done, largestError); };
+      sampling = family::SampleFamily(sourced.family, sourced.model, modes, options);
+      error = sampling.error;
+      if (error.empty() && !sampling.converged()) {
+        context.Warn(TerminalText(FamilyPlace(source, sourced)) +
+                     "les chaînes de l'échantillonneur ne concordent pas (R-hat au-dessus de 1.05) : augmenter "
+                     "--samples");
+      }
+    } else if (error.empty()) {
+      calculation = family::CalculateFamily(sourced.family, sourced.model, modes, {}, mzProbability);
       error = calculation.error;
+      if (calculation.beyondBound) error += kSamplerHint;
     }
     if (!error.empty()) {
       exitCode = kExitBadFile;
       if (++errors <= kMostErrorLines) context.Fail(TerminalText(FamilyPlace(source, sourced) + error));
+      continue;
+    }
+    if (sampler) {
+      switch (format) {
+        case OutputFormat::Json:
+          WriteSamplingJson(*json, sourced.family, sourced.model, sampling);
+          break;
+        case OutputFormat::Csv:
+          WriteSamplingCsv(context.out, sourced.family, sourced.model, sampling);
+          break;
+        case OutputFormat::Text: {
+          const std::string title =
+              source.entry ? ShownName(source.entry->pedigree.Name()) + " : entrée " +
+                                 std::to_string(source.entry->number) + " de " + source.file +
+                                 ", échantillonneur de Gibbs par blocs"
+                           : "Famille " + TerminalText(sourced.family.name) + " de " + TerminalText(source.file) +
+                                 ", échantillonneur de Gibbs par blocs";
+          context.out << (anyFamily ? "\n" : "") << SamplingText(title, sourced.family, sourced.model, sampling);
+          break;
+        }
+      }
+      anyFamily = true;
       continue;
     }
     switch (format) {
@@ -236,8 +315,44 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
   if (options.family && !file) {
     return context.UsageError(command, "--family ne vaut que pour un fichier de familles (.ped, .json, .tsv, .txt)");
   }
+  std::optional<double> mzProbability;
+  if (options.mzProbability) {
+    mzProbability = ParseFrenchReal(*options.mzProbability, 0.0, 1.0);
+    if (!mzProbability) {
+      return context.UsageError(command, "--mz-probability « " + *options.mzProbability +
+                                             " » : une probabilité de 0 à 1 attendue");
+    }
+    if (!file) return context.UsageError(command, "--mz-probability ne vaut que pour un fichier de familles");
+  }
+  std::optional<family::SamplerOptions> sampler;
+  if (!options.sampler.empty()) {
+    if (options.sampler != "gibbs") {
+      return context.UsageError(command, "--sampler : « " + options.sampler + " » inconnu (gibbs)");
+    }
+    sampler.emplace();
+    if (!options.samples.empty()) {
+      const std::optional<std::int64_t> samples = ParseWhole(options.samples, 100, 1'000'000'000);
+      if (!samples) {
+        return context.UsageError(command, "--samples : « " + options.samples +
+                                               " » n'est pas un nombre de balayages de 100 à 1000000000");
+      }
+      sampler->samples = static_cast<std::size_t>(*samples);
+    }
+    if (!options.seed.empty()) {
+      const std::optional<std::uint64_t> seed = ParseSeed(options.seed);
+      if (!seed) {
+        return context.UsageError(command, "--seed : « " + options.seed +
+                                               " » n'est pas une graine valide (entier de 0 à 18446744073709551615)");
+      }
+      sampler->seed = *seed;
+    } else {
+      sampler->seed = context.environment.clockSeed ? context.environment.clockSeed() : SeedFromClock();
+    }
+  } else if (!options.samples.empty() || !options.seed.empty()) {
+    return context.UsageError(command, "--samples et --seed ne valent qu'avec --sampler gibbs");
+  }
   int exitCode = kExitDone;
-  if (file || options.model.Given() || !options.evidence.empty()) {
+  if (file || options.model.Given() || !options.evidence.empty() || sampler) {
     std::optional<FamilyStream> source = OpenFamilyStream(context, options.entry, options.family, exitCode);
     if (!source) return exitCode;
     std::optional<SourcedFamily> first;
@@ -261,7 +376,7 @@ int RunExact(const CliContext& context, const CLI::App& command, const ExactOpti
       }
     }
     return RunExactOnFamilies(context, *source, options.model, std::move(first), choice->modes,
-                              command.count("--mode") == 0, *format);
+                              command.count("--mode") == 0, *format, sampler ? &*sampler : nullptr, mzProbability);
   }
   const std::optional<LoadedEntry> entry = LoadEntry(context, options.entry, exitCode);
   if (!entry) return exitCode;
@@ -296,8 +411,22 @@ void AddExactCommand(CLI::App& app, CliContext& context) {
       ->type_name("MODE");
   command->add_option("--format", options->format, "text (par défaut), json ou csv")->type_name("FORMAT");
   command->add_option("--family", options->family, "La seule famille du fichier à calculer")->type_name("ID");
+  command
+      ->add_option("--mz-probability", options->mzProbability,
+                   "La probabilité que des jumeaux de zygotie inconnue et de même sexe soient de vrais jumeaux "
+                   "(par défaut la règle de Weinberg : 1/2, ou 1/3 quand un sexe est inconnu)")
+      ->type_name("P");
   AddModelOptions(*command, options->model);
   AddEvidenceOptions(*command, options->evidence);
+  command->add_option("--sampler", options->sampler,
+                      "gibbs : l'échantillonneur de Gibbs par blocs au lieu du calcul exact, pour une famille au-delà "
+                      "de sa limite ; chaque probabilité avec son erreur type, sans vraisemblance")
+      ->type_name("gibbs");
+  command->add_option("--samples", options->samples,
+                      "Avec --sampler : les balayages gardés, toutes chaînes ensemble (20000 par défaut)")
+      ->type_name("N");
+  command->add_option("--seed", options->seed, "Avec --sampler : la graine (par défaut tirée de l'horloge)")
+      ->type_name("S");
   command->callback([&context, command, options] {
     context.Select([&context, command, options] { return RunExact(context, *command, *options); });
   });

@@ -70,6 +70,12 @@ std::string PenetranceText(int mode, const family::Penetrance& p) {
 
 }  // namespace
 
+std::string PartsLine(std::size_t parts) {
+  if (parts <= 1) return {};
+  return "La famille est en " + std::to_string(parts) +
+         " parties sans lien entre elles, calculées chacune à part : sa vraisemblance est le produit des leurs.\n";
+}
+
 const char* FamilySexKey(family::Sex sex) {
   return sex == family::Sex::Male ? "male" : sex == family::Sex::Female ? "female" : "unknown";
 }
@@ -82,6 +88,49 @@ const char* FamilyPhenotypeKey(family::Phenotype phenotype) {
 
 std::string FamilyNotation(int mode, family::Sex sex, int copies) { return NotationText(mode, GridSex(sex), copies); }
 
+namespace {
+
+const char* TwinRuleKey(family::TwinMixture::Rule rule) {
+  switch (rule) {
+    case family::TwinMixture::Rule::Given:
+      return "given";
+    case family::TwinMixture::Rule::DifferentSexes:
+      return "differentSexes";
+    default:
+      return "weinberg";
+  }
+}
+
+std::string TwinRuleText(const family::TwinMixture& mixture) {
+  switch (mixture.rule) {
+    case family::TwinMixture::Rule::Given:
+      return "donnée par --mz-probability";
+    case family::TwinMixture::Rule::DifferentSexes:
+      return "de sexes différents, ce ne sont pas de vrais jumeaux";
+    default:
+      return mixture.mzProbability == 0.5 ? "règle différentielle de Weinberg, pour des jumeaux de même sexe"
+                                          : "règle différentielle de Weinberg, quand un sexe est inconnu";
+  }
+}
+
+// One line per pair of unknown zygosity: the probability of monozygosity
+// the calculation took, and where it comes from.
+std::string TwinMixtureLines(const family::Family& family, const FamilyCalculation& calculation) {
+  std::string text;
+  for (const family::TwinMixture& mixture : calculation.twinMixtures) {
+    const family::TwinGroup& group = family.twins[mixture.group];
+    const bool weinberg = mixture.rule == family::TwinMixture::Rule::Weinberg;
+    const std::string probability = weinberg ? (mixture.mzProbability == 0.5 ? "1/2" : "1/3") : Short(mixture.mzProbability);
+    text += "Jumeaux « " + TerminalText(family.persons[static_cast<std::size_t>(group.members[0])].id) + " » et « " +
+            TerminalText(family.persons[static_cast<std::size_t>(group.members[1])].id) + " »" +
+            " de zygotie inconnue : vrais jumeaux avec la probabilité " + probability + " (" +
+            TwinRuleText(mixture) + ")\n";
+  }
+  return text;
+}
+
+}  // namespace
+
 void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const family::Model& model,
                            const FamilyCalculation& calculation) {
   json.BeginObject();
@@ -89,6 +138,31 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
   json.String(family.name);
   json.Key("model");
   json.Value(family::ModelToJson(model));
+  // The pairs of unknown zygosity, with the probability of monozygosity
+  // taken and where it comes from; absent when there are none.
+  if (!calculation.twinMixtures.empty()) {
+    json.Key("twins");
+    json.BeginArray();
+    for (const family::TwinMixture& mixture : calculation.twinMixtures) {
+      json.BeginObject();
+      json.Key("members");
+      json.BeginArray();
+      for (const std::int32_t m : family.twins[mixture.group].members) {
+        json.String(family.persons[static_cast<std::size_t>(m)].id);
+      }
+      json.EndArray();
+      json.Key("mzProbability");
+      json.Number(mixture.mzProbability);
+      json.Key("rule");
+      json.String(TwinRuleKey(mixture.rule));
+      json.EndObject();
+    }
+    json.EndArray();
+  }
+  if (calculation.parts > 1) {
+    json.Key("parts");
+    json.Integer(static_cast<std::int64_t>(calculation.parts));
+  }
   json.Key("modes");
   json.BeginArray();
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {
@@ -174,7 +248,8 @@ std::string FamilyResultText(const std::string& title, const family::Family& fam
                              const FamilyCalculation& calculation) {
   std::vector<int> modes;
   for (const FamilyModeResult& result : calculation.modes) modes.push_back(result.mode);
-  std::string text = title + "\n" + ModelLine(model, modes, family) + "\n";
+  std::string text = title + "\n" + ModelLine(model, modes, family) + PartsLine(calculation.parts) +
+                     TwinMixtureLines(family, calculation) + "\n";
   const bool anyPossible = calculation.suggested >= 0;
   TextTable table({"Mode", "Possible", "Vraisemblance", "log10", "Probabilité a posteriori"});
   for (std::size_t k = 0; k < calculation.modes.size(); ++k) {

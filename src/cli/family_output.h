@@ -13,6 +13,8 @@
 //                            "hypothetical": true (a future child only)}]}],
 //    "suggested": m or null}
 //
+// with "parts": N after "model" for a family in N > 1 unconnected parts.
+//
 // one such object per family in {"file": F, "families": [...]}. The
 // probabilities are all 0 under a mode that is not possible; "suggested" is
 // null when no mode is. The penetrance holds, per mode key (ar, ad, xlr,
@@ -49,6 +51,9 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
 // the future children ("prise en compte : test négatif de W ... ; enfant à
 // venir S+W").
 std::string ModelLine(const family::Model& model, std::span<const int> modes, const family::Family& family);
+
+// For a family in more than one part, the line that says so; empty otherwise.
+std::string PartsLine(std::size_t parts);
 
 // The text of one family's results, headed by `title` (its name and where it
 // comes from): the model line, the table of the modes, the mode "suggère"

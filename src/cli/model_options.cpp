@@ -1,5 +1,6 @@
 #include "cli/model_options.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -16,6 +17,10 @@ namespace {
 // homozygotes would underflow and a family be called impossible.
 constexpr double kSmallestFrequency = 1e-150;
 constexpr const char* kSmallestFrequencyText = "1e-150";
+
+// The smallest penetrance above 0 taken.
+constexpr double kSmallestProbability = 1e-300;
+constexpr const char* kSmallestProbabilityText = "1e-300";
 
 // The largest liability class accepted; files use a handful.
 constexpr std::int64_t kLargestClass = 1000;
@@ -77,6 +82,13 @@ std::optional<std::string> ApplyPenetrance(std::string_view option, std::string_
     }
   } else if (slash != std::string_view::npos || !ParseList(values, penetrance.female)) {
     return named + "trois valeurs de 0 à 1 attendues (F0,F1,F2)";
+  }
+  // A value that underflows to a subnormal would lose its digits in the
+  // calculation's products and make a family look impossible.
+  const auto subnormal = [](double x) { return x > 0.0 && x < kSmallestProbability; };
+  if (std::any_of(penetrance.female.begin(), penetrance.female.end(), subnormal) ||
+      std::any_of(penetrance.male.begin(), penetrance.male.end(), subnormal)) {
+    return named + "une pénétrance est 0 ou de " + std::string(kSmallestProbabilityText) + " à 1";
   }
   const auto [earlier, first] = given.try_emplace({*mode, liabilityClass}, penetrance, std::string(text));
   if (!first && earlier->second.first != penetrance) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "counselling/evidence.h"
+#include "family/calculation.h"
 #include "family/grid_family.h"
 #include "family/model_check.h"
 #include "family/transmission.h"
@@ -59,15 +60,13 @@ std::optional<double> LaterAffectedRisk(const family::FamilyPerson& person, cons
 // everything observed, and the son's allele is his mother's gamete, so s1
 // follows from the mother's posterior and the daughter's law from the rest.
 void SplitBySex(const family::Family& family, const family::Model& model, const family::FamilyModeResult& result,
-                std::size_t i, RiskAnswer& answer) {
+                std::size_t i, const std::vector<bool>& parent, RiskAnswer& answer) {
   const family::FamilyPerson& child = family.persons[i];
   if (result.mode < 2 || !child.hypothetical || child.sex != family::Sex::Unknown || !child.tests.empty() ||
       child.knownGenotype || child.phenotype != Phenotype::Unknown || child.mother == family::kNoParent) {
     return;
   }
-  for (const family::FamilyPerson& other : family.persons) {
-    if (other.father == static_cast<std::int32_t>(i) || other.mother == static_cast<std::int32_t>(i)) return;
-  }
+  if (parent[i]) return;
   const family::Penetrance* penetrance = model.Find(result.mode, child.liabilityClass);
   if (penetrance == nullptr) return;
   const family::GenotypeWeights& mother = result.probabilities[static_cast<std::size_t>(child.mother)];
@@ -122,6 +121,14 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
   RiskAnswers answers;
   answers.mode = result.mode;
   answers.modelLine = AnswerModelLine(result.mode, model, family);
+  // Who has a child, found once for all the persons asked about.
+  std::vector<bool> parent(family.size(), false);
+  for (const family::FamilyPerson& person : family.persons) {
+    if (person.father != family::kNoParent) {
+      parent[static_cast<std::size_t>(person.father)] = true;
+      parent[static_cast<std::size_t>(person.mother)] = true;
+    }
+  }
   for (const std::size_t i : persons) {
     const family::FamilyPerson& person = family.persons[i];
     RiskAnswer answer;
@@ -131,7 +138,7 @@ RiskAnswers AnswerRisks(const family::Family& family, const family::Model& model
     if (person.phenotype == Phenotype::Unknown) answer.affectedRisk = result.affectedRisk[i];
     answer.carrierProbability = result.probabilities[i][1] + result.probabilities[i][2];
     answer.laterAffectedRisk = LaterAffectedRisk(person, model, result, i);
-    SplitBySex(family, model, result, i, answer);
+    SplitBySex(family, model, result, i, parent, answer);
     answers.answers.push_back(std::move(answer));
   }
   return answers;
@@ -285,6 +292,16 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
       line += " (à vie " + PenetranceText(mode, *lifetime) + ")";
     }
     first = false;
+  }
+  // The probability of monozygosity taken for twins of unknown zygosity.
+  for (const family::TwinMixture& mixture : family::TwinMixturesOf(family)) {
+    const family::TwinGroup& group = family.twins[mixture.group];
+    line += " ; jumeaux " + family::QuotedId(family.persons[static_cast<std::size_t>(group.members[0])].id) + " et " +
+            family::QuotedId(family.persons[static_cast<std::size_t>(group.members[1])].id) +
+            " de zygotie inconnue : vrais jumeaux avec la probabilité " +
+            (mixture.rule == family::TwinMixture::Rule::DifferentSexes ? std::string("0 (sexes différents)")
+             : mixture.mzProbability == 0.5 ? std::string("1/2 (règle de Weinberg, même sexe)")
+                                             : std::string("1/3 (règle de Weinberg, sexe inconnu)"));
   }
   return line + " ; prise en compte : " + EvidenceSummary(family);
 }

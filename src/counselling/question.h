@@ -41,7 +41,9 @@ struct Question {
   // shows the four needs): a mode the model does not define is then refused.
   bool everyMode = false;
   Evidence evidence;
-  std::vector<std::string> persons;  // identifiers; empty: the default persons
+  // Identifiers (every future child is answered too); empty: the default
+  // persons.
+  std::vector<std::string> persons;
   // The words naming a person asked about in a message, before the quoted
   // identifier (the companion's "--person"); none when empty.
   std::string personLabel;

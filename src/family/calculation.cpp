@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,39 +12,25 @@
 
 #include "family/check.h"
 #include "family/elimination_plan.h"
+#include "family/family_parts.h"
 #include "family/genotype_variables.h"
+#include "family/mode_factors.h"
 #include "family/transmission.h"
 
 namespace sylvane::family {
 
-namespace {
+using detail::Kind;
+using detail::kMaxStates;
+using detail::StateWeights;
 
-using detail::EliminationPlan;
-
-// The smallest allele frequency or mutation rate taken (see Refusal).
-constexpr double kSmallestFrequency = 1e-150;
-constexpr const char* kSmallestFrequencyText = "1e-150";
-
-const std::array<const char*, kFamilyModes> kModeNames{"autosomal récessif", "autosomal dominant",
-                                                       "lié au sexe récessif", "lié au sexe dominant"};
-
-// The states of a person's genotype variable under a mode:
-// - autosomal modes, and women under the X-linked ones: 0, 1, 2 copies;
-// - X-linked men: N/Y, a/Y;
-// - persons of unknown sex under the X-linked modes: son N/Y, son a/Y, then
-//   daughter with 0, 1, 2 copies, each sex with probability 1/2.
-enum class Kind : std::uint8_t { ThreeCopies, Man, UnknownSex };
-constexpr int kMaxStates = 5;
-constexpr std::array<int, kMaxStates> kUnknownCopies{0, 1, 0, 1, 2};
-
-Kind KindOf(Sex sex, int mode) {
+Kind detail::KindOf(Sex sex, int mode) {
   if (mode < 2) return Kind::ThreeCopies;
   if (sex == Sex::Male) return Kind::Man;
   if (sex == Sex::Female) return Kind::ThreeCopies;
   return Kind::UnknownSex;
 }
 
-std::uint8_t StateCount(Kind kind) {
+std::uint8_t detail::StateCount(Kind kind) {
   switch (kind) {
     case Kind::Man:
       return 2;
@@ -54,9 +41,25 @@ std::uint8_t StateCount(Kind kind) {
   }
 }
 
-int CopiesOf(Kind kind, int state) { return kind == Kind::UnknownSex ? kUnknownCopies[static_cast<std::size_t>(state)] : state; }
+int detail::CopiesOf(Kind kind, int state) {
+  constexpr std::array<int, kMaxStates> kUnknownCopies{0, 1, 0, 1, 2};
+  return kind == Kind::UnknownSex ? kUnknownCopies[static_cast<std::size_t>(state)] : state;
+}
 
-using StateWeights = std::array<double, kMaxStates>;
+namespace {
+
+using detail::CopiesOf;
+using detail::EliminationPlan;
+using detail::KindOf;
+using detail::ModeFactors;
+using detail::StateCount;
+
+// The smallest allele frequency or mutation rate taken (see Refusal).
+constexpr double kSmallestFrequency = 1e-150;
+constexpr const char* kSmallestFrequencyText = "1e-150";
+
+const std::array<const char*, kFamilyModes> kModeNames{"autosomal récessif", "autosomal dominant",
+                                                       "lié au sexe récessif", "lié au sexe dominant"};
 
 // P(affected | state) under the person's penetrance.
 StateWeights PenetranceByState(Kind kind, const Penetrance& penetrance) {
@@ -156,68 +159,70 @@ inline void ForEachEntry(const std::uint8_t* dims, std::size_t k, const std::siz
   }
 }
 
+// Multiplies onto each variable of `factors` (made from
+// variables.Of(family)) its monozygotic co-twins' own evidence: phenotype
+// under their own class's penetrance, tests and known genotype.
+void AddCoTwinEvidence(const Family& family, const detail::GenotypeVariables& variables, const Model& model, int mode,
+                       ModeFactors& factors) {
+  if (variables.coTwinStart.empty()) return;
+  for (std::size_t v = 0; v < factors.persons.size(); ++v) {
+    detail::PersonFactors& out = factors.persons[v];
+    for (const std::int32_t twin : variables.CoTwinsOf(v)) {
+      const FamilyPerson& p = family.persons[static_cast<std::size_t>(twin)];
+      const StateWeights pen = PenetranceByState(out.kind, *model.Find(mode, p.liabilityClass));
+      const GenotypeWeights evidence = EvidenceWeights(p);
+      for (int s = 0; s < out.states; ++s) {
+        const double q = pen[static_cast<std::size_t>(s)];
+        const double phenotype = p.phenotype == Phenotype::Affected ? q
+                                 : p.phenotype == Phenotype::Normal ? 1.0 - q
+                                                                    : 1.0;
+        out.evidence[static_cast<std::size_t>(s)] *= phenotype * evidence[static_cast<std::size_t>(CopiesOf(out.kind, s))];
+      }
+    }
+  }
+}
+
 // What the calculation needs of each person, read once from the family and
 // kept by position in the elimination order.
 struct Member {
   std::int32_t father = -1;  // positions, -1 for a founder
   std::int32_t mother = -1;
-  Sex sex = Sex::Unknown;
-  Phenotype phenotype = Phenotype::Unknown;
-  std::uint32_t classIndex = 0;  // into the family's distinct liability classes
-  GenotypeWeights evidence{};    // tests and known genotype
-  const std::array<GenotypeWeights, kFamilyModes>* prior = nullptr;
 };
 
-// A monozygotic co-twin's own evidence, multiplied onto the shared variable.
-struct CoTwin {
-  std::int32_t person = 0;  // in the family asked about
-  Phenotype phenotype = Phenotype::Unknown;
-  std::uint32_t classIndex = 0;
-  GenotypeWeights evidence{};
-};
-
-// The calculation runs on the genotype variables (genotype_variables.h),
-// one person of `variables.Of(family)` each, and answers for every person
-// of `family`.
 class Calculator {
  public:
+  // The calculation runs on the genotype variables (genotype_variables.h),
+  // one person of `variables.Of(family)` each, and answers for every person
+  // of `family`. `possible` holds, per mode asked, each variable's possible
+  // states (see PossibleStates), empty for a mode that is not possible.
   Calculator(const Family& family, const detail::GenotypeVariables& variables, const Model& model,
-             const EliminationPlan& plan, std::span<const std::uint32_t> classIndex, std::span<const int> classes)
-      : model_(model),
-        plan_(plan),
-        classes_(classes),
+             const EliminationPlan& plan, const std::vector<std::vector<std::uint8_t>>& possible)
+      : family_(family),
         variables_(variables),
-        n_(variables.Of(family).size()),
+        merged_(variables.Of(family)),
+        model_(model),
+        plan_(plan),
+        possible_(possible),
+        n_(merged_.size()),
         persons_(family.size()) {
-    const Family& merged = variables.Of(family);
     members_.resize(n_);
-    coTwinStart_.assign(n_ + 1, 0);
     for (std::size_t i = 0; i < n_; ++i) {
-      for (const std::int32_t twin : variables.CoTwinsOf(i)) {
-        const FamilyPerson& p = family.persons[static_cast<std::size_t>(twin)];
-        coTwins_.push_back({twin, p.phenotype, classIndex[static_cast<std::size_t>(twin)], EvidenceWeights(p)});
-      }
-      coTwinStart_[i + 1] = static_cast<std::uint32_t>(coTwins_.size());
-    }
-    for (std::size_t i = 0; i < n_; ++i) {
-      const FamilyPerson& person = merged.persons[i];
+      const FamilyPerson& person = merged_.persons[i];
       Member& m = members_[static_cast<std::size_t>(plan.position[i])];
       if (person.father != kNoParent) {
         m.father = plan.position[static_cast<std::size_t>(person.father)];
         m.mother = plan.position[static_cast<std::size_t>(person.mother)];
       }
-      m.sex = person.sex;
-      m.phenotype = person.phenotype;
-      m.classIndex = classIndex[static_cast<std::size_t>(variables.PersonOf(i))];
-      m.evidence = EvidenceWeights(person);
-      m.prior = person.prior ? &*person.prior : nullptr;
     }
   }
 
-  // The entries one mode needs: the tables kept from the upward pass to the
-  // downward one, every message and one scratch table.
-  void Sizes(int mode, std::size_t& largest, std::size_t& total) {
-    PrepareStates(mode);
+  // The entries the mode asked `k`-th needs: the tables kept from the
+  // upward pass to the downward one, every message and one scratch table.
+  void Sizes(std::size_t k, std::size_t& largest, std::size_t& total) {
+    largest = 0;
+    total = 0;
+    if (possible_[k].empty()) return;
+    PrepareStates(possible_[k]);
     PrepareOffsets();
     largest = largest_;
     total = tableOffset_[n_] + messageOffset_[n_] + largest_;
@@ -225,13 +230,15 @@ class Calculator {
 
   void Reserve(std::size_t entries) { buffer_.reserve(entries); }
 
-  FamilyModeResult Run(int mode) {
+  // The mode asked `k`-th.
+  FamilyModeResult Run(std::size_t k, int mode) {
     FamilyModeResult result;
     result.mode = mode;
     result.probabilities.assign(persons_, GenotypeWeights{0.0, 0.0, 0.0});
     result.affectedRisk.assign(persons_, 0.0);
     result.log10Likelihood = -std::numeric_limits<double>::infinity();
-    PrepareStates(mode);
+    if (possible_[k].empty()) return result;
+    PrepareStates(possible_[k]);
     PrepareOffsets();
     PrepareEvidence(mode);
     buffer_.resize(tableOffset_[n_] + messageOffset_[n_]);
@@ -240,11 +247,11 @@ class Calculator {
     scratch_.resize(largest_);
 
     Scale scale;
-    if (!CollectUp(mode, scale)) return result;
+    if (!CollectUp(scale)) return result;
     result.possible = true;
     result.likelihood = scale.Value();
     result.log10Likelihood = scale.Log10();
-    DistributeDown(mode, result);
+    DistributeDown(result);
     return result;
   }
 
@@ -252,12 +259,18 @@ class Calculator {
   using Dims = std::array<std::uint8_t, 64>;
   using Strides = std::array<std::size_t, 64>;
 
-  void PrepareStates(int mode) {
-    kind_.resize(n_);
+  // Each person's states left by the genotype elimination, numbered
+  // 0, 1, ... in the tables; stateOf_ gives the state each stands for.
+  void PrepareStates(const std::vector<std::uint8_t>& possible) {
     states_.resize(n_);
+    stateOf_.resize(n_);
     for (std::size_t k = 0; k < n_; ++k) {
-      kind_[k] = KindOf(members_[k].sex, mode);
-      states_[k] = StateCount(kind_[k]);
+      const std::uint8_t set = possible[static_cast<std::size_t>(plan_.order[k])];
+      std::uint8_t count = 0;
+      for (int s = 0; s < kMaxStates; ++s) {
+        if ((set >> s) & 1U) stateOf_[k][count++] = static_cast<std::uint8_t>(s);
+      }
+      states_[k] = count;
     }
   }
 
@@ -287,43 +300,27 @@ class Calculator {
   // Clique k's table: kept, or rebuilt in the scratch table.
   double* TableOf(std::size_t k) { return Kept(k) ? tables_ + tableOffset_[k] : scratch_.data(); }
 
-  // Each person's evidence per state (its phenotype under its penetrance,
-  // its tests and known genotype) and its penetrance per state; the
-  // transmission tables of the mode, one per kind of child.
+  // Each person's own factor per state left (a founder's law, and its
+  // evidence: phenotype under its penetrance, tests and known genotype),
+  // its penetrance per state, and the transmission of the mode.
   void PrepareEvidence(int mode) {
-    penetranceOfClass_.clear();
-    for (const int c : classes_) penetranceOfClass_.push_back(model_.Find(mode, c));
-    evidence_.resize(n_);
+    detail::FactorsOfMode(merged_, model_, mode, factors_);
+    AddCoTwinEvidence(family_, variables_, model_, mode, factors_);
+    kind_.resize(n_);
+    own_.resize(n_);
     penetrance_.resize(n_);
     for (std::size_t k = 0; k < n_; ++k) {
-      const Member& member = members_[k];
-      const Kind kind = kind_[k];
-      penetrance_[k] = PenetranceByState(kind, *penetranceOfClass_[member.classIndex]);
-      StateWeights e{};
-      for (int s = 0; s < states_[k]; ++s) {
-        const double p = penetrance_[k][static_cast<std::size_t>(s)];
-        const double phenotype = member.phenotype == Phenotype::Affected ? p
-                                 : member.phenotype == Phenotype::Normal ? 1.0 - p
-                                                                         : 1.0;
-        e[static_cast<std::size_t>(s)] = phenotype * member.evidence[static_cast<std::size_t>(CopiesOf(kind, s))];
+      const detail::PersonFactors& person = factors_.persons[static_cast<std::size_t>(plan_.order[k])];
+      kind_[k] = person.kind;
+      StateWeights own{};
+      StateWeights penetrance{};
+      for (std::size_t r = 0; r < states_[k]; ++r) {
+        const std::size_t s = stateOf_[k][r];
+        own[r] = person.law[s] * person.evidence[s];
+        penetrance[r] = person.penetrance[s];
       }
-      for (const CoTwin& twin : CoTwinsAt(k)) {
-        const StateWeights pen = PenetranceByState(kind, *penetranceOfClass_[twin.classIndex]);
-        for (int s = 0; s < states_[k]; ++s) {
-          const double p = pen[static_cast<std::size_t>(s)];
-          const double phenotype = twin.phenotype == Phenotype::Affected ? p
-                                   : twin.phenotype == Phenotype::Normal ? 1.0 - p
-                                                                         : 1.0;
-          e[static_cast<std::size_t>(s)] *= phenotype * twin.evidence[static_cast<std::size_t>(CopiesOf(kind, s))];
-        }
-      }
-      evidence_[k] = e;
-    }
-    const Kind parentKind = mode < 2 ? Kind::ThreeCopies : Kind::Man;
-    const std::uint8_t fatherStates = StateCount(parentKind);
-    for (const Kind child : {Kind::ThreeCopies, Kind::Man, Kind::UnknownSex}) {
-      if (mode < 2 && child != Kind::ThreeCopies) continue;
-      TransmissionTable(child, mode, model_, fatherStates, 3, transmission_[static_cast<std::size_t>(child)], StateCount(child));
+      own_[k] = own;
+      penetrance_[k] = penetrance;
     }
   }
 
@@ -337,22 +334,37 @@ class Calculator {
   // Multiplies (or, for the first, writes) the own factor of the person at
   // position i into clique k's table; returns the table's largest entry.
   template <bool Write>
-  double ApplyFactor(int mode, std::size_t k, std::int32_t i, const Dims& dims, std::size_t size, double* table) {
+  double ApplyFactor(std::size_t k, std::int32_t i, const Dims& dims, std::size_t size, double* table) {
     const auto ii = static_cast<std::size_t>(i);
     const Member& member = members_[ii];
-    const StateWeights& evidence = evidence_[ii];
+    const StateWeights& own = own_[ii];
     const std::uint8_t ds = states_[ii];
-    std::array<double, 5 * 3 * 3> factor;
+    std::array<double, kMaxStates * 3 * 3> factor;
     const auto clique = plan_.Clique(k);
     Strides strides;  // only the first clique.size() are used
     if (member.father < 0) {
-      const StateWeights law = FounderLaw(member, kind_[ii], mode, model_);
-      for (std::size_t s = 0; s < ds; ++s) factor[s] = law[s] * evidence[s];
+      for (std::size_t s = 0; s < ds; ++s) factor[s] = own[s];
       for (std::size_t q = 0; q < clique.size(); ++q) strides[q] = clique[q] == i ? 1 : 0;
     } else {
       const auto f = static_cast<std::size_t>(member.father);
       const auto m = static_cast<std::size_t>(member.mother);
-      const auto& transmission = transmission_[static_cast<std::size_t>(kind_[ii])];
+      // The transmission over the states left, father's varying fastest;
+      // when no state is left out, the mode's table as it is.
+      const std::size_t df = states_[f];
+      const std::size_t dm = states_[m];
+      const Kind kind = kind_[ii];
+      const bool whole = df == factors_.fatherStates && dm == 3 && ds == StateCount(kind);
+      const auto& full = factors_.transmission[static_cast<std::size_t>(kind)];
+      if (!whole) {
+        for (std::size_t rm = 0; rm < dm; ++rm) {
+          for (std::size_t rf = 0; rf < df; ++rf) {
+            double* out = factor.data() + ds * (rf + df * rm);
+            for (std::size_t rc = 0; rc < ds; ++rc) {
+              out[rc] = factors_.Transmission(kind, stateOf_[f][rf], stateOf_[m][rm], stateOf_[ii][rc]);
+            }
+          }
+        }
+      }
       if (clique.size() == 3 && clique[0] == i) {
         // The usual clique: the child, then its parents in either order.
         const bool fatherFirst = static_cast<std::size_t>(clique[1]) == f;
@@ -362,9 +374,9 @@ class Calculator {
         std::size_t e = 0;
         for (std::size_t b = 0; b < d2; ++b) {
           for (std::size_t a = 0; a < d1; ++a) {
-            const double* t = transmission.data() + ds * (fatherFirst ? a + d1 * b : b + d2 * a);
+            const double* t = (whole ? full.data() : factor.data()) + ds * (fatherFirst ? a + d1 * b : b + d2 * a);
             for (std::size_t st = 0; st < ds; ++st, ++e) {
-              const double value = (Write ? 1.0 : table[e]) * t[st] * evidence[st];
+              const double value = (Write ? 1.0 : table[e]) * t[st] * own[st];
               table[e] = value;
               largest = std::max(largest, value);
             }
@@ -372,13 +384,14 @@ class Calculator {
         }
         return largest;
       }
-      const std::size_t blocks = static_cast<std::size_t>(states_[f]) * states_[m];
-      for (std::size_t b = 0; b < blocks; ++b) {
-        for (std::size_t s = 0; s < ds; ++s) factor[b * ds + s] = transmission[b * ds + s] * evidence[s];
+      for (std::size_t b = 0; b < df * dm; ++b) {
+        for (std::size_t rc = 0; rc < ds; ++rc) {
+          factor[b * ds + rc] = (whole ? full[b * ds + rc] : factor[b * ds + rc]) * own[rc];
+        }
       }
       for (std::size_t q = 0; q < clique.size(); ++q) {
         const auto at = static_cast<std::size_t>(clique[q]);
-        strides[q] = at == ii ? 1 : at == f ? ds : at == m ? std::size_t{ds} * states_[f] : 0;
+        strides[q] = at == ii ? 1 : at == f ? ds : at == m ? std::size_t{ds} * df : 0;
       }
     }
     double largest = 0.0;
@@ -388,32 +401,6 @@ class Calculator {
       largest = std::max(largest, value);
     });
     return largest;
-  }
-
-  static StateWeights FounderLaw(const Member& member, Kind kind, int mode, const Model& model) {
-    GenotypeWeights woman = FounderGenotypeLaw(mode, Sex::Female, model);
-    const GenotypeWeights manLaw = FounderGenotypeLaw(mode, Sex::Male, model);
-    std::array<double, 2> man{manLaw[0], manLaw[1]};
-    if (member.prior) {
-      woman = (*member.prior)[static_cast<std::size_t>(mode)];
-      man = {woman[0], woman[1]};
-    }
-    StateWeights law{};
-    switch (kind) {
-      case Kind::ThreeCopies:
-        for (std::size_t s = 0; s < 3; ++s) law[s] = woman[s];
-        break;
-      case Kind::Man:
-        law[0] = man[0];
-        law[1] = man[1];
-        break;
-      case Kind::UnknownSex:
-        law[0] = 0.5 * man[0];
-        law[1] = 0.5 * man[1];
-        for (std::size_t s = 0; s < 3; ++s) law[2 + s] = 0.5 * woman[s];
-        break;
-    }
-    return law;
   }
 
   // The strides, in clique c's message, of the members of its parent
@@ -446,16 +433,16 @@ class Calculator {
 
   // Writes into clique k's table the product of the factors it holds (all 1
   // when it holds none); false when the product is 0 everywhere.
-  bool ApplyFactors(int mode, std::size_t k, const Dims& dims, double* table, Scale& scale) {
+  bool ApplyFactors(std::size_t k, const Dims& dims, double* table, Scale& scale) {
     const std::size_t size = tableSize_[k];
     const auto factors = plan_.FactorsOf(k);
     if (factors.empty()) {
       std::fill(table, table + size, 1.0);
       return true;
     }
-    if (Rescale(ApplyFactor<true>(mode, k, factors[0], dims, size, table), table, size, scale) == 0.0) return false;
+    if (Rescale(ApplyFactor<true>(k, factors[0], dims, size, table), table, size, scale) == 0.0) return false;
     for (std::size_t f = 1; f < factors.size(); ++f) {
-      if (Rescale(ApplyFactor<false>(mode, k, factors[f], dims, size, table), table, size, scale) == 0.0) return false;
+      if (Rescale(ApplyFactor<false>(k, factors[f], dims, size, table), table, size, scale) == 0.0) return false;
     }
     return true;
   }
@@ -464,14 +451,14 @@ class Calculator {
   // of its children's messages; its own message sums its first member out
   // and is normalized to a largest entry of 1, the scale kept in `scale`.
   // False when the family is impossible under the mode.
-  bool CollectUp(int mode, Scale& scale) {
+  bool CollectUp(Scale& scale) {
     Dims dims;  // the first entries only, as many as the clique has members
     Strides strides;
     for (std::size_t k = 0; k < n_; ++k) {
       const std::size_t K = Dimensions(k, dims);
       double* table = TableOf(k);
       const std::size_t size = tableSize_[k];
-      if (!ApplyFactors(mode, k, dims, table, scale)) return false;
+      if (!ApplyFactors(k, dims, table, scale)) return false;
       for (const std::int32_t child : plan_.ChildrenOf(k)) {
         const auto c = static_cast<std::size_t>(child);
         const double* message = messages_ + messageOffset_[c];
@@ -514,7 +501,7 @@ class Calculator {
   // posterior summed onto the separator, divided by the message it sent up,
   // times its own table. A separator state whose message was 0 has a
   // posterior of 0 as well.
-  void DistributeDown(int mode, FamilyModeResult& result) {
+  void DistributeDown(FamilyModeResult& result) {
     Dims parentDims;  // the first entries only, as many as the clique has members
     Strides strides;
     inverseTotal_.resize(n_);
@@ -527,7 +514,7 @@ class Calculator {
         // normalization below takes out.
         Dimensions(k, dims);
         Scale ignored;
-        ApplyFactors(mode, k, dims, table, ignored);
+        ApplyFactors(k, dims, table, ignored);
       }
       const std::size_t d0 = states_[k];
       const std::size_t messageSize = size / d0;
@@ -575,44 +562,41 @@ class Calculator {
       double risk = 0.0;
       for (std::size_t s = 0; s < d0; ++s) {
         const double p = posterior[s] * inverse;
-        out[static_cast<std::size_t>(CopiesOf(kind_[k], static_cast<int>(s)))] += p;
+        out[static_cast<std::size_t>(CopiesOf(kind_[k], stateOf_[k][s]))] += p;
         risk += p * penetrance_[k][s];
       }
       const auto variable = static_cast<std::size_t>(plan_.order[k]);
       const auto person = static_cast<std::size_t>(variables_.PersonOf(variable));
       result.probabilities[person] = out;
       result.affectedRisk[person] = risk;
-      for (const CoTwin& twin : CoTwinsAt(k)) {
-        const StateWeights pen = PenetranceByState(kind_[k], *penetranceOfClass_[twin.classIndex]);
+      // A monozygotic co-twin: the same genotype, the risk under the
+      // co-twin's own penetrance.
+      for (const std::int32_t twin : variables_.CoTwinsOf(variable)) {
+        const FamilyPerson& p = family_.persons[static_cast<std::size_t>(twin)];
+        const StateWeights pen = PenetranceByState(kind_[k], *model_.Find(factors_.mode, p.liabilityClass));
         double twinRisk = 0.0;
-        for (std::size_t s = 0; s < d0; ++s) twinRisk += posterior[s] * inverse * pen[s];
-        result.probabilities[static_cast<std::size_t>(twin.person)] = out;
-        result.affectedRisk[static_cast<std::size_t>(twin.person)] = twinRisk;
+        for (std::size_t s = 0; s < d0; ++s) twinRisk += posterior[s] * inverse * pen[stateOf_[k][s]];
+        result.probabilities[static_cast<std::size_t>(twin)] = out;
+        result.affectedRisk[static_cast<std::size_t>(twin)] = twinRisk;
       }
     }
   }
 
-  // The co-twins of the variable at position k.
-  std::span<const CoTwin> CoTwinsAt(std::size_t k) const {
-    const auto v = static_cast<std::size_t>(plan_.order[k]);
-    return {coTwins_.data() + coTwinStart_[v], coTwinStart_[v + 1] - coTwinStart_[v]};
-  }
-
+  const Family& family_;
+  const detail::GenotypeVariables& variables_;
+  const Family& merged_;
   const Model& model_;
   const EliminationPlan& plan_;
-  std::span<const int> classes_;
-  const detail::GenotypeVariables& variables_;
+  const std::vector<std::vector<std::uint8_t>>& possible_;
   std::size_t n_;        // variables
   std::size_t persons_;  // persons of the family asked about
-  std::vector<CoTwin> coTwins_;
-  std::vector<std::uint32_t> coTwinStart_;  // per variable, as GenotypeVariables::coTwinStart
   std::vector<Member> members_;
+  ModeFactors factors_;
   std::vector<Kind> kind_;
   std::vector<std::uint8_t> states_;
-  std::vector<const Penetrance*> penetranceOfClass_;
-  std::vector<StateWeights> evidence_;
+  std::vector<std::array<std::uint8_t, kMaxStates>> stateOf_;
+  std::vector<StateWeights> own_;
   std::vector<StateWeights> penetrance_;
-  std::array<std::array<double, 5 * 3 * 3>, 3> transmission_{};
   std::vector<std::size_t> tableSize_;
   std::vector<std::size_t> tableOffset_;
   std::vector<std::size_t> messageOffset_;
@@ -749,47 +733,150 @@ std::string Refusal(const Family& family, const Model& model, std::span<const in
   return {};
 }
 
-// The calculation on one set of genotype variables: the modes asked and the
-// largest table, or an error.
+// A founder's prior per state: the model's founder law (transmission.h), or
+// the founder's own prior; a child's is 1 (its transmission stands in).
+StateWeights FounderLaw(const FamilyPerson& person, Kind kind, int mode, const Model& model) {
+  StateWeights law{1.0, 1.0, 1.0, 1.0, 1.0};
+  if (person.father != kNoParent) return law;
+  GenotypeWeights woman = FounderGenotypeLaw(mode, Sex::Female, model);
+  const GenotypeWeights manLaw = FounderGenotypeLaw(mode, Sex::Male, model);
+  std::array<double, 2> man{manLaw[0], manLaw[1]};
+  if (person.prior) {
+    woman = (*person.prior)[static_cast<std::size_t>(mode)];
+    man = {woman[0], woman[1]};
+  }
+  law = StateWeights{};
+  switch (kind) {
+    case Kind::ThreeCopies:
+      for (std::size_t s = 0; s < 3; ++s) law[s] = woman[s];
+      break;
+    case Kind::Man:
+      law[0] = man[0];
+      law[1] = man[1];
+      break;
+    case Kind::UnknownSex:
+      law[0] = 0.5 * man[0];
+      law[1] = 0.5 * man[1];
+      for (std::size_t s = 0; s < 3; ++s) law[2 + s] = 0.5 * woman[s];
+      break;
+  }
+  return law;
+}
+
+// The modes' posteriors with equal priors, from the logarithms so that
+// likelihoods that underflow still compare, and the mode "suggère" names.
+void CompareModes(FamilyCalculation& calculation) {
+  double best = -std::numeric_limits<double>::infinity();
+  for (const FamilyModeResult& result : calculation.modes) {
+    if (result.possible) best = std::max(best, result.log10Likelihood);
+  }
+  calculation.posterior.assign(calculation.modes.size(), 0.0);
+  if (!(best > -std::numeric_limits<double>::infinity())) return;
+  double sum = 0.0;
+  for (std::size_t m = 0; m < calculation.modes.size(); ++m) {
+    if (!calculation.modes[m].possible) continue;
+    calculation.posterior[m] = std::pow(10.0, calculation.modes[m].log10Likelihood - best);
+    sum += calculation.posterior[m];
+  }
+  for (double& p : calculation.posterior) p /= sum;
+  // The largest likelihood, the earlier mode on a tie; likelihoods that
+  // agree to rounding (a relative 1e-12) are a tie.
+  constexpr double kTieLog10 = 1e-12 / 2.302585092994046;
+  double chosen = -std::numeric_limits<double>::infinity();
+  for (const FamilyModeResult& result : calculation.modes) {
+    if (result.possible && result.log10Likelihood > chosen + kTieLog10) {
+      chosen = result.log10Likelihood;
+      calculation.suggested = result.mode;
+    }
+  }
+}
+
+// The calculation on one set of genotype variables of a family in one part,
+// the family and model accepted by Refusal: the modes asked and the largest
+// table, or an error; the posteriors are left to the caller.
 FamilyCalculation CalculateVariables(const Family& family, const detail::GenotypeVariables& variables,
-                                     const Model& model, std::span<const int> modes, const CalculationLimits& limits,
-                                     const Classes& classes) {
+                                     const Model& model, std::span<const int> modes, const CalculationLimits& limits) {
   FamilyCalculation calculation;
   const Family& merged = variables.Of(family);
-  // One plan for every mode, with each variable's largest state count.
-  std::vector<std::uint8_t> states(merged.size(), 0);
-  for (const int mode : modes) {
-    for (std::size_t i = 0; i < merged.size(); ++i) {
-      states[i] = std::max(states[i], StateCount(KindOf(merged.persons[i].sex, mode)));
+  // Each mode's possible states, and one plan for every mode with each
+  // person's largest count of them.
+  std::vector<std::vector<std::uint8_t>> possible(modes.size());
+  std::vector<std::uint8_t> states(merged.size(), 1);
+  ModeFactors factors;
+  for (std::size_t k = 0; k < modes.size(); ++k) {
+    detail::FactorsOfMode(merged, model, modes[k], factors);
+    AddCoTwinEvidence(family, variables, model, modes[k], factors);
+    if (limits.eliminateGenotypes) {
+      possible[k] = detail::PossibleStates(merged, factors);
+    } else {
+      possible[k].resize(merged.size());
+      for (std::size_t i = 0; i < merged.size(); ++i) {
+        possible[k][i] = static_cast<std::uint8_t>((1U << factors.persons[i].states) - 1U);
+      }
+    }
+    for (std::size_t i = 0; i < possible[k].size(); ++i) {
+      states[i] = std::max(states[i], static_cast<std::uint8_t>(std::popcount(possible[k][i])));
     }
   }
   const EliminationPlan plan = detail::PlanElimination(merged, states, limits.maxTableEntries);
   if (plan.refusedTable > 0) {
+    calculation.beyondBound = true;
     calculation.error = "Les boucles de la famille demanderaient une table de " + std::to_string(plan.refusedTable) +
                         " entrées, au-delà de la limite de " + std::to_string(limits.maxTableEntries) +
                         " entrées : la famille n'est pas calculée.";
     return calculation;
   }
 
-  Calculator calculator(family, variables, model, plan, classes.index, classes.classes);
+  Calculator calculator(family, variables, model, plan, possible);
   std::size_t mostEntries = 0;
-  for (const int mode : modes) {
+  for (std::size_t k = 0; k < modes.size(); ++k) {
     std::size_t largest = 0;
     std::size_t total = 0;
-    calculator.Sizes(mode, largest, total);
+    calculator.Sizes(k, largest, total);
     calculation.largestTable = std::max(calculation.largestTable, largest);
     mostEntries = std::max(mostEntries, total);
   }
   if (mostEntries > limits.maxTotalEntries) {
     calculation.largestTable = 0;
+    calculation.beyondBound = true;
     calculation.error = "Les boucles de la famille demanderaient des tables de " + std::to_string(mostEntries) +
                         " entrées en tout, au-delà de la limite de " + std::to_string(limits.maxTotalEntries) +
                         " entrées : la famille n'est pas calculée.";
     return calculation;
   }
   calculator.Reserve(mostEntries);
-  for (const int mode : modes) calculation.modes.push_back(calculator.Run(mode));
+  for (std::size_t k = 0; k < modes.size(); ++k) calculation.modes.push_back(calculator.Run(k, modes[k]));
   return calculation;
+}
+
+// The persons of one part as a family of their own, links renumbered.
+Family PartOf(const Family& family, const FamilyParts& parts, std::uint32_t part, std::vector<std::int32_t>& local,
+              std::vector<std::size_t>& persons) {
+  Family result;
+  result.name = family.name;
+  persons.clear();
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    if (parts.partOf[i] != part) continue;
+    local[i] = static_cast<std::int32_t>(persons.size());
+    persons.push_back(i);
+  }
+  result.persons.reserve(persons.size());
+  const auto renumber = [&](std::int32_t link) { return link == kNoParent ? kNoParent : local[static_cast<std::size_t>(link)]; };
+  // Twins share their parents, so a group lies in one part.
+  for (const TwinGroup& group : family.twins) {
+    if (group.members.empty() || parts.partOf[static_cast<std::size_t>(group.members[0])] != part) continue;
+    TwinGroup renumbered = group;
+    for (std::int32_t& member : renumbered.members) member = local[static_cast<std::size_t>(member)];
+    result.twins.push_back(std::move(renumbered));
+  }
+  for (const std::size_t i : persons) {
+    FamilyPerson person = family.persons[i];
+    person.father = renumber(person.father);
+    person.mother = renumber(person.mother);
+    person.partner = renumber(person.partner);
+    result.persons.push_back(std::move(person));
+  }
+  return result;
 }
 
 // Each pair of unknown zygosity, with its probability of being monozygotic.
@@ -836,20 +923,14 @@ std::string TwinMixtures(const Family& family, std::optional<double> mzProbabili
   return {};
 }
 
-}  // namespace
-
-FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
-                                  const CalculationLimits& limits, std::optional<double> mzProbability) {
+// The modes of a family in one part, accepted by Refusal, CheckTwins and
+// TwinMixtures; the posteriors are left to the caller.
+FamilyCalculation CalculateConnected(const Family& family, const Model& model, std::span<const int> modes,
+                                     const CalculationLimits& limits, std::optional<double> mzProbability) {
   FamilyCalculation calculation;
-  const Classes classes(family);
-  calculation.error = Refusal(family, model, modes, classes);
-  if (calculation.ok()) {
-    if (auto fault = CheckTwins(family)) calculation.error = "Jumeaux : " + *fault + ".";
-  }
-  if (!calculation.ok()) return calculation;
   std::vector<TwinMixture> mixtures;
   calculation.error = TwinMixtures(family, mzProbability, mixtures);
-  if (!calculation.ok() || modes.empty()) return calculation;
+  if (!calculation.ok()) return calculation;
 
   // Each way of taking the pairs of unknown zygosity (monozygotic or not)
   // is a calculation of its own; the answer is their mixture, each weighted
@@ -868,7 +949,7 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
     }
     if (!(weight > 0.0)) continue;
     const detail::GenotypeVariables variables = detail::MergeGenotypeVariables(family, merge);
-    FamilyCalculation part = CalculateVariables(family, variables, model, modes, limits, classes);
+    FamilyCalculation part = CalculateVariables(family, variables, model, modes, limits);
     if (!part.ok()) return part;
     calculation.largestTable = std::max(calculation.largestTable, part.largestTable);
     if (first && ways == 1) {
@@ -917,34 +998,130 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
     }
   }
   calculation.twinMixtures = std::move(mixtures);
+  return calculation;
+}
 
-  // The modes' posteriors with equal priors, from the logarithms so that
-  // likelihoods that underflow still compare.
-  double best = -std::numeric_limits<double>::infinity();
-  for (const FamilyModeResult& result : calculation.modes) {
-    if (result.possible) best = std::max(best, result.log10Likelihood);
-  }
-  calculation.posterior.assign(calculation.modes.size(), 0.0);
-  if (best > -std::numeric_limits<double>::infinity()) {
-    double sum = 0.0;
-    for (std::size_t m = 0; m < calculation.modes.size(); ++m) {
-      if (!calculation.modes[m].possible) continue;
-      calculation.posterior[m] = std::pow(10.0, calculation.modes[m].log10Likelihood - best);
-      sum += calculation.posterior[m];
+}  // namespace
+
+std::string detail::CalculationRefusal(const Family& family, const Model& model, std::span<const int> modes) {
+  return Refusal(family, model, modes, Classes(family));
+}
+
+detail::ModeFactors detail::FactorsOfMode(const Family& family, const Model& model, int mode) {
+  ModeFactors factors;
+  FactorsOfMode(family, model, mode, factors);
+  return factors;
+}
+
+void detail::FactorsOfMode(const Family& family, const Model& model, int mode, ModeFactors& factors) {
+  factors.mode = mode;
+  factors.persons.resize(family.size());
+  int lastClass = 0;
+  const Penetrance* penetrance = nullptr;
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const FamilyPerson& person = family.persons[i];
+    if (penetrance == nullptr || person.liabilityClass != lastClass) {
+      penetrance = model.Find(mode, person.liabilityClass);
+      lastClass = person.liabilityClass;
     }
-    for (double& p : calculation.posterior) p /= sum;
-    // The largest likelihood, the earlier mode on a tie; likelihoods that
-    // agree to rounding (a relative 1e-12) are a tie.
-    constexpr double kTieLog10 = 1e-12 / 2.302585092994046;
-    double chosen = -std::numeric_limits<double>::infinity();
-    for (const FamilyModeResult& result : calculation.modes) {
-      if (result.possible && result.log10Likelihood > chosen + kTieLog10) {
-        chosen = result.log10Likelihood;
-        calculation.suggested = result.mode;
+    PersonFactors& out = factors.persons[i];
+    out.kind = KindOf(person.sex, mode);
+    out.states = StateCount(out.kind);
+    out.law = FounderLaw(person, out.kind, mode, model);
+    out.penetrance = PenetranceByState(out.kind, *penetrance);
+    const GenotypeWeights evidence = EvidenceWeights(person);
+    for (int s = 0; s < out.states; ++s) {
+      const double p = out.penetrance[static_cast<std::size_t>(s)];
+      const double phenotype = person.phenotype == Phenotype::Affected ? p
+                               : person.phenotype == Phenotype::Normal ? 1.0 - p
+                                                                       : 1.0;
+      out.evidence[static_cast<std::size_t>(s)] = phenotype * evidence[static_cast<std::size_t>(CopiesOf(out.kind, s))];
+    }
+  }
+  const Kind parentKind = mode < 2 ? Kind::ThreeCopies : Kind::Man;
+  factors.fatherStates = StateCount(parentKind);
+  for (const Kind child : {Kind::ThreeCopies, Kind::Man, Kind::UnknownSex}) {
+    if (mode < 2 && child != Kind::ThreeCopies) continue;
+    TransmissionTable(child, mode, model, factors.fatherStates, 3,
+                      factors.transmission[static_cast<std::size_t>(child)], StateCount(child));
+  }
+}
+
+FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
+                                  const CalculationLimits& limits, std::optional<double> mzProbability) {
+  FamilyCalculation calculation;
+  const Classes classes(family);
+  calculation.error = Refusal(family, model, modes, classes);
+  if (calculation.ok()) {
+    if (auto fault = CheckTwins(family)) calculation.error = "Jumeaux : " + *fault + ".";
+  }
+  if (!calculation.ok()) return calculation;
+  std::vector<TwinMixture> mixtures;
+  calculation.error = TwinMixtures(family, mzProbability, mixtures);
+  if (!calculation.ok() || modes.empty()) return calculation;
+
+  const FamilyParts parts = FindParts(family);
+  if (parts.count <= 1) {
+    calculation = CalculateConnected(family, model, modes, limits, mzProbability);
+    if (calculation.ok()) CompareModes(calculation);
+    return calculation;
+  }
+
+  // Part by part: the likelihood is the product of the parts' (the sum of
+  // their logarithms), each person's answers those of their part.
+  calculation.parts = parts.count;
+  const std::size_t n = family.size();
+  for (const int mode : modes) {
+    FamilyModeResult result;
+    result.mode = mode;
+    result.possible = true;
+    result.likelihood = 1.0;
+    result.probabilities.assign(n, GenotypeWeights{0.0, 0.0, 0.0});
+    result.affectedRisk.assign(n, 0.0);
+    calculation.modes.push_back(std::move(result));
+  }
+  std::vector<std::int32_t> local(n, kNoParent);
+  std::vector<std::size_t> persons;
+  for (std::uint32_t part = 0; part < parts.count; ++part) {
+    const Family partFamily = PartOf(family, parts, part, local, persons);
+    FamilyCalculation computed = CalculateConnected(partFamily, model, modes, limits, mzProbability);
+    if (!computed.ok()) {
+      FamilyCalculation refused;
+      refused.error = std::move(computed.error);
+      refused.beyondBound = computed.beyondBound;
+      refused.parts = parts.count;
+      return refused;
+    }
+    calculation.largestTable = std::max(calculation.largestTable, computed.largestTable);
+    for (std::size_t k = 0; k < modes.size(); ++k) {
+      FamilyModeResult& whole = calculation.modes[k];
+      const FamilyModeResult& own = computed.modes[k];
+      whole.possible = whole.possible && own.possible;
+      whole.likelihood *= own.likelihood;
+      whole.log10Likelihood += own.log10Likelihood;
+      for (std::size_t j = 0; j < persons.size(); ++j) {
+        whole.probabilities[persons[j]] = own.probabilities[j];
+        whole.affectedRisk[persons[j]] = own.affectedRisk[j];
       }
     }
   }
+  for (FamilyModeResult& result : calculation.modes) {
+    if (result.possible) continue;
+    // Nothing is known of anyone under a mode that one part rules out.
+    result.likelihood = 0.0;
+    result.log10Likelihood = -std::numeric_limits<double>::infinity();
+    result.probabilities.assign(n, GenotypeWeights{0.0, 0.0, 0.0});
+    result.affectedRisk.assign(n, 0.0);
+  }
+  calculation.twinMixtures = std::move(mixtures);
+  CompareModes(calculation);
   return calculation;
+}
+
+std::vector<TwinMixture> TwinMixturesOf(const Family& family, std::optional<double> mzProbability) {
+  std::vector<TwinMixture> mixtures;
+  if (CheckTwins(family) || !TwinMixtures(family, mzProbability, mixtures).empty()) return {};
+  return mixtures;
 }
 
 }  // namespace sylvane::family

@@ -16,7 +16,9 @@
 // mode asked, an allele frequency outside ]0, 1[, a penetrance, prior or
 // test figure that is not a probability, a known genotype outside 0..2, a
 // mode outside 0..3, an empty family, twin groups that fail CheckTwins, and
-// tables above the limits.
+// tables above the limits (counted over the genotypes left possible by the
+// evidence and the Mendelian constraints). A family in unconnected parts is
+// computed part by part.
 
 #include <array>
 #include <cstddef>
@@ -38,6 +40,11 @@ struct CalculationLimits {
   // All the tables of one mode together (each clique's and each message's),
   // which is what the calculation keeps in memory at once.
   std::size_t maxTotalEntries = std::size_t{1} << 27;
+  // Whether each person's genotypes are first reduced to those the evidence
+  // and the Mendelian constraints leave possible, so that the tables count
+  // only those states (the same answers, smaller tables). Off only to
+  // compare the two.
+  bool eliminateGenotypes = true;
 };
 
 struct FamilyModeResult {
@@ -85,9 +92,20 @@ struct FamilyCalculation {
   int suggested = -1;
   std::size_t largestTable = 0;  // entries of the largest table the elimination built (over the modes asked)
   std::vector<TwinMixture> twinMixtures;  // the pairs of unknown zygosity, in the family's order of groups
+  // The unconnected parts of the family, each computed on its own: the
+  // likelihood is the product of theirs.
+  std::size_t parts = 1;
+  // Set with `error` when the family is refused because its tables would
+  // exceed the limits: the sampler can still estimate its answers.
+  bool beyondBound = false;
 
   bool ok() const { return error.empty(); }
 };
+
+// The pairs of unknown zygosity of a family whose twins pass CheckTwins and
+// the probability CalculateFamily takes for each (empty when there are none
+// or when it would refuse them).
+std::vector<TwinMixture> TwinMixturesOf(const Family& family, std::optional<double> mzProbability = std::nullopt);
 
 // Computes the modes `modes` (each 0..3) of `family` under `model`.
 // Monozygotic twins are one genotype, every twin's phenotype and evidence on

@@ -1,7 +1,6 @@
 #include "family/check.h"
 
 #include <cstddef>
-#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -129,42 +128,6 @@ std::optional<std::string> OwnAncestor(const Family& family) {
   return LinePrefix(p) + QuotedId(p.id) + " est son propre ancêtre (sa descendance revient à lui)";
 }
 
-class Components {
- public:
-  explicit Components(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
-  std::size_t Find(std::size_t i) {
-    while (parent_[i] != i) {
-      parent_[i] = parent_[parent_[i]];
-      i = parent_[i];
-    }
-    return i;
-  }
-  void Join(std::size_t a, std::size_t b) { parent_[Find(a)] = Find(b); }
-
- private:
-  std::vector<std::size_t> parent_;
-};
-
-std::optional<std::string> SeparateParts(const Family& family) {
-  Components parts(family.size());
-  for (std::size_t i = 0; i < family.size(); ++i) {
-    const FamilyPerson& p = family.persons[i];
-    if (p.father != kNoParent) {
-      parts.Join(i, static_cast<std::size_t>(p.father));
-      parts.Join(i, static_cast<std::size_t>(p.mother));
-    }
-    if (p.partner != kNoParent) parts.Join(i, static_cast<std::size_t>(p.partner));
-  }
-  const std::size_t first = parts.Find(0);
-  for (std::size_t i = 1; i < family.size(); ++i) {
-    if (parts.Find(i) == first) continue;
-    const FamilyPerson& p = family.persons[i];
-    return LinePrefix(p) + "la famille est en deux parties séparées : " + QuotedId(p.id) +
-           " n'a aucun lien de parenté ni d'alliance avec " + PersonWithLine(family.persons[0]);
-  }
-  return std::nullopt;
-}
-
 // Twins are two or more distinct persons of the family, each in one group
 // only, with the same father and mother in the family; monozygotic twins
 // also share their sex and whether they were adopted in (one genotype
@@ -216,8 +179,7 @@ std::optional<std::string> CheckFamily(const Family& family, const IdIndex& inde
   if (auto fault = ParentsOfWrongSex(family)) return fault;
   if (auto fault = BadPartners(family)) return fault;
   if (auto fault = OwnAncestor(family)) return fault;
-  if (auto fault = CheckTwins(family)) return fault;
-  return SeparateParts(family);
+  return CheckTwins(family);
 }
 
 }  // namespace sylvane::family

@@ -14,10 +14,11 @@ namespace sylvane::family {
 // Nothing when the family is sound; otherwise why not: an unknown parent,
 // one parent given without the other, a father who is not male or a mother
 // who is not female (a person of unknown sex has no children), a person who
-// is their own ancestor, a duplicate identifier, a family in two
-// disconnected parts, an empty family, a group of twins that are not
-// siblings of the same two parents in the family or of whom only some are
-// adopted in, or monozygotic twins of different sexes.
+// is their own ancestor, a duplicate identifier, an empty family, a group
+// of twins that are not siblings of the same two parents in the family or
+// of whom only some are adopted in, or monozygotic twins of different
+// sexes. A family in unconnected parts passes: it is computed part by part
+// (family_parts.h).
 std::optional<std::string> CheckFamily(const Family& family);
 // Only the twin groups: two or more persons of the family, each in one
 // group, of the same father and mother, all adopted in or none;

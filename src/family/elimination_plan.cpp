@@ -49,9 +49,10 @@ constexpr std::int64_t kFillDegreeLimit = 32;
 // neighbours' degrees and a loop-free family costs time linear in its size.
 class Eliminator {
  public:
-  Eliminator(const Family& family, std::span<const std::uint8_t> states, std::size_t maxTableEntries)
-      : n_(family.size()), states_(states), maxTableEntries_(maxTableEntries) {
-    BuildGraph(family);
+  Eliminator(std::size_t n, std::span<const FactorScope> scopes, std::span<const std::uint8_t> states,
+             std::size_t maxTableEntries)
+      : n_(n), scopes_(scopes), states_(states), maxTableEntries_(maxTableEntries) {
+    BuildGraph();
   }
 
   EliminationPlan Run() {
@@ -104,6 +105,8 @@ class Eliminator {
       // A clique of more than 60 persons has at least 2^61 entries.
       if (entries > maxTableEntries_ || d >= 60) {
         plan.refusedTable = entries;
+        plan.refusedClique.assign(1, v);
+        plan.refusedClique.insert(plan.refusedClique.end(), neighbours.begin(), neighbours.end());
         return plan;
       }
       plan.order.push_back(v);
@@ -193,17 +196,19 @@ class Eliminator {
     return a * b;
   }
 
-  // The moral graph as one sorted list of neighbours per person.
-  void BuildGraph(const Family& family) {
-    parents_.resize(n_);
+  // The graph as one sorted list of neighbours per variable: the members
+  // of each factor's scope all linked to each other.
+  void BuildGraph() {
     std::vector<std::size_t> count(n_ + 1, 0);
-    for (std::size_t c = 0; c < n_; ++c) {
-      const FamilyPerson& person = family.persons[c];
-      parents_[c] = {person.father, person.mother};
-      if (person.father == kNoParent) continue;
-      count[c] += 2;
-      count[static_cast<std::size_t>(person.father)] += 2;
-      count[static_cast<std::size_t>(person.mother)] += 2;
+    const auto members = [](const FactorScope& scope) {
+      return static_cast<std::size_t>(scope[0] >= 0) + (scope[1] >= 0) + (scope[2] >= 0);
+    };
+    for (const FactorScope& scope : scopes_) {
+      const std::size_t links = members(scope) - 1;
+      if (members(scope) < 2) continue;
+      for (const std::int32_t v : scope) {
+        if (v >= 0) count[static_cast<std::size_t>(v)] += links;
+      }
     }
     node_.assign(n_, Node{});
     std::size_t total = 0;
@@ -216,16 +221,12 @@ class Eliminator {
       const auto ai = static_cast<std::size_t>(a);
       adjacency_[node_[ai].rowStart + node_[ai].rowLength++] = b;
     };
-    for (std::size_t c = 0; c < n_; ++c) {
-      const auto [father, mother] = parents_[c];
-      if (father == kNoParent) continue;
-      const auto child = static_cast<std::int32_t>(c);
-      add(child, father);
-      add(child, mother);
-      add(father, child);
-      add(father, mother);
-      add(mother, child);
-      add(mother, father);
+    for (const FactorScope& scope : scopes_) {
+      for (std::size_t x = 0; x < 3; ++x) {
+        for (std::size_t y = 0; y < 3; ++y) {
+          if (x != y && scope[x] >= 0 && scope[y] >= 0) add(scope[x], scope[y]);
+        }
+      }
     }
     // A couple's link comes once per child: keep one.
     for (std::size_t u = 0; u < n_; ++u) {
@@ -370,24 +371,24 @@ class Eliminator {
     const std::size_t n = n_;
     Link(plan);
     DepthFirst(plan);
-    // Each person's factor goes to the clique of whichever of the person and
-    // its parents is summed out first; that clique holds all three.
-    std::vector<std::int32_t> home(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      const auto& [father, mother] = parents_[static_cast<std::size_t>(plan.order[k])];
-      std::int32_t h = static_cast<std::int32_t>(k);
-      if (father != kNoParent) {
-        h = std::min({h, plan.position[static_cast<std::size_t>(father)], plan.position[static_cast<std::size_t>(mother)]});
+    // Each factor goes to the clique of whichever member of its scope is
+    // summed out first; that clique holds them all.
+    const std::size_t m = scopes_.size();
+    std::vector<std::int32_t> home(m);
+    for (std::size_t j = 0; j < m; ++j) {
+      std::int32_t h = std::numeric_limits<std::int32_t>::max();
+      for (const std::int32_t v : scopes_[j]) {
+        if (v >= 0) h = std::min(h, plan.position[static_cast<std::size_t>(v)]);
       }
-      home[k] = h;
+      home[j] = h;
     }
     plan.factorStart.assign(n + 1, 0);
-    for (std::size_t k = 0; k < n; ++k) ++plan.factorStart[static_cast<std::size_t>(home[k]) + 1];
+    for (std::size_t j = 0; j < m; ++j) ++plan.factorStart[static_cast<std::size_t>(home[j]) + 1];
     for (std::size_t k = 0; k < n; ++k) plan.factorStart[k + 1] += plan.factorStart[k];
-    plan.factors.resize(n);
+    plan.factors.resize(m);
     {
       std::vector<std::uint32_t> next(plan.factorStart.begin(), plan.factorStart.end() - 1);
-      for (std::size_t k = 0; k < n; ++k) plan.factors[next[static_cast<std::size_t>(home[k])]++] = static_cast<std::int32_t>(k);
+      for (std::size_t j = 0; j < m; ++j) plan.factors[next[static_cast<std::size_t>(home[j])]++] = static_cast<std::int32_t>(j);
     }
     plan.separatorIsParent.assign(n, 0);
     for (std::size_t k = 0; k < n; ++k) {
@@ -400,9 +401,9 @@ class Eliminator {
   }
 
   std::size_t n_;
+  std::span<const FactorScope> scopes_;
   std::span<const std::uint8_t> states_;
   std::size_t maxTableEntries_;
-  std::vector<std::pair<std::int32_t, std::int32_t>> parents_;
   // What the order needs of a person, together so that one look brings it.
   struct Node {
     std::uint32_t rowStart = 0;   // its sorted neighbours, in adjacency_
@@ -423,9 +424,28 @@ class Eliminator {
 
 }  // namespace
 
+EliminationPlan PlanElimination(std::size_t variables, std::span<const FactorScope> scopes,
+                                std::span<const std::uint8_t> states, std::size_t maxTableEntries) {
+  return Eliminator(variables, scopes, states, maxTableEntries).Run();
+}
+
 EliminationPlan PlanElimination(const Family& family, std::span<const std::uint8_t> states,
                                 std::size_t maxTableEntries) {
-  return Eliminator(family, states, maxTableEntries).Run();
+  const std::size_t n = family.size();
+  std::vector<FactorScope> scopes(n);
+  for (std::size_t c = 0; c < n; ++c) {
+    const FamilyPerson& person = family.persons[c];
+    scopes[c] = {static_cast<std::int32_t>(c), person.father, person.mother};
+  }
+  EliminationPlan plan = PlanElimination(n, scopes, states, maxTableEntries);
+  if (plan.refusedTable > 0) return plan;
+  // A person's factor named by the person's position, those of one clique
+  // in the order of their positions.
+  for (std::int32_t& j : plan.factors) j = plan.position[static_cast<std::size_t>(j)];
+  for (std::size_t k = 0; k < n; ++k) {
+    std::sort(plan.factors.begin() + plan.factorStart[k], plan.factors.begin() + plan.factorStart[k + 1]);
+  }
+  return plan;
 }
 
 }  // namespace sylvane::family::detail

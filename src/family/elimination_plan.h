@@ -22,6 +22,7 @@
 // connected part). Numbering persons by position keeps each pass over the
 // cliques walking through memory in order.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,9 +41,10 @@ struct EliminationPlan {
   // The cliques that pass their message to clique k: children[childStart[k] .. childStart[k + 1]).
   std::vector<std::uint32_t> childStart;
   std::vector<std::int32_t> children;
-  // The positions of the persons whose own factor (prior or transmission,
-  // and evidence) is multiplied into clique k:
-  // factors[factorStart[k] .. factorStart[k + 1]).
+  // The factors multiplied into clique k: factors[factorStart[k] ..
+  // factorStart[k + 1]). For a family, the positions of the persons whose
+  // own factor (prior or transmission, and evidence) it is; for scopes
+  // given, their indices among them.
   std::vector<std::uint32_t> factorStart;
   std::vector<std::int32_t> factors;
   // True when the separator of clique k is its parent clique's whole list,
@@ -52,6 +54,8 @@ struct EliminationPlan {
   // Set when a clique would exceed the bound: its entries (with the state
   // counts the plan was built with), and nothing else of the plan is valid.
   std::size_t refusedTable = 0;
+  // And the clique refused: the variable summed out, then its neighbours.
+  std::vector<std::int32_t> refusedClique;
 
   std::size_t size() const { return order.size(); }
   std::span<const std::int32_t> Clique(std::size_t k) const {
@@ -71,5 +75,15 @@ struct EliminationPlan {
 // The family's parent links must be in range (both parents or neither).
 EliminationPlan PlanElimination(const Family& family, std::span<const std::uint8_t> states,
                                 std::size_t maxTableEntries);
+
+// The members of a factor's scope: up to three variables, -1 for none.
+using FactorScope = std::array<std::int32_t, 3>;
+
+// The same for `variables` variables and factors of the given scopes (each
+// with at least one member), as the sampler's blocks need: persons whose
+// genotypes are held fixed leave the scopes of the others' factors. The
+// plan's factors are then indices into `scopes`.
+EliminationPlan PlanElimination(std::size_t variables, std::span<const FactorScope> scopes,
+                                std::span<const std::uint8_t> states, std::size_t maxTableEntries);
 
 }  // namespace sylvane::family::detail

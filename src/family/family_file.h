@@ -25,6 +25,9 @@
 //   columns ignored; the same codes; 0, NA or an empty field for no parent
 //   (and NA or empty for an unknown sex or affection); fields may be quoted
 //   and identifiers may hold blanks (blanks around a field are dropped).
+//   Optional columns: mztwin and dztwin, where the persons of the same
+//   group name (any text; empty or NA for none) are monozygotic or
+//   dizygotic twins, and adopted, "in" or "out" (empty or NA for neither).
 //   One family, named after the file.
 //
 // - The versioned JSON form of one family with its model (family_json.h).

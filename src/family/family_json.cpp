@@ -26,6 +26,13 @@ using ReadJson = nlohmann::json;
 constexpr int kMaxNesting = 8;
 
 const char* SexKey(Sex sex) { return sex == Sex::Male ? "male" : sex == Sex::Female ? "female" : "unknown"; }
+const char* AdoptionKey(Adoption a) { return a == Adoption::In ? "in" : "out"; }
+const char* BirthKey(Birth b) {
+  return b == Birth::Pregnancy ? "pregnancy" : b == Birth::Stillbirth ? "stillbirth" : b == Birth::Miscarriage ? "miscarriage" : "born";
+}
+const char* ZygosityKey(Zygosity z) {
+  return z == Zygosity::Monozygotic ? "monozygotic" : z == Zygosity::Dizygotic ? "dizygotic" : "unknown";
+}
 const char* PhenotypeKey(Phenotype p) {
   return p == Phenotype::Normal ? "normal" : p == Phenotype::Affected ? "affected" : "unknown";
 }
@@ -65,6 +72,10 @@ Json PersonToJson(const Family& family, const FamilyPerson& p) {
   person["proband"] = p.proband;
   person["deceased"] = p.deceased;
   if (p.hypothetical) person["hypothetical"] = true;
+  if (p.adopted != Adoption::None) person["adopted"] = AdoptionKey(p.adopted);
+  if (p.birth != Birth::Born) person["birth"] = BirthKey(p.birth);
+  if (p.age) person["age"] = *p.age;
+  if (p.year) person["year"] = *p.year;
   return person;
 }
 
@@ -220,7 +231,7 @@ std::optional<std::string> ReadIdentifier(const ReadJson& v, const char* key, st
   return std::nullopt;
 }
 
-std::optional<std::string> ReadPerson(const ReadJson& json, FamilyPerson& p, NamedLinks& links) {
+std::optional<std::string> ReadPerson(const ReadJson& json, int version, FamilyPerson& p, NamedLinks& links) {
   if (!json.is_object()) return "chaque personne doit être un objet";
   if (!json.contains("id")) return "« id » manque";
   if (!json.contains("sex")) return "« sex » manque";
@@ -288,6 +299,23 @@ std::optional<std::string> ReadPerson(const ReadJson& json, FamilyPerson& p, Nam
         return "« genotype » doit être 0, 1 ou 2 (copies de l'allèle)";
       }
       p.knownGenotype = v.get<int>();
+    } else if (version >= 3 && key == "adopted") {
+      if (v == "in") p.adopted = Adoption::In;
+      else if (v == "out") p.adopted = Adoption::Out;
+      else return "« adopted » doit être \"in\" ou \"out\"";
+    } else if (version >= 3 && key == "birth") {
+      if (v == "born") p.birth = Birth::Born;
+      else if (v == "pregnancy") p.birth = Birth::Pregnancy;
+      else if (v == "stillbirth") p.birth = Birth::Stillbirth;
+      else if (v == "miscarriage") p.birth = Birth::Miscarriage;
+      else return "« birth » doit être \"born\", \"pregnancy\", \"stillbirth\" ou \"miscarriage\"";
+    } else if (version >= 3 && (key == "age" || key == "year")) {
+      const std::int64_t low = key == "age" ? 0 : 1;
+      const std::int64_t high = key == "age" ? 150 : 9999;
+      if (!v.is_number_integer() || v.get<std::int64_t>() < low || v.get<std::int64_t>() > high) {
+        return "« " + key + " » doit être un entier de " + std::to_string(low) + " à " + std::to_string(high);
+      }
+      (key == "age" ? p.age : p.year) = v.get<int>();
     } else if (key == "proband" || key == "deceased" || key == "hypothetical") {
       if (!v.is_boolean()) return "« " + key + " » doit être true ou false";
       (key == "proband" ? p.proband : key == "deceased" ? p.deceased : p.hypothetical) = v.get<bool>();
@@ -302,6 +330,44 @@ std::optional<std::string> ReadPerson(const ReadJson& json, FamilyPerson& p, Nam
         return std::string("« prior » : un homme n'a pas deux copies en ") + ModeKey(m) + " (troisième valeur 0)";
       }
     }
+  }
+  return std::nullopt;
+}
+
+// A twin group as the file names it.
+struct NamedTwins {
+  std::vector<std::string> members;
+  Zygosity zygosity = Zygosity::Unknown;
+};
+
+std::optional<std::string> ReadTwins(const ReadJson& json, std::vector<NamedTwins>& twins) {
+  const char* shape =
+      "une liste de {\"members\": [identifiants], \"zygosity\": \"monozygotic\", \"dizygotic\" ou \"unknown\"} "
+      "est attendue";
+  if (!json.is_array()) return shape;
+  if (json.size() > kMostPersons) return "plus de groupes de jumeaux que de personnes possibles";
+  for (const ReadJson& g : json) {
+    if (!g.is_object() || !g.contains("members") || !g.contains("zygosity")) return shape;
+    NamedTwins named;
+    for (const auto& [key, v] : g.items()) {
+      if (key == "members") {
+        if (!v.is_array() || v.size() > kMostPersons) return shape;
+        for (const ReadJson& id : v) {
+          if (!id.is_string() || id.get<std::string>().empty() || id.get<std::string>().size() > kLongestIdentifier) {
+            return shape;
+          }
+          named.members.push_back(id.get<std::string>());
+        }
+      } else if (key == "zygosity") {
+        if (v == "monozygotic") named.zygosity = Zygosity::Monozygotic;
+        else if (v == "dizygotic") named.zygosity = Zygosity::Dizygotic;
+        else if (v == "unknown") named.zygosity = Zygosity::Unknown;
+        else return shape;
+      } else {
+        return "clé inconnue « " + key + " »";
+      }
+    }
+    twins.push_back(std::move(named));
   }
   return std::nullopt;
 }
@@ -392,15 +458,31 @@ int ModelFormatVersion(const Model& model) {
   return model.mutationRate != 0.0 || model.fitness || lifetime ? 2 : 1;
 }
 
+int FamilyFormatVersion(const Family& family, const Model& model) {
+  const bool adopted = std::any_of(family.persons.begin(), family.persons.end(), [](const FamilyPerson& p) {
+    return p.adopted != Adoption::None || p.birth != Birth::Born || p.age || p.year;
+  });
+  return adopted || !family.twins.empty() ? 3 : ModelFormatVersion(model);
+}
+
 Json FamilyToJson(const Family& family, const Model& model) {
   Json json;
   json["format"] = kFamilyFormat;
-  json["version"] = ModelFormatVersion(model);
+  json["version"] = FamilyFormatVersion(family, model);
   json["family"] = family.name;
   json["model"] = ModelToJson(model);
   Json persons = Json::array();
   for (const FamilyPerson& p : family.persons) persons.push_back(PersonToJson(family, p));
   json["persons"] = std::move(persons);
+  if (!family.twins.empty()) {
+    Json twins = Json::array();
+    for (const TwinGroup& group : family.twins) {
+      Json members = Json::array();
+      for (const std::int32_t m : group.members) members.push_back(family.persons[static_cast<std::size_t>(m)].id);
+      twins.push_back(Json{{"members", std::move(members)}, {"zygosity", ZygosityKey(group.zygosity)}});
+    }
+    json["twins"] = std::move(twins);
+  }
   return json;
 }
 
@@ -441,11 +523,11 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
     result.error = "ce n'est pas une famille de Sylvane (« format » doit être \"sylvane-family\")";
     return result;
   }
-  if (!json.contains("version") || !(json["version"] == 1 || json["version"] == kFamilyFormatVersion)) {
-    result.error = "version du format inconnue (1 ou 2 attendue)";
+  if (!json.contains("version") || !(json["version"] == 1 || json["version"] == 2 || json["version"] == 3)) {
+    result.error = "version du format inconnue (1, 2 ou 3 attendue)";
     return result;
   }
-  const int version = json["version"] == 1 ? 1 : kFamilyFormatVersion;
+  const int version = json["version"] == 1 ? 1 : json["version"] == 2 ? 2 : 3;
   if (!json.contains("persons") || !json["persons"].is_array()) {
     result.error = "« persons » manque ou n'est pas une liste";
     return result;
@@ -456,6 +538,7 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
   }
   FamilyRead read;
   Model model;
+  std::vector<NamedTwins> twins;
   for (const auto& [key, value] : json.items()) {
     if (key == "format" || key == "version" || key == "persons") continue;
     if (key == "family") {
@@ -467,6 +550,11 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
     } else if (key == "model") {
       if (auto e = ReadModel(value, version, model)) {
         result.error = *e;
+        return result;
+      }
+    } else if (version >= 3 && key == "twins") {
+      if (auto e = ReadTwins(value, twins)) {
+        result.error = "« twins » : " + *e;
         return result;
       }
     } else {
@@ -481,10 +569,27 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
   for (std::size_t i = 0; i < persons.size(); ++i) {
     FamilyPerson& p = read.family.persons[i];
     p.line = i < lines.size() ? lines[i] : 0;
-    if (auto e = ReadPerson(persons[i], p, links[i])) {
+    if (auto e = ReadPerson(persons[i], version, p, links[i])) {
       read.error = LinePrefix(p) + "personne n° " + std::to_string(i + 1) +
                    (p.id.empty() ? std::string() : " (" + QuotedId(p.id) + ")") + " : " + *e;
       break;
+    }
+  }
+  if (read.ok() && !twins.empty()) {
+    const IdIndex index(read.family);
+    for (const NamedTwins& named : twins) {
+      TwinGroup group;
+      group.zygosity = named.zygosity;
+      for (const std::string& id : named.members) {
+        const std::int32_t i = index.Find(id);
+        if (i == kNoParent) {
+          read.error = "« twins » : " + QuotedId(id) + " n'est pas dans la famille";
+          break;
+        }
+        group.members.push_back(i);
+      }
+      if (!read.ok()) break;
+      read.family.twins.push_back(std::move(group));
     }
   }
   if (read.ok()) {
@@ -492,7 +597,7 @@ FamilyFileRead ReadFamilyJson(std::string_view text) {
   }
   if (read.ok()) {
     for (const FamilyPerson& p : read.family.persons) {
-      if (p.prior && p.father != kNoParent) {
+      if (p.prior && p.father != kNoParent && p.adopted != Adoption::In) {
         read.error = LinePrefix(p) + QuotedId(p.id) + " a des parents : seul un fondateur a sa propre loi de génotype (« prior »)";
         break;
       }

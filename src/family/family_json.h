@@ -40,9 +40,19 @@ namespace sylvane::family {
 inline constexpr std::string_view kFamilyFormat = "sylvane-family";
 // Version 1: the allele frequency and the penetrance. Version 2 adds to
 // the model the mutation rate and the fitness ("mutationRate", "fitness").
-// A family is written in version 1 when its model needs nothing of version
-// 2, so that what was written before is written the same; both are read.
-inline constexpr int kFamilyFormatVersion = 2;
+// Version 3 adds twins and adoption: the family's "twins", [{"members":
+// [ID, ID, ...], "zygosity": "monozygotic", "dizygotic" or "unknown"}], and
+// a person's "adopted", "in" or "out", "birth" ("born", "pregnancy",
+// "stillbirth" or "miscarriage"), "age" (years, 0 to 150) and "year" (of
+// birth, 1 to 9999). A family is written in the lowest
+// version that holds it, so that what was written before is written the
+// same; all three are read, each with only its own keys.
+inline constexpr int kFamilyFormatVersion = 3;
+
+// The version a family and its model need: 3 with twins, adoption, a birth
+// other than "born", an age or a year, else
+// as the model needs (ModelFormatVersion).
+int FamilyFormatVersion(const Family& family, const Model& model);
 
 // The version a model needs: 1, or 2 for new mutations.
 int ModelFormatVersion(const Model& model);

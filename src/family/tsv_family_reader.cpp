@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,10 @@ namespace sylvane::family {
 
 namespace {
 
-enum Column { kId, kFather, kMother, kSex, kAffection, kColumns };
+// Besides the five of the pedigree format, optional columns: twins (the
+// persons of the same name in `mztwin` are monozygotic twins, in `dztwin`
+// dizygotic ones) and `adopted` ("in" or "out").
+enum Column { kId, kFather, kMother, kSex, kAffection, kMzTwin, kDzTwin, kAdopted, kColumns };
 
 // The header names of each column, in lower case.
 const std::array<std::vector<std::string_view>, kColumns> kNames{{
@@ -25,6 +30,9 @@ const std::array<std::vector<std::string_view>, kColumns> kNames{{
     {"mid", "momid", "mother"},
     {"sex"},
     {"aff", "affected"},
+    {"mztwin"},
+    {"dztwin"},
+    {"adopted"},
 }};
 
 std::string_view Trimmed(std::string_view field) {
@@ -120,6 +128,8 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
   std::vector<NamedLinkViews> links;
   std::optional<std::array<int, kColumns>> at;
   std::size_t headerFields = 0;
+  // The twin groups by their name in each twin column, in the order met.
+  std::array<std::map<std::string, std::size_t, std::less<>>, 2> groupNamed;
   ForEachTextLine(WithoutByteOrderMark(text), [&](std::string_view line, int number) {
     if (IsSkipped(line)) return true;
     const std::string where = "ligne " + std::to_string(number) + " : ";
@@ -164,7 +174,7 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
     }
     const auto field = [&](Column c) { return columns[static_cast<std::size_t>(c)]; };
     if (tooLong) return refuse("champ de plus de " + std::to_string(kLongestIdentifier) + " octets");
-    for (const Column c : {kId, kFather, kMother}) {
+    for (const Column c : {kId, kFather, kMother, kMzTwin, kDzTwin}) {
       if (!IsUtf8(field(c))) return refuse(QuotedId(field(c)) + " n'est pas du texte UTF-8 (le fichier est-il en Latin-1 ?)");
     }
     FamilyPerson person;
@@ -181,6 +191,26 @@ FamilyFileRead ReadTsvFamily(std::string_view text, const std::string& name) {
     }
     person.sex = *sex;
     person.phenotype = *phenotype;
+    const std::string_view adopted = field(kAdopted);
+    if (adopted == "in") {
+      person.adopted = Adoption::In;
+    } else if (adopted == "out") {
+      person.adopted = Adoption::Out;
+    } else if (!NoValue(adopted)) {
+      return refuse("adoption " + QuotedId(adopted) + " : in (adopté dans la famille), out (adopté hors d'elle) ou "
+                    "rien attendu");
+    }
+    for (const Column c : {kMzTwin, kDzTwin}) {
+      const std::string_view group = field(c);
+      if (NoValue(group)) continue;
+      auto& named = groupNamed[c == kMzTwin ? 0 : 1];
+      auto it = named.find(group);
+      if (it == named.end()) {
+        it = named.emplace(std::string(group), read.family.twins.size()).first;
+        read.family.twins.push_back({{}, c == kMzTwin ? Zygosity::Monozygotic : Zygosity::Dizygotic});
+      }
+      read.family.twins[it->second].members.push_back(static_cast<std::int32_t>(read.family.size()));
+    }
     NamedLinkViews named;
     const std::string_view father = field(kFather);
     const std::string_view mother = field(kMother);

@@ -128,7 +128,8 @@ class Components {
 
 // Takes the persons `removed` (ascending) out of the family and renumbers
 // the others' links; a link to a removed person becomes none (the caller
-// has cleared them). Hands back the removed persons.
+// has cleared them). A removed twin leaves his group, and a group left with
+// fewer than two is no longer one. Hands back the removed persons.
 std::vector<FamilyPerson> RemovePersons(Family& family, const std::vector<Index>& removed) {
   const std::size_t n = family.size();
   std::vector<Index> newIndex(n, kNoPerson);
@@ -155,6 +156,11 @@ std::vector<FamilyPerson> RemovePersons(Family& family, const std::vector<Index>
     renumber(p.mother);
     renumber(p.partner);
   }
+  for (family::TwinGroup& group : family.twins) {
+    for (std::int32_t& m : group.members) renumber(m);
+    std::erase(group.members, kNoPerson);
+  }
+  std::erase_if(family.twins, [](const family::TwinGroup& group) { return group.members.size() < 2; });
   return out;
 }
 
@@ -278,7 +284,10 @@ class FamilyEditor::Transaction {
     auto& persons = document_.family.persons;
     for (const Index i : step_.touched) step_.after.push_back(persons[static_cast<std::size_t>(i)]);
     step_.appended.assign(persons.begin() + static_cast<std::ptrdiff_t>(sizeBefore_), persons.end());
-    if (!step_.removed.empty()) step_.removedPersons = RemovePersons(document_.family, step_.removed);
+    if (!step_.removed.empty()) {
+      step_.twinsBefore = document_.family.twins;
+      step_.removedPersons = RemovePersons(document_.family, step_.removed);
+    }
     return std::move(step_);
   }
 
@@ -312,7 +321,10 @@ void FamilyEditor::Apply(const Step& step) {
 
 void FamilyEditor::Revert(const Step& step) {
   auto& persons = document_.family.persons;
-  if (!step.removed.empty()) ReinsertPersons(document_.family, step.removed, step.removedPersons);
+  if (!step.removed.empty()) {
+    ReinsertPersons(document_.family, step.removed, step.removedPersons);
+    document_.family.twins = step.twinsBefore;
+  }
   persons.resize(persons.size() - step.appended.size());
   for (std::size_t k = 0; k < step.touched.size(); ++k) persons[static_cast<std::size_t>(step.touched[k])] = step.before[k];
   if (step.nameBefore) document_.family.name = *step.nameBefore;

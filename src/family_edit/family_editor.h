@@ -237,6 +237,8 @@ class FamilyEditor {
     std::vector<family::FamilyPerson> appended;
     std::vector<Index> removed;
     std::vector<family::FamilyPerson> removedPersons;
+    // The twin groups before a removal, which renumbers them (undo puts them back).
+    std::vector<family::TwinGroup> twinsBefore;
     std::optional<std::string> nameBefore, nameAfter;
     std::optional<family::Model> modelBefore, modelAfter;
     std::optional<int> modeBefore, modeAfter;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "text/cp437.h"
 #include "text/risk_text.h"
@@ -117,6 +118,8 @@ class TreePainter {
         return top - (2 + lanes * kLaneStep + 1) * z;
       case LineBand::Bridge:
         return top - (bridgeBase + at.at * kBridgeStep) * z;
+      case LineBand::Twin:
+        return (top - (sibshipBase + at.at * levelStep) * z + top) / 2;
       case LineBand::Sibship:
         break;
     }
@@ -151,6 +154,17 @@ class TreePainter {
     }
     canvas_.SetColour(tk_.foregroundColour);
     if (person.deceased) Line(x - edge, y + edge, x + edge, y - edge);
+    if (person.adopted != family::Adoption::None) {
+      // Between brackets.
+      const int h = r_ + 2;
+      const int tip = std::max(2, r_ / 3);
+      for (const int side : {-1, 1}) {
+        const int bx = x + side * h;
+        Line(bx, y - h, bx, y + h);
+        Line(bx, y - h, bx - side * tip, y - h);
+        Line(bx, y + h, bx - side * tip, y + h);
+      }
+    }
     if (person.proband) {
       const int tipX = x - r_ - 2;
       const int tipY = y + r_ + 2;

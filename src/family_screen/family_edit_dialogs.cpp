@@ -10,8 +10,13 @@ namespace sylvane {
 
 namespace {
 
+// The family's menu is 42 cells wide: its items keep to 38 characters.
+constexpr std::size_t kLongestItem = 38;
+
 std::string Labelled(const std::string& item, const std::string& label) {
-  return EditText(label.empty() ? item : item + " : " + label);
+  std::string text = EditText(label.empty() ? item : item + " : " + label);
+  if (text.size() > kLongestItem) text.resize(kLongestItem);
+  return text;
 }
 
 }  // namespace

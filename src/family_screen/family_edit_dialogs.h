@@ -30,8 +30,8 @@ struct NewFamilyAnswers {
 // consultand's sex chosen; nothing when the user gives up.
 std::optional<NewFamilyAnswers> AskNewFamily(Toolkit& tk);
 
-// "Annule : ajout des parents de "3"" (code page 437, at most 50
-// characters), or "Annule" alone when there is nothing to undo; the same
+// "Annule : ajout des parents de "3"" (code page 437, at most 38
+// characters, the room of the family's menu), or "Annule" alone when there is nothing to undo; the same
 // for "Rétablit".
 std::string UndoItemText(const family_edit::FamilyEditor& editor);
 std::string RedoItemText(const family_edit::FamilyEditor& editor);

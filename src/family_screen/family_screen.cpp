@@ -92,6 +92,25 @@ class FamilyScreen final : public EditingScreen, public UnsavedWork {
 
   void Repaint() override { DrawAll(); }
 
+  void MarkPersons(const std::vector<family_edit::Index>& persons) override {
+    constexpr int kMarkColour = 12;  // light red
+    HideMouse(tk_);
+    Canvas& canvas = tk_.host.canvas();
+    const TreeArea area = view_->area();
+    // Just outside the selection's frame.
+    const int edge = view_->Radius() + std::max(2, view_->Radius() / 2) + 3;
+    canvas.SetColour(kMarkColour);
+    for (const family_edit::Index p : persons) {
+      const int x = static_cast<int>(view_->ScreenX(p));
+      const int y = static_cast<int>(view_->ScreenY(p));
+      // Only the frames that lie wholly inside the tree area.
+      if (x - edge < area.left || x + edge > area.right || y - edge < area.top || y + edge > area.bottom) continue;
+      canvas.Rectangle(x - edge, y - edge, x + edge, y + edge);
+    }
+    ApplyColours(tk_);
+    ShowMouse(tk_);
+  }
+
   // --- What the quit question asks of the screen ----------------------
   bool Unsaved() const override { return document_.unsaved; }
   bool SaveWork() override { return Save(); }
@@ -134,7 +153,11 @@ class FamilyScreen final : public EditingScreen, public UnsavedWork {
   void Recompute() {
     question_ = AskFamily(document_);
     const int selected = view_ ? view_->Selected() : -1;
+    const double zoom = view_ ? view_->Zoom() : 1.0;
     view_ = std::make_unique<FamilyView>(document_.family, Area());
+    // An edited family keeps the zoom it was drawn at, as far as it goes.
+    while (view_->Zoom() > zoom && view_->ZoomOut()) {
+    }
     if (selected >= 0) view_->Select(selected);
   }
 
@@ -333,7 +356,7 @@ class FamilyScreen final : public EditingScreen, public UnsavedWork {
   // The family's menu; false for "Sortie".
   bool FamilyMenu() {
     Menu menu(tk_);
-    menu.Init(600, 150, kFamilyMenuExit + 3, 40,
+    menu.Init(450, 150, kFamilyMenuExit + 3, 42,
               MenuItems{"Retour à la famille"_cp, "Modèle"_cp, "Enregistre"_cp, "Imprime"_cp,
                         UndoItemText(editing_.editor()), RedoItemText(editing_.editor()), "Nouvelle famille"_cp,
                         "Sortie"_cp},

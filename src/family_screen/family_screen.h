@@ -6,9 +6,17 @@
 //   "+" / "-"     zoom between the readable size and the whole family
 //   left click    selects the person and shows its card (space: the card
 //                 of the selection)
-//   right click, Enter   the person's menu ("Fiche", "Enfant à venir")
+//   right click, Enter   the person's menu (person_edit_menu.h): the
+//                 card, a future child, the person's fields, persons added,
+//                 the person deleted
+//   Delete        the selection deleted, as the menu's "Supprime"
+//   Ctrl+Z, Ctrl+Y   "Annule" and "Rétablit" (bytes 26 and 25)
 //   Escape, or a click outside the tree   the family's menu ("Modèle",
-//                 "Enregistre", "Imprime", "Sortie")
+//                 "Enregistre", "Imprime", "Annule", "Rétablit",
+//                 "Nouvelle famille", "Sortie")
+// Every change goes through the family editor (family_editing.h); a
+// changed family asks before it is left, and the quit question offers to
+// save it while the screen is open.
 // It waits asleep for input, like every screen of the program.
 
 #include <filesystem>
@@ -41,7 +49,8 @@ void ShowLongMessage(Toolkit& tk, const std::string& utf8);
 std::optional<FamilyDocument> ChooseFamily(Toolkit& tk, FamilyFileOpen open);
 
 // The tools menu's "Famille d un fichier": a list of the family files of
-// `directory` and "Arbre en mémoire" (the grid in memory), in the archive
+// `directory`, "Arbre en mémoire" (the grid in memory) first and
+// "Nouvelle famille" (a name and the consultand's sex asked) last, in the archive
 // list picker's look; the family chosen, or nothing.
 std::optional<FamilyDocument> PickFamily(Toolkit& tk, const Pedigree& pedigree,
                                          const std::filesystem::path& directory);

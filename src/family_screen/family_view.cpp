@@ -38,7 +38,7 @@ std::string RowNumeral(int r) {
 FamilyView::FamilyView(const family::Family& family, TreeArea area)
     : area_(area),
       placement_(PlaceFamily(family, kFamilyRoom, kFamilyGap)),
-      lines_(RouteFamilyLines(placement_, kFamilyLineSizes)) {
+      lines_(RouteFamilyLines(placement_, family, kFamilyLineSizes)) {
   const std::size_t n = family.size();
   father_.resize(n);
   mother_.resize(n);

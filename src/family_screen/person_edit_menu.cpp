@@ -332,14 +332,14 @@ std::string NamedPersons(const FamilyEditing& editing, const std::vector<family_
   return text;
 }
 
-// The lines of a message in a box at the middle of the screen, without
-// waiting.
+// The lines of a message in a box just above the confirmation, below the
+// first rows of the tree, without waiting.
 void MessageLines(Toolkit& tk, const std::string& utf8) {
   std::vector<std::string> lines = WrapText(EditMessage(utf8), kMaxTextLength);
   if (lines.size() > 8) lines.resize(8);
   std::size_t width = 0;
   for (const std::string& line : lines) width = std::max(width, line.size());
-  const ScreenPoint cell = PerMilleToCell(tk, ScreenPoint{50, 300});
+  const ScreenPoint cell = PerMilleToCell(tk, ScreenPoint{50, 520});
   HideMouse(tk);
   DrawBox(tk, cell.x, cell.y, 1, static_cast<int>(lines.size()), static_cast<int>(width) + 3);
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -359,6 +359,9 @@ void DeletePersonAsked(Toolkit& tk, FamilyEditing& editing, EditingScreen& scree
     return;
   }
   if (plan.NeedsConfirmation()) {
+    std::vector<family_edit::Index> taken{plan.person};
+    taken.insert(taken.end(), plan.cutOff.begin(), plan.cutOff.end());
+    screen.MarkPersons(taken);
     MessageLines(tk, "Supprimer " + PersonOf(editing, p).id + " coupe aussi de la famille : " +
                          NamedPersons(editing, plan.cutOff) + " (" + std::to_string(plan.cutOff.size()) +
                          (plan.cutOff.size() > 1 ? " personnes)" : " personne)"));

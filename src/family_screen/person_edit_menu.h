@@ -45,6 +45,9 @@ class EditingScreen {
   virtual int ChoosePerson(std::string_view prompt) = 0;
   // The card of person p over the screen.
   virtual void ShowCard(int p) = 0;
+  // Persons framed in light red on the tree as it is drawn (those a
+  // deletion would take), until the screen is drawn again.
+  virtual void MarkPersons(const std::vector<family_edit::Index>& persons) = 0;
 
  protected:
   ~EditingScreen() = default;

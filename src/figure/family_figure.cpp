@@ -1,6 +1,7 @@
 #include "figure/family_figure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ constexpr double kProbabilitySize = 6.5;
 constexpr double kLineStep = 8.5;
 constexpr double kLinesRoom = 28;
 constexpr double kSibshipDrop = 12;
+constexpr double kMiscarriageScale = 0.6;  // a miscarriage's triangle beside a symbol
+constexpr double kBracketGap = 3;  // between an adopted person's symbol and its brackets
+constexpr double kBracketTip = 3;  // the brackets' short strokes
+constexpr double kDash = 3, kDashGap = 2;  // the line to a child adopted in
 constexpr double kLevelStep = 5;  // between two levels of sibship lines
 constexpr double kBridgeDrop = 9;  // the lowest bridge over a row, above its symbols
 // The lanes of partner lines that join two rows, just above a row's symbols.
@@ -66,7 +71,7 @@ class FamilyFigureBuilder {
     const double treeLeft = treeLeft_;
     // Rows a pitch apart, and further for a row whose sibship lines stand
     // at several levels.
-    const FamilyLines routed = RouteFamilyLines(place, LineSizes{kSymbol, kLaneStep});
+    const FamilyLines routed = RouteFamilyLines(place, family_, LineSizes{kSymbol, kLaneStep, kMiscarriageScale});
     const std::vector<int>& lanesOver = routed.lanes;
     rowY_.assign(place.rows.size(), 0);
     double y = treeTop_ + kSymbol / 2 + 4;
@@ -140,7 +145,11 @@ class FamilyFigureBuilder {
     symbol.slot = slot;
     symbol.proband = person.proband;
     symbol.deceased = person.deceased;
-    symbol.pregnancy = person.hypothetical;
+    symbol.pregnancy = person.hypothetical || person.birth == family::Birth::Pregnancy;
+    if (person.birth == family::Birth::Miscarriage) {
+      symbol.kind = SymbolKind::Triangle;
+      symbol.size = kSymbol * kMiscarriageScale;
+    }
     PersonShares shares;
     const family::FamilyModeResult* result = options_.result;
     if (result != nullptr && result->possible && static_cast<std::size_t>(p) < result->probabilities.size()) {
@@ -161,6 +170,7 @@ class FamilyFigureBuilder {
       symbol.presumedAffected = mark == PersonMark::PresumedAffected;
     }
     drawing_.symbols.push_back(symbol);
+    if (person.adopted != family::Adoption::None) Brackets(x, y, row, slot);
     legend_.men = legend_.men || person.sex == Sex::Male;
     legend_.women = legend_.women || person.sex == Sex::Female;
     legend_.diamonds = legend_.diamonds || person.sex == Sex::Unknown;
@@ -174,12 +184,26 @@ class FamilyFigureBuilder {
 
     const double room = cell_ - 8;
     double baseline = y + kSymbol / 2 + 10;
+    if (person.birth == family::Birth::Stillbirth) {
+      drawing_.texts.push_back(TextItem{"SB", x, baseline, kLabelSize, TextAlign::Centre, true, room, row, slot});
+      baseline += kLineStep;
+    }
     drawing_.texts.push_back(
         TextItem{FamilyLabel(place, p), x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     if (!person.id.empty()) {
       baseline += kLineStep;
       drawing_.texts.push_back(TextItem{ShortIdentifier(person.id, kLongestIdentifier), x, baseline, kLabelSize,
                                         TextAlign::Centre, false, room, row, slot});
+    }
+    if (person.age || person.year) {
+      // The year of birth and the age, as the file gives them: "1950", "45 ans", "1950, 45 ans".
+      std::string when = person.year ? std::to_string(*person.year) : std::string();
+      if (person.age) {
+        if (!when.empty()) when += ", ";
+        when += std::to_string(*person.age) + (*person.age > 1 ? " ans" : " an");
+      }
+      baseline += kLineStep;
+      drawing_.texts.push_back(TextItem{when, x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     }
     if (printed) {
       for (const std::string& line : ProbabilityLines(mode_, GridSex(person.sex), shares)) {
@@ -205,6 +229,8 @@ class FamilyFigureBuilder {
         return centre - h - kSibshipDrop / 2;
       case LineBand::Bridge:
         return centre - h - bridgeBase_[row] - kBridgeStep * at.at;
+      case LineBand::Twin:
+        return (centre - h - sibshipBase_[row] - at.at * kLevelStep + (centre - h)) / 2;
       case LineBand::Sibship:
         break;
     }
@@ -217,20 +243,47 @@ class FamilyFigureBuilder {
     for (const FamilyLine& line : routed.lines) {
       // A line belongs to the couple's head, a line to a child to the child.
       const int owner = line.child >= 0 ? line.child : place.couples[static_cast<std::size_t>(line.couple)].first;
-      const LineRole role = line.role == FamilyLineRole::Descent   ? LineRole::Descent
-                            : line.role == FamilyLineRole::Sibship ? LineRole::Sibship
-                            : line.role == FamilyLineRole::Child   ? LineRole::Child
-                                                                   : LineRole::Partner;
-      LineItem item{role,
-                    treeLeft_ + line.from.x,
-                    LineY(line.from.y),
-                    treeLeft_ + line.to.x,
-                    LineY(line.to.y),
-                    place.row[static_cast<std::size_t>(owner)] + 1,
-                    place.position[static_cast<std::size_t>(owner)],
-                    line.doubled};
-      item.group = line.couple;
-      drawing_.lines.push_back(item);
+      const LineRole role = line.role == FamilyLineRole::Descent                                          ? LineRole::Descent
+                            : line.role == FamilyLineRole::Sibship || line.role == FamilyLineRole::TwinBar ? LineRole::Sibship
+                            : line.role == FamilyLineRole::Child                                          ? LineRole::Child
+                                                                                                           : LineRole::Partner;
+      const double ax = treeLeft_ + line.from.x, ay = LineY(line.from.y);
+      const double bx = treeLeft_ + line.to.x, by = LineY(line.to.y);
+      const int g = place.row[static_cast<std::size_t>(owner)] + 1, s = place.position[static_cast<std::size_t>(owner)];
+      // A dashed line in dashes of its own.
+      const double length = std::hypot(bx - ax, by - ay);
+      const int dashes = line.dashed ? std::max(1, static_cast<int>(length / (kDash + kDashGap))) : 0;
+      for (int d = 0; d <= dashes; ++d) {
+        double t0 = 0, t1 = 1;
+        if (line.dashed) {
+          t0 = d * (kDash + kDashGap) / length;
+          t1 = std::min(1.0, t0 + kDash / length);
+          if (t0 >= 1.0) break;
+        }
+        LineItem item{role, ax + (bx - ax) * t0, ay + (by - ay) * t0, ax + (bx - ax) * t1, ay + (by - ay) * t1, g, s,
+                      line.doubled};
+        item.group = line.couple;
+        drawing_.lines.push_back(item);
+        if (!line.dashed) break;
+      }
+    }
+    for (const LinePoint& at : routed.unknownZygosity) {
+      drawing_.texts.push_back(
+          TextItem{"?", treeLeft_ + at.x, LineY(at.y) + kLabelSize / 3, kLabelSize, TextAlign::Centre});
+    }
+  }
+
+  // An adopted person's symbol between square brackets.
+  void Brackets(double x, double y, int row, int slot) {
+    const double h = kSymbol / 2 + kBracketGap;
+    for (const double side : {-1.0, 1.0}) {
+      const double edge = x + side * h;
+      const double tip = edge - side * kBracketTip;
+      for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{edge, y - h, edge, y + h},
+                                           std::array<double, 4>{edge, y - h, tip, y - h},
+                                           std::array<double, 4>{edge, y + h, tip, y + h}}) {
+        drawing_.lines.push_back(LineItem{LineRole::Other, x1, y1, x2, y2, row, slot, false});
+      }
     }
   }
 

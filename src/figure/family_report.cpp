@@ -56,6 +56,16 @@ std::optional<std::string> MutationParagraph(const family::Model& model) {
   return text;
 }
 
+// What the lifetime penetrance adds, when a class has one.
+std::optional<std::string> LifetimeParagraph(const family::Model& model) {
+  const bool any = std::any_of(model.lifetime.begin(), model.lifetime.end(), [](const auto& m) { return !m.empty(); });
+  if (!any) return std::nullopt;
+  return std::string("Pénétrance à vie : une classe peut avoir, à côté de sa pénétrance à l'âge des personnes F, ") +
+         "sa pénétrance sur toute la vie L ; une personne non atteinte de cette classe reçoit le risque de le devenir, "
+         "la somme sur ses génotypes de leur probabilité a posteriori fois (L − F)/(1 − F). Le calcul lui-même ne "
+         "tient compte que de F.";
+}
+
 const char* const kEvidenceParagraph =
     "Les résultats de tests et les génotypes connus entrent comme des preuves : un test détecte l'allèle de la "
     "maladie avec sa sensibilité (probabilité d'un résultat positif chez un porteur) et sa spécificité "
@@ -174,6 +184,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
                                    "et le tableau ne montre que les personnes de la question."));
     c.model.push_back(Typeset(kFamilyModelParagraph));
     if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
+    if (auto lifetime = LifetimeParagraph(input.model)) c.model.push_back(Typeset(*lifetime));
     if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
     return c;
   }
@@ -197,6 +208,7 @@ std::optional<ReportContent> FamilyReportContent(const FamilyReportInput& input,
                     (chosen.possible ? "" : " (impossible" + kC + " aucune marque de calcul)");
   c.model.push_back(Typeset(kFamilyModelParagraph));
   if (auto mutation = MutationParagraph(input.model)) c.model.push_back(Typeset(*mutation));
+  if (auto lifetime = LifetimeParagraph(input.model)) c.model.push_back(Typeset(*lifetime));
   if (HasEvidence(f)) c.model.push_back(Typeset(kEvidenceParagraph));
   c.model.push_back(Typeset(kMarksParagraph));
   return c;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <queue>
 #include <tuple>
@@ -13,10 +14,19 @@ namespace {
 
 class Router {
  public:
-  Router(const FamilyPlacement& place, const LineSizes& sizes)
-      : place_(place), h_(sizes.symbol / 2), laneStep_(sizes.laneStep), cell_(place.cell) {}
+  Router(const FamilyPlacement& place, const family::Family& family, const LineSizes& sizes)
+      : place_(place), family_(family), h_(sizes.symbol / 2), laneStep_(sizes.laneStep),
+        miscarriage_(sizes.miscarriage), cell_(place.cell) {}
 
   FamilyLines Route() {
+    if (!family_.twins.empty()) {
+      twinGroup_.assign(family_.size(), -1);
+      for (std::size_t g = 0; g < family_.twins.size(); ++g) {
+        for (const std::int32_t m : family_.twins[g].members) {
+          if (m >= 0 && static_cast<std::size_t>(m) < family_.size()) twinGroup_[static_cast<std::size_t>(m)] = static_cast<int>(g);
+        }
+      }
+    }
     Lanes();
     BridgeLegs();
     Columns();
@@ -35,13 +45,66 @@ class Router {
   static LineHeight At(int row, LineBand band, double at) { return LineHeight{row, band, at}; }
   static LineHeight Top(int row) { return LineHeight{row, LineBand::Symbol, -1}; }
 
-  void Add(FamilyLineRole role, LinePoint from, LinePoint to, bool doubled, int couple, int child = -1) {
-    lines_.lines.push_back(FamilyLine{role, from, to, doubled, couple, child});
+  void Add(FamilyLineRole role, LinePoint from, LinePoint to, bool doubled, int couple, int child = -1,
+           bool dashed = false) {
+    lines_.lines.push_back(FamilyLine{role, from, to, doubled, couple, child, dashed});
   }
   // The segments of a path, leaving out those of no length.
-  void AddPath(FamilyLineRole role, const std::vector<LinePoint>& path, bool doubled, int couple, int child = -1) {
+  void AddPath(FamilyLineRole role, const std::vector<LinePoint>& path, bool doubled, int couple, int child = -1,
+               bool dashed = false) {
     for (std::size_t q = 0; q + 1 < path.size(); ++q) {
-      if (path[q] != path[q + 1]) Add(role, path[q], path[q + 1], doubled, couple, child);
+      if (path[q] != path[q + 1]) Add(role, path[q], path[q + 1], doubled, couple, child, dashed);
+    }
+  }
+
+  // Per child of a sibship: the x of the point its twin line leaves the
+  // sibship line from, or NaN for a child drawn on its own (no twin, or no
+  // co-twin beside it in the row): the middle of each run of neighbours of
+  // one twin group.
+  std::vector<double> TwinApexes(const std::vector<int>& children, int row) const {
+    std::vector<double> apex(children.size(), std::nan(""));
+    if (twinGroup_.empty()) return apex;
+    const auto groupOf = [&](std::size_t j) {
+      const int child = children[j];
+      return RowOf(child) == row ? twinGroup_[static_cast<std::size_t>(child)] : -1;
+    };
+    for (std::size_t j = 0; j < children.size();) {
+      const int g = groupOf(j);
+      std::size_t end = j + 1;
+      while (g >= 0 && end < children.size() && groupOf(end) == g &&
+             place_.position[static_cast<std::size_t>(children[end])] ==
+                 place_.position[static_cast<std::size_t>(children[end - 1])] + 1) {
+        ++end;
+      }
+      if (g >= 0 && end - j >= 2) {
+        const double middle = (X(children[j]) + X(children[end - 1])) / 2;
+        for (std::size_t q = j; q < end; ++q) apex[q] = middle;
+      }
+      j = end;
+    }
+    return apex;
+  }
+
+  // The marks of each run of twins: a bar across the lines of monozygotic
+  // twins halfway down, a "?" under the point of twins of unknown zygosity.
+  void TwinMarks(int k, const std::vector<int>& children, const std::vector<double>& apex, const LineHeight& sibship) {
+    const LineHeight half{sibship.row, LineBand::Twin, sibship.at};
+    for (std::size_t j = 0; j < children.size();) {
+      if (std::isnan(apex[j])) {
+        ++j;
+        continue;
+      }
+      std::size_t end = j + 1;
+      while (end < children.size() && apex[end] == apex[j]) ++end;
+      const family::Zygosity zygosity =
+          family_.twins[static_cast<std::size_t>(twinGroup_[static_cast<std::size_t>(children[j])])].zygosity;
+      const auto at = [&](int child) { return (apex[j] + X(child)) / 2; };  // halfway along a twin's line
+      if (zygosity == family::Zygosity::Monozygotic) {
+        Add(FamilyLineRole::TwinBar, {at(children[j]), half}, {at(children[end - 1]), half}, false, k);
+      } else if (zygosity == family::Zygosity::Unknown) {
+        lines_.unknownZygosity.push_back({apex[j], half});
+      }
+      j = end;
     }
   }
 
@@ -243,6 +306,9 @@ class Router {
     // the free space between the persons of every row it passes, with
     // steps just above each row.
     paths_.resize(c.children.size());
+    // Twins of the row come down from one point of the sibship line, the
+    // middle of their run of neighbours.
+    const std::vector<double> apex = TwinApexes(c.children, topRow);
     double lo = descentX, hi = descentX;
     for (std::size_t j = 0; j < c.children.size(); ++j) {
       const int child = c.children[j];
@@ -251,6 +317,7 @@ class Router {
       std::vector<LinePoint>& path = paths_[j];
       path.clear();
       double x = childRow == topRow ? cx : FreeColumn(place_, topRow, cx, cell_);
+      if (!std::isnan(apex[j])) x = apex[j];
       path.push_back({x, sibship});
       for (int r = topRow; r < childRow; ++r) {
         const LineHeight step = At(r + 1, LineBand::Step, 0);
@@ -258,13 +325,20 @@ class Router {
         x = r + 1 == childRow ? cx : FreeColumn(place_, r + 1, cx, cell_);
         path.push_back({x, step});
       }
-      path.push_back({cx, Top(childRow)});
+      const bool small = family_.persons[static_cast<std::size_t>(child)].birth == family::Birth::Miscarriage;
+      path.push_back({cx, small ? At(childRow, LineBand::Symbol, -miscarriage_) : Top(childRow)});
       lo = std::min(lo, path.front().x);
       hi = std::max(hi, path.front().x);
     }
     Add(FamilyLineRole::Descent, {descentX, descentTop}, {descentX, sibship}, false, k);
     Add(FamilyLineRole::Sibship, {lo, sibship}, {hi, sibship}, false, k);
-    for (std::size_t j = 0; j < c.children.size(); ++j) AddPath(FamilyLineRole::Child, paths_[j], false, k, c.children[j]);
+    TwinMarks(k, c.children, apex, sibship);
+    for (std::size_t j = 0; j < c.children.size(); ++j) {
+      // A child adopted in hangs from his adoptive parents by a dashed line.
+      const int child = c.children[j];
+      const bool dashed = family_.persons[static_cast<std::size_t>(child)].adopted == family::Adoption::In;
+      AddPath(FamilyLineRole::Child, paths_[j], false, k, child, dashed);
+    }
   }
 
   // A lane for each couple in two rows, from the upper row to the lower:
@@ -302,7 +376,9 @@ class Router {
   }
 
   const FamilyPlacement& place_;
-  const double h_, laneStep_, cell_;
+  const family::Family& family_;
+  const double h_, laneStep_, miscarriage_, cell_;
+  std::vector<int> twinGroup_;  // per person, its twin group or -1; empty for a family without twins
   FamilyLines lines_;
   std::vector<int> lane_;  // per couple in two rows, its lane; -1 for the others
   std::vector<std::vector<LinePoint>> paths_;
@@ -313,8 +389,8 @@ class Router {
 
 }  // namespace
 
-FamilyLines RouteFamilyLines(const FamilyPlacement& placement, const LineSizes& sizes) {
-  return Router(placement, sizes).Route();
+FamilyLines RouteFamilyLines(const FamilyPlacement& placement, const family::Family& family, const LineSizes& sizes) {
+  return Router(placement, family, sizes).Route();
 }
 
 }  // namespace sylvane

@@ -19,6 +19,8 @@
 //    every child's line and the couple's line of descent;
 //  - no segment runs along another one: two lanes' partner lines passing
 //    one gap stand a little apart across and at heights of their own.
+// Lines are upright or across, but for twins' lines, which slant from
+// their common point to each twin.
 
 #include <cstddef>
 #include <vector>
@@ -43,6 +45,9 @@ enum class LineBand {
   // Highest, the sibship lines: level `at`, 0 the lowest (the placement's
   // `levels` of them).
   Sibship,
+  // Halfway down from the sibship line of level `at` to the row's symbols'
+  // tops: the bar between monozygotic twins' lines.
+  Twin,
 };
 
 struct LineHeight {
@@ -63,7 +68,8 @@ enum class FamilyLineRole {
   Bridge,   // up from each partner over the persons between them, and across
   Descent,  // from the couple's line down to its sibship line
   Sibship,  // over the couple's children
-  Child,    // from the sibship line down to one child
+  Child,    // from the sibship line down to one child (twins' lines slant from one point)
+  TwinBar,  // across the lines of monozygotic twins
 };
 
 struct FamilyLine {
@@ -74,12 +80,14 @@ struct FamilyLine {
   bool doubled = false;
   int couple = 0;   // in FamilyPlacement::couples: the couple, or a child's parents
   int child = -1;   // the child of a Child line, else -1
+  bool dashed = false;  // the line to a child adopted in
 };
 
 // The sizes the routing needs across, in the placement's units.
 struct LineSizes {
   double symbol = 0;    // a symbol's width (and height)
   double laneStep = 0;  // how far apart two lanes' lines passing one gap stand
+  double miscarriage = 1;  // a miscarriage's symbol, as a share of the others' size
 };
 
 struct FamilyLines {
@@ -91,9 +99,15 @@ struct FamilyLines {
   std::vector<std::size_t> first;
   // Per row, the lanes just over it that partner lines in two rows use.
   std::vector<int> lanes;
+  // Where the "?" of twins of unknown zygosity stands: under the point
+  // their lines leave, halfway down; couple by couple.
+  std::vector<LinePoint> unknownZygosity;
 };
 
-// The lines of a family placed by PlaceFamily: linear in its size.
-FamilyLines RouteFamilyLines(const FamilyPlacement& placement, const LineSizes& sizes);
+// The lines of `family` as PlaceFamily placed it (its twins, who stand side
+// by side, hang from one point of their sibship line; a miscarriage's
+// smaller symbol is reached at its top; a child adopted in hangs by a
+// dashed line): linear in its size.
+FamilyLines RouteFamilyLines(const FamilyPlacement& placement, const family::Family& family, const LineSizes& sizes);
 
 }  // namespace sylvane

@@ -20,7 +20,8 @@ namespace {
 // (or of the person naming the partner): index pairs with the smaller first.
 struct Couples {
   std::vector<std::pair<int, int>> pairs;
-  std::vector<std::vector<int>> children;     // per couple, in file order
+  std::vector<std::vector<int>> children;     // per couple, in file order, twins together
+  std::vector<int> twinGroup;                 // per person, its twin group, or -1
   std::vector<std::vector<int>> ofPerson;     // per person, its couples, in order
   std::vector<int> parentsOf;                 // per person, the couple of its parents, or -1
 };
@@ -50,6 +51,45 @@ Couples FindCouples(const Family& family) {
       c.parentsOf[static_cast<std::size_t>(i)] = k;
     }
     if (p.partner != kNoParent && p.partner != i && p.partner >= 0 && p.partner < n) coupleOf(i, p.partner);
+  }
+  // Twins stand side by side: each group's members follow the first of
+  // them met, in the order the group lists them.
+  c.twinGroup.assign(static_cast<std::size_t>(n), -1);
+  bool anyTwins = false;
+  for (std::size_t g = 0; g < family.twins.size(); ++g) {
+    for (const std::int32_t m : family.twins[g].members) {
+      if (m >= 0 && m < n && c.twinGroup[static_cast<std::size_t>(m)] < 0) {
+        c.twinGroup[static_cast<std::size_t>(m)] = static_cast<int>(g);
+        anyTwins = true;
+      }
+    }
+  }
+  if (anyTwins) {
+    std::vector<int> ordered;
+    std::vector<bool> laid(family.twins.size(), false);
+    std::vector<bool> taken(static_cast<std::size_t>(n), false);  // a member listed twice is taken once
+    for (std::size_t k = 0; k < c.children.size(); ++k) {
+      std::vector<int>& kids = c.children[k];
+      ordered.clear();
+      for (const int child : kids) {
+        const int g = c.twinGroup[static_cast<std::size_t>(child)];
+        if (g < 0) {
+          ordered.push_back(child);
+          continue;
+        }
+        if (laid[static_cast<std::size_t>(g)]) continue;
+        laid[static_cast<std::size_t>(g)] = true;
+        // The members that are children of this couple (all, for a sound family).
+        for (const std::int32_t m : family.twins[static_cast<std::size_t>(g)].members) {
+          if (m >= 0 && m < n && c.parentsOf[static_cast<std::size_t>(m)] == static_cast<int>(k) &&
+              c.twinGroup[static_cast<std::size_t>(m)] == g && !taken[static_cast<std::size_t>(m)]) {
+            taken[static_cast<std::size_t>(m)] = true;
+            ordered.push_back(m);
+          }
+        }
+      }
+      kids = ordered;
+    }
   }
   return c;
 }
@@ -546,13 +586,28 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
         }
       }
       if (last >= 0) {
-        kids.erase(std::find(kids.begin(), kids.end(), last));
-        kids.push_back(last);
+        // Its twins go to the end with it, so that they stay side by side.
+        const int g = couples.twinGroup[static_cast<std::size_t>(last)];
+        std::vector<int> moved;
+        for (const int child : kids) {
+          if (child != last && g >= 0 && couples.twinGroup[static_cast<std::size_t>(child)] == g) moved.push_back(child);
+        }
+        moved.push_back(last);
+        std::erase_if(kids, [&](int child) { return std::find(moved.begin(), moved.end(), child) != moved.end(); });
+        kids.insert(kids.end(), moved.begin(), moved.end());
       } else if (first >= 0 && kids.empty()) {
         last = first;
       }
       if (first >= 0) layChain(first, -1, out);
-      for (int child : kids) layChain(child, child == last ? 1 : 0, out);
+      for (std::size_t j = 0; j < kids.size(); ++j) {
+        const int child = kids[j];
+        // A twin's partners stand on the side away from its co-twins.
+        const int g = couples.twinGroup[static_cast<std::size_t>(child)];
+        const bool twinBefore = g >= 0 && j > 0 && couples.twinGroup[static_cast<std::size_t>(kids[j - 1])] == g;
+        const bool twinAfter = g >= 0 && j + 1 < kids.size() && couples.twinGroup[static_cast<std::size_t>(kids[j + 1])] == g;
+        const int edge = child == last || (twinAfter && !twinBefore) ? 1 : twinBefore && !twinAfter ? -1 : 0;
+        layChain(child, edge, out);
+      }
       const int spouse = last >= 0 ? outsideSpouse(last) : -1;
       k = spouse >= 0 ? couples.parentsOf[static_cast<std::size_t>(spouse)] : -1;
       first = spouse;

@@ -657,16 +657,17 @@ TEST_F(CounsellingTest, AChildlessCoupleLinkedOnlyThroughTheChild) {
   const testing::CliResult exact = testing::RunCliWith({"exact", couple, "--mode", "ar", "--child-of", "wife,husband"});
   EXPECT_EQ(exact.code, 0) << exact.err;
   // Without the child, or with a third person the child does not join,
-  // the family is still refused as in two parts.
+  // the family is in parts, each computed on its own: the third person
+  // changes nothing of the child's risk, and exact says the family's parts.
   const std::string three = WriteFamily("F husband 0 0 1 1\nF wife 0 0 2 1\nF other 0 0 1 1\n", "trois.ped");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"risk", couple, "--mode", "ar"},
-           {"risk", three, "--mode", "ar", "--child-of", "husband,wife"},
-           {"exact", three, "--mode", "ar", "--child-of", "husband,wife"}}) {
-    const testing::CliResult run = testing::RunCliWith(args);
-    EXPECT_EQ(run.code, 1) << args[1];
-    EXPECT_NE(run.err.find("la famille est en deux parties séparées"), std::string::npos) << run.err;
-  }
+  const Json withThird = Answers(testing::RunCliWith({"risk", three, "--mode", "ar", "--carrier-frequency", "1/25",
+                                                      "--child-of", "husband,wife", "--format", "json"}));
+  ASSERT_EQ(withThird["answers"].size(), 1u);
+  EXPECT_EQ(withThird["answers"][0]["affectedRisk"], json["answers"][0]["affectedRisk"]);
+  const testing::CliResult parts = testing::RunCliWith({"exact", three, "--mode", "ar", "--child-of", "husband,wife"});
+  EXPECT_EQ(parts.code, 0) << parts.err;
+  EXPECT_NE(parts.out.find("La famille est en 2 parties sans lien entre elles"), std::string::npos) << parts.out;
+  EXPECT_EQ(testing::RunCliWith({"risk", couple, "--mode", "ar"}).code, 0);
 }
 
 TEST_F(CounsellingTest, TheRiskStillToComeInWords) {

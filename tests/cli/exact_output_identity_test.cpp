@@ -2,7 +2,10 @@
 // what the program wrote when it built each document whole: the outputs
 // kept in exact_json/ were written by that program from the fixtures named
 // in exact_json/runs.txt (one run per line: OUTPUT|ARGUMENTS, the paths
-// relative to the source folder), and each run must still give them.
+// relative to the source folder), and each run must still give them. (They
+// were written again once the genotype elimination came, which normalizes
+// the tables by other largest entries: the numbers moved in their last
+// digits only, by less than a relative 1e-12.)
 
 #include <gtest/gtest.h>
 

@@ -61,8 +61,6 @@ TEST_F(FamilyExactTest, RefusalsAndUsageErrorsGiveTheirMessageAndExitCode) {
       {"own ancestor", "f.ped", "f p c m 1 1\nf m 0 0 2 1\nf c p m 1 1\n", {"exact", "FILE"}, 1, "propre ancêtre"},
       {"duplicate", "f.ped", "f p 0 0 1 1\nf p 0 0 2 1\n", {"exact", "FILE"}, 1,
        "ligne 2 : l'identifiant « p » est déjà celui de la ligne 1"},
-      {"two parts", "f.ped", "f p 0 0 1 1\nf m 0 0 2 1\nf c p m 1 1\nf q 0 0 1 1\nf r 0 0 2 1\nf d q r 1 1\n",
-       {"exact", "FILE"}, 1, "ligne 4 : la famille est en deux parties séparées : « q »"},
       {"malformed line", "f.ped", "f p 0 0 1\n", {"exact", "FILE"}, 1, "ligne 1 : ligne mal formée"},
       {"class without penetrance", "f.ped", "f p 0 0 1 2 2\nf m 0 0 2 1 1\nf c p m 1 1 1\n",
        {"exact", "FILE", "--mode", "ad"}, 1, "ligne 1 : « p » est de la classe de risque 2, qui n'a pas de pénétrance "
@@ -94,6 +92,8 @@ TEST_F(FamilyExactTest, RefusalsAndUsageErrorsGiveTheirMessageAndExitCode) {
        "--allele-frequency « 1/0 »"},
       {"two decimal separators", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--allele-frequency", "0,1.5"}, 2,
        "--allele-frequency « 0,1.5 »"},
+      {"subnormal penetrance", "f.ped", "f p 0 0 1 1\n", {"exact", "FILE", "--penetrance", "ad=0,5e-324,1"}, 2,
+       "--penetrance « ad=0,5e-324,1 » : une pénétrance est 0 ou de 1e-300 à 1"},
       {"contradicting penetrance", "f.ped", "f p 0 0 1 1\n",
        {"exact", "FILE", "--penetrance", "ad:2=0,1,1", "--penetrance", "ad:2=0,0.5,1"}, 2,
        "--penetrance « ad:2=0,0.5,1 » : contredit --penetrance « ad:2=0,1,1 » (même mode, même classe)"},
@@ -148,6 +148,39 @@ TEST_F(FamilyExactTest, ARefusedFamilyLeavesTheOthersComputed) {
   EXPECT_EQ(one.code, 0) << one.err;
   EXPECT_NE(one.out.find("Famille dom de " + file), std::string::npos) << one.out;
   EXPECT_EQ(one.out.find("cousins"), std::string::npos);
+}
+
+// A family of a file in two unconnected parts is computed part by part and
+// says so; its likelihood is the product of its parts' (here, the two
+// families of kTwoFamilies under one name).
+TEST_F(FamilyExactTest, AFamilyInPartsSaysSoAndMultipliesItsParts) {
+  std::string joined = kTwoFamilies;
+  for (std::size_t at = joined.find("\ndom "); at != std::string::npos; at = joined.find("\ndom ", at)) {
+    joined.replace(at + 1, 3, "cousins");
+  }
+  const std::string file = File("parts.ped", joined);
+  const testing::CliResult whole = Run({"exact", file, "--format", "json"});
+  ASSERT_EQ(whole.code, 0) << whole.err;
+  const testing::CliResult apart = Run({"exact", File("two.ped", kTwoFamilies), "--format", "json"});
+  ASSERT_EQ(apart.code, 0) << apart.err;
+  const Json w = Json::parse(whole.out)["families"][0];
+  const Json a = Json::parse(apart.out)["families"];
+  EXPECT_EQ(w["parts"], 2);
+  EXPECT_FALSE(a[0].contains("parts"));
+  for (int m = 0; m < 4; ++m) {
+    const Json& mode = w["modes"][m];
+    ASSERT_EQ(mode["possible"], a[0]["modes"][m]["possible"].get<bool>() && a[1]["modes"][m]["possible"].get<bool>());
+    if (!mode["possible"].get<bool>()) continue;
+    EXPECT_NEAR(mode["log10Likelihood"].get<double>(),
+                a[0]["modes"][m]["log10Likelihood"].get<double>() + a[1]["modes"][m]["log10Likelihood"].get<double>(),
+                1e-12);
+    EXPECT_EQ(mode["persons"][9]["probabilities"], a[1]["modes"][m]["persons"][0]["probabilities"]);
+  }
+  const testing::CliResult text = Run({"exact", file});
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_NE(text.out.find("La famille est en 2 parties sans lien entre elles, calculées chacune à part"),
+            std::string::npos)
+      << text.out;
 }
 
 TEST_F(FamilyExactTest, JsonHasTheShapeOtherProgramsReadWithTheModelUsed) {
@@ -418,6 +451,72 @@ TEST_F(FamilyExactTest, TellsAtMostTwentyRefusalsThenCountsTheRest) {
     ASSERT_EQ(json["families"].size(), 1u);
     EXPECT_EQ(json["families"][0]["family"], "ok");
   }
+}
+
+}  // namespace
+}  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// Twins of unknown zygosity: the probability of monozygosity taken is said,
+// in words and in JSON, and --mz-probability changes it; monozygotic twins
+// of different sexes are refused naming them; an archive entry holds no
+// twins.
+TEST_F(FamilyExactTest, TwinsOfUnknownZygositySayTheProbabilityTaken) {
+  const std::string head = R"({"format": "sylvane-family", "version": 3, "family": "J", "persons": [
+    {"id": "p", "sex": "male"}, {"id": "m", "sex": "female"},
+    {"id": "a", "sex": "male", "father": "p", "mother": "m", "phenotype": "affected"},
+    {"id": "b", "sex": "SEX", "father": "p", "mother": "m", "phenotype": "normal"}],
+    "twins": [{"members": ["a", "b"], "zygosity": "ZYGOSITY"}]})";
+  const auto family = [&](const std::string& sex, const std::string& zygosity) {
+    std::string text = head;
+    text.replace(text.find("SEX"), 3, sex);
+    text.replace(text.find("ZYGOSITY"), 8, zygosity);
+    return File("jumeaux-" + sex + "-" + zygosity + ".json", text);
+  };
+  const std::string same = family("male", "unknown");
+  const testing::CliResult text = Run({"exact", same, "--mode", "ad", "--penetrance", "ad=0,0.8,0.8"});
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_NE(text.out.find("Jumeaux « a » et « b » de zygotie inconnue : vrais jumeaux avec la probabilité 1/2 "
+                          "(règle différentielle de Weinberg, pour des jumeaux de même sexe)\n"),
+            std::string::npos)
+      << text.out;
+  // The risk command says it too, in its model line.
+  const testing::CliResult risk = Run({"risk", same, "--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--person", "b"});
+  ASSERT_EQ(risk.code, 0) << risk.err;
+  EXPECT_NE(risk.out.find("jumeaux « a » et « b » de zygotie inconnue : vrais jumeaux avec la probabilité 1/2 "
+                          "(règle de Weinberg, même sexe)"),
+            std::string::npos)
+      << risk.out;
+  const testing::CliResult given =
+      Run({"exact", same, "--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--mz-probability", "0,3", "--format", "json"});
+  ASSERT_EQ(given.code, 0) << given.err;
+  const Json out = Json::parse(given.out);
+  EXPECT_EQ(out["families"][0]["twins"],
+            Json::parse(R"([{"members": ["a", "b"], "mzProbability": 0.3, "rule": "given"}])"));
+  const testing::CliResult apart = Run({"exact", family("female", "unknown"), "--mode", "ad", "--format", "json"});
+  ASSERT_EQ(apart.code, 0) << apart.err;
+  EXPECT_EQ(Json::parse(apart.out)["families"][0]["twins"][0]["rule"], "differentSexes");
+  EXPECT_EQ(Json::parse(apart.out)["families"][0]["twins"][0]["mzProbability"], 0.0);
+  // Known zygosity needs no probability: nothing is said.
+  const testing::CliResult known = Run({"exact", family("male", "monozygotic"), "--mode", "ad", "--format", "json"});
+  ASSERT_EQ(known.code, 0) << known.err;
+  EXPECT_FALSE(Json::parse(known.out)["families"][0].contains("twins"));
+
+  const testing::CliResult refused = Run({"exact", family("female", "monozygotic")});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("les vrais jumeaux « a » (ligne 3) et « b » (ligne 4) doivent être du même sexe"),
+            std::string::npos)
+      << refused.err;
+  for (const std::string bad : {"1.5", "-0.1", "x"}) {
+    const testing::CliResult run = Run({"exact", same, "--mz-probability", bad});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("--mz-probability « " + bad + " » : une probabilité de 0 à 1 attendue"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_NE(Run({"exact", "1", "--mz-probability", "0.5"}).err.find("--mz-probability ne vaut que pour un fichier"),
+            std::string::npos);
 }
 
 }  // namespace

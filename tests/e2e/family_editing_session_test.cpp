@@ -71,6 +71,7 @@ class Drawing {
     s_.host.QueueClick(p.x, p.y, buttons);
   }
   void Keys(std::string_view keys) { s_.Keys(keys); }
+  void Right() { s_.Right(); }
   FamilyEditor& editor() { return editor_; }
   int At(const std::string& id) const { return IndexOf(editor_.family(), id); }
 
@@ -90,7 +91,9 @@ std::string AddItem(bool partners) { return partners ? "ddd e" : "dd e"; }
 //   sister 6; 6 a daughter 8 with a new partner 7; 1 and his cousin 8
 //   become a couple and have a son 9, affected and the proband; 1's
 //   brother 10 gets a new partner 11, childless.
-void DrawCousins(Drawing& d) {
+// With `byKeys`, the cousin is chosen as the partner by the arrows and
+// Enter rather than by a click.
+void DrawCousins(Drawing& d, bool byKeys = false) {
   FamilyEditor& e = d.editor();
   d.NewFamily("Cousins");
   d.RightClick("1");
@@ -107,7 +110,17 @@ void DrawCousins(Drawing& d) {
   ASSERT_TRUE(e.AddChild(d.At("6"), kNoPerson, Sex::Female).ok());
   d.RightClick("1");
   d.Keys(AddItem(false) + "dd e");  // "Un partenaire de la famille", then 8 chosen on the screen
-  d.LeftClick("8");
+  if (byKeys) {
+    // From "1", selected, to its neighbour on the right in the row.
+    FamilyView view(e.family(), FamilyTreeArea());
+    view.Select(d.At("1"));
+    ASSERT_TRUE(view.Move(SelectionMove::Right));
+    ASSERT_EQ(view.Selected(), d.At("8"));
+    d.Right();
+    d.Keys("e");
+  } else {
+    d.LeftClick("8");
+  }
   ASSERT_TRUE(e.AddPartner(d.At("1"), d.At("8")).ok());
   d.RightClick("1");
   d.Keys(AddItem(true) + "ddd e e e");  // a child with 8, "Masculin"
@@ -270,7 +283,7 @@ TEST(FamilyEditingSession, UndoAndRedoStepThroughTheWholeDrawing) {
     SCOPED_TRACE(byMenu ? "menu" : "keys");
     Session s;
     Drawing d(s);
-    DrawCousins(d);
+    DrawCousins(d, !byMenu);
     const std::size_t steps = d.editor().StepsDone();
     ASSERT_GT(steps, 5u);
     const std::string all = family::FamilyJsonText(d.editor().family(), d.editor().model());
@@ -298,7 +311,7 @@ TEST(FamilyEditingSession, UndoAndRedoStepThroughTheWholeDrawing) {
     EXPECT_FALSE(open.unsaved);
     Session t;
     Drawing e(t);
-    DrawCousins(e);
+    DrawCousins(e, true);
     for (std::size_t k = 0; k < steps; ++k) t.host.QueueBytes("\x1a");
     for (std::size_t k = 0; k < steps + 1; ++k) t.host.QueueBytes("\x19");
     t.Run();
@@ -354,17 +367,37 @@ TEST(FamilyEditingSession, ReferenceImageOfThePersonsMenu) {
   ExpectMatchesGolden(s.host.Screenshot(), "family_edit_person_menu");
 }
 
+// The family's menu after a change: "Annule" names it.
+TEST(FamilyEditingSession, ReferenceImageOfTheFamilysMenu) {
+  Session s;
+  Drawing d(s);
+  d.NewFamily("Menu");
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "e");
+  d.Keys("x");
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ExpectMatchesGolden(s.host.Screenshot(), "family_edit_family_menu");
+}
+
 // Deleting the cousins' aunt orphans her daughter, which cuts off the
 // daughter's father: the screen names him and asks; "Annulation" keeps
 // everyone, "Confirmation" deletes both, Ctrl+Z brings them back.
 TEST(FamilyEditingSession, DeletingNamesThePartCutOffAndAsks) {
-  for (const int answer : {0, 1, 2}) {
+  for (const int answer : {0, 1, 2, 3}) {
     SCOPED_TRACE(answer);
     Session s;
     Drawing d(s);
     DrawCousins(d);
     d.RightClick("6");
     d.Keys("dddd e");  // "Supprime"
+    if (answer == 3) {
+      // The question, the persons it would take framed in red.
+      s.Run();
+      ASSERT_TRUE(s.waitingForInput);
+      ExpectMatchesGolden(s.host.Screenshot(), "family_edit_deletion_asks");
+      continue;
+    }
     if (answer == 0) {
       s.AnswerCancel();
     } else {
@@ -437,6 +470,112 @@ TEST(FamilyEditingSession, ClosingTheWindowOffersToSaveAChangedFamily) {
     // Quitting without saving loses nothing either.
     EXPECT_EQ(std::filesystem::exists(rescue), c.quit && !c.saved);
   }
+}
+
+// A liability class the model lacks: the calculation is refused and the
+// results panel says why, the family stays editable (the proband set
+// meanwhile), and undoing the class computes it again.
+TEST(FamilyEditingSession, ARefusedCalculationStaysEditableAndSaysWhy) {
+  for (const bool undone : {false, true}) {
+    SCOPED_TRACE(undone);
+    Session s;
+    Drawing d(s);
+    d.NewFamily("Classe");
+    d.RightClick("1");
+    d.Keys("d e  dd e");  // "Caractères", "Classe"
+    s.Type("2");
+    d.Keys("d e x");  // "Cas index", "Sortie"
+    if (undone) s.host.QueueBytes("\x1a\x1a");
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    const FamilyDocument& open = *s.program.openFamily;
+    const counselling::QuestionResult question = AskFamily(open);
+    EXPECT_EQ(open.family.persons[0].liabilityClass, undone ? 1 : 2);
+    EXPECT_EQ(open.family.persons[0].proband, !undone);
+    EXPECT_EQ(question.ok(), undone) << question.error;
+    if (!undone) ExpectMatchesGolden(s.host.Screenshot(), "family_edit_refused_calculation");
+  }
+}
+
+// Several children at once, their sexes typed one letter each; a letter
+// that is none of m, f, i says so and adds nobody.
+TEST(FamilyEditingSession, SeveralChildrenAtOnce) {
+  for (const std::string typed : {"mfi", "mz"}) {
+    SCOPED_TRACE(typed);
+    Session s;
+    Drawing d(s);
+    d.NewFamily("Fratrie");
+    d.RightClick("1");
+    d.Keys(AddItem(false) + "e");
+    ASSERT_TRUE(d.editor().AddParents(0).ok());
+    d.RightClick("2");
+    d.Keys(AddItem(true) + "dddd e e");  // "Plusieurs enfants" with 3
+    s.Type(typed);
+    s.Run();
+    ASSERT_TRUE(s.waitingForInput);
+    const family::Family& family = s.program.openFamily->family;
+    if (typed == "mz") {
+      EXPECT_EQ(family.size(), 3u);
+      continue;
+    }
+    ASSERT_EQ(family.size(), 6u);
+    const Sex sexes[] = {Sex::Male, Sex::Female, Sex::Unknown};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(family.persons[3 + k].sex, sexes[k]);
+      EXPECT_EQ(family.persons[3 + k].father, 1);
+      EXPECT_EQ(family.persons[3 + k].mother, 2);
+    }
+  }
+}
+
+// "Nouvelle famille" from the family's menu over an opened file that holds
+// a change: the question first ("Sortie sans enregistrer"), then the name
+// and the consultand's sex; the opened file stays as it was.
+TEST(FamilyEditingSession, NewFamilyFromTheFamilysMenu) {
+  Session s;
+  const auto file = CopyFixture(s, "cousins.json");
+  const auto before = FileBytes(file);
+  s.program.startFamily = file.string();
+  const Point p = FamilyPersonPixel(ReadFixtureDocument(file).family, "III-1");
+  s.host.QueueMove(p.x, p.y);
+  s.host.QueueClick(p.x, p.y, 2);
+  s.Keys("d e");         // "Enfant à venir": a change
+  s.Keys("x dddddd e");  // "Nouvelle famille"
+  s.Keys("u e");         // "Sortie sans enregistrer"
+  s.Type("Autre");
+  s.Keys("d e");  // "Féminin"
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  const FamilyDocument& open = *s.program.openFamily;
+  EXPECT_EQ(open.family.name, "Autre");
+  ASSERT_EQ(open.family.size(), 1u);
+  EXPECT_EQ(open.family.persons[0].sex, Sex::Female);
+  EXPECT_EQ(open.savePath, file.parent_path() / "Autre.json");
+  EXPECT_FALSE(open.unsaved);
+  EXPECT_TRUE(open.file.empty());
+  EXPECT_EQ(FileBytes(file), before);
+}
+
+// Escape while a partner is chosen on the screen gives up: nothing
+// changes, and the screen takes keys again (Enter opens the menu of the
+// selection, which is still the person whose menu it was).
+TEST(FamilyEditingSession, GivingUpTheChoiceOfAPartnerChangesNothing) {
+  Session s;
+  Drawing d(s);
+  d.NewFamily("Choix");
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "e");
+  ASSERT_TRUE(d.editor().AddParents(0).ok());
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "dd e");  // "Un partenaire de la famille"
+  d.Keys("x");
+  d.Keys("e dd e d e");  // the menu of "1" again: "Un partenaire nouveau"
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  const family::Family& family = s.program.openFamily->family;
+  ASSERT_EQ(family.size(), 4u);
+  EXPECT_TRUE(family.persons[3].partner == 0 || family.persons[0].partner == 3);
+  EXPECT_TRUE(s.program.openFamily->unsaved);
 }
 
 }  // namespace

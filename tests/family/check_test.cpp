@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "family/check.h"
+#include "family/family_parts.h"
 
 namespace sylvane::family {
 namespace {
@@ -49,18 +50,6 @@ TEST(CheckFamily, RefusesEachFaultNamingThePerson) {
       {"own parent", [](Family& f) { f.persons[3].mother = 3; }, "« fille » est son propre ancêtre"},
       {"partner out of range", [](Family& f) { f.persons[3].partner = 4; }, "le conjoint de « fille »"},
       {"own partner", [](Family& f) { f.persons[3].partner = 3; }, "son propre conjoint"},
-      {"separate part",
-       [](Family& f) {
-         f.persons.push_back(Person("seul", Sex::Male));
-       },
-       "deux parties séparées : « seul » n'a aucun lien de parenté ni d'alliance avec « pa »"},
-      {"separate family",
-       [](Family& f) {
-         f.persons.push_back(Person("p2", Sex::Male));
-         f.persons.push_back(Person("m2", Sex::Female));
-         f.persons.push_back(Person("e2", Sex::Female, 4, 5));
-       },
-       "deux parties séparées : « p2 »"},
   };
   for (const Case& c : cases) {
     Family f = Nuclear();
@@ -113,8 +102,30 @@ TEST(CheckFamily, AcceptsLoopsRemarriagesAndChildlessPartners) {
   f.persons.push_back(Person("epoux", Sex::Male));                  // 11: childless
   f.persons[11].partner = 10;
   EXPECT_EQ(CheckFamily(f), std::nullopt);
+  EXPECT_EQ(FindParts(f).count, 1u);
+  // Without the partner link the childless husband stands apart: a family
+  // in two parts, which passes, to be computed part by part.
   f.persons[11].partner = kNoParent;
-  EXPECT_NE(CheckFamily(f), std::nullopt);
+  EXPECT_EQ(CheckFamily(f), std::nullopt);
+  const FamilyParts parts = FindParts(f);
+  EXPECT_EQ(parts.count, 2u);
+  EXPECT_EQ(parts.partOf[11], 1u);
+  EXPECT_EQ(parts.partOf[10], 0u);
+}
+
+// Parts are numbered in the order of their first person, whatever links
+// join them: parents, or a partner alone.
+TEST(FindParts, NumbersThePartsInTheOrderOfTheirFirstPerson) {
+  Family f;
+  f.persons = {Person("a", Sex::Male),          Person("b", Sex::Female), Person("c", Sex::Female, 3, 1),
+               Person("d", Sex::Male),          Person("e", Sex::Male),   Person("f", Sex::Female),
+               Person("g", Sex::Unknown, 4, 5)};
+  f.persons[0].partner = 5;
+  const FamilyParts parts = FindParts(f);
+  EXPECT_EQ(parts.count, 2u);
+  EXPECT_EQ(parts.partOf, (std::vector<std::uint32_t>{0, 1, 1, 1, 0, 0, 0}));
+  f.persons[0].partner = kNoParent;
+  EXPECT_EQ(FindParts(f).count, 3u);
 }
 
 // A chain of 100,000 generations and a sibship of 100,000: nothing in the

@@ -15,7 +15,8 @@ bool SamePerson(const FamilyPerson& a, const FamilyPerson& b) {
   return a.id == b.id && a.sex == b.sex && a.father == b.father && a.mother == b.mother && a.partner == b.partner &&
          a.phenotype == b.phenotype && a.liabilityClass == b.liabilityClass && a.prior == b.prior &&
          a.tests == b.tests && a.knownGenotype == b.knownGenotype && a.proband == b.proband &&
-         a.deceased == b.deceased && a.hypothetical == b.hypothetical;
+         a.deceased == b.deceased && a.hypothetical == b.hypothetical && a.adopted == b.adopted &&
+         a.birth == b.birth && a.age == b.age && a.year == b.year;
 }
 
 double Random01(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
@@ -50,6 +51,9 @@ std::pair<Family, Model> RandomFamily(std::mt19937& random) {
     p.proband = random() % 5 == 0;
     p.deceased = random() % 5 == 0;
     p.hypothetical = random() % 7 == 0;
+    if (random() % 6 == 0) p.birth = static_cast<Birth>(random() % 4);
+    if (random() % 4 == 0) p.age = static_cast<int>(random() % 151);
+    if (random() % 4 == 0) p.year = 1 + static_cast<int>(random() % 9999);
     f.persons.push_back(p);
     return static_cast<std::int32_t>(f.size() - 1);
   };
@@ -57,7 +61,20 @@ std::pair<Family, Model> RandomFamily(std::mt19937& random) {
   std::int32_t mother = add(Sex::Female, kNoParent, kNoParent);
   for (int g = 0; g < 4; ++g) {
     const std::int32_t son = add(Sex::Male, father, mother);
-    add(static_cast<Sex>(random() % 3), father, mother);
+    const std::int32_t sib = add(static_cast<Sex>(random() % 3), father, mother);
+    if (random() % 2 == 0) {
+      // Twins, monozygotic only when of the same sex; sometimes triplets.
+      TwinGroup group{{son, sib}, static_cast<Zygosity>(random() % 3)};
+      if (random() % 3 == 0) group.members.push_back(add(Sex::Male, father, mother));
+      for (const std::int32_t m : group.members) {
+        if (f.persons[static_cast<std::size_t>(m)].sex != Sex::Male && group.zygosity == Zygosity::Monozygotic) {
+          group.zygosity = Zygosity::Dizygotic;
+        }
+      }
+      f.twins.push_back(group);
+    } else if (random() % 2 == 0) {
+      f.persons[static_cast<std::size_t>(sib)].adopted = random() % 2 == 0 ? Adoption::In : Adoption::Out;
+    }
     const std::int32_t wife = add(Sex::Female, kNoParent, kNoParent);
     father = son;
     mother = wife;
@@ -89,6 +106,7 @@ TEST(FamilyJson, RoundTripIsExact) {
     const FamilyRead& back = read.families[0];
     ASSERT_TRUE(back.ok()) << back.error << "\n" << text;
     EXPECT_EQ(back.family.name, family.name);
+    EXPECT_EQ(back.family.twins, family.twins);
     ASSERT_EQ(back.family.size(), family.size());
     for (std::size_t i = 0; i < family.size(); ++i) {
       EXPECT_TRUE(SamePerson(back.family.persons[i], family.persons[i])) << trial << " person " << i;
@@ -143,8 +161,50 @@ TEST(FamilyJson, HandWrittenFormTakesDefaults) {
   EXPECT_EQ(JsonFormatOf("[1, 2]"), "");
 }
 
+TEST(FamilyJson, TwinsAndAdoptionAreWrittenInVersionThreeOnlyWhenPresent) {
+  Family family;
+  family.name = "X";
+  for (const char* id : {"a", "b", "c", "d"}) {
+    FamilyPerson p;
+    p.id = id;
+    p.sex = p.id == "b" ? Sex::Female : Sex::Male;
+    if (p.id > "b") {
+      p.father = 0;
+      p.mother = 1;
+    }
+    family.persons.push_back(p);
+  }
+  const Model model;
+  EXPECT_NE(FamilyJsonText(family, model).find("\"version\": 1"), std::string::npos);
+  family.persons[3].adopted = Adoption::In;
+  family.persons[3].prior = std::array<GenotypeWeights, kFamilyModes>{
+      GenotypeWeights{0.5, 0.5, 0}, GenotypeWeights{0.5, 0.5, 0}, GenotypeWeights{0.5, 0.5, 0},
+      GenotypeWeights{0.5, 0.5, 0}};
+  const std::string adopted = FamilyJsonText(family, model);
+  EXPECT_NE(adopted.find("\"version\": 3"), std::string::npos) << adopted;
+  EXPECT_NE(adopted.find("\"adopted\": \"in\""), std::string::npos) << adopted;
+  EXPECT_EQ(adopted.find("twins"), std::string::npos) << adopted;
+  // An adopted-in person is a founder for the calculation: his own prior is read back.
+  const FamilyFileRead back = ReadFamilyJson(adopted);
+  ASSERT_TRUE(back.ok() && back.families[0].ok()) << back.error << back.families[0].error;
+  EXPECT_EQ(back.families[0].family.persons[3].prior, family.persons[3].prior);
+  family.persons[3].adopted = Adoption::None;
+  family.persons[3].prior.reset();
+  family.twins.push_back({{2, 3}, Zygosity::Monozygotic});
+  const std::string twins = FamilyJsonText(family, model);
+  EXPECT_NE(twins.find("\"version\": 3"), std::string::npos) << twins;
+  EXPECT_NE(twins.find("\"members\": [\n        \"c\",\n        \"d\"\n      ],\n      \"zygosity\": \"monozygotic\""),
+            std::string::npos)
+      << twins;
+}
+
 TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
   const std::string head = "{\"format\": \"sylvane-family\", \"version\": 1,\n \"persons\": [\n";
+  // Parents a and b, a son c and a daughter d, before the key that follows.
+  const std::string kTrio =
+      "{\"format\": \"sylvane-family\", \"version\": 3,\n \"persons\": [\n{\"id\": \"a\", \"sex\": \"male\"},\n"
+      "{\"id\": \"b\", \"sex\": \"female\"},\n{\"id\": \"c\", \"sex\": \"male\", \"father\": \"a\", \"mother\": \"b\"},\n"
+      "{\"id\": \"d\", \"sex\": \"female\", \"father\": \"a\", \"mother\": \"b\"}],\n";
   struct Case {
     std::string text;
     std::string expected;
@@ -153,7 +213,37 @@ TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
       {"{\"format\": \"sylvane-family\",\n \"version\": 1,\n \"persons\": [}", "ligne 3 : JSON mal formé"},
       {"[1]", "un objet JSON est attendu"},
       {"{\"format\": \"other\", \"version\": 1, \"persons\": []}", "ce n'est pas une famille de Sylvane"},
-      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": []}", "version du format inconnue"},
+      {"{\"format\": \"sylvane-family\", \"version\": 4, \"persons\": []}", "version du format inconnue"},
+      // Twins and adoption are of version 3: a version 2 file is read as before.
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [], \"twins\": []}", "clé inconnue « twins »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"adopted\": \"in\"}]}",
+       "clé inconnue « adopted »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"adopted\": \"yes\"}]}",
+       "« adopted » doit être \"in\" ou \"out\""},
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"age\": 3}]}",
+       "clé inconnue « age »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"age\": 151}]}",
+       "« age » doit être un entier de 0 à 150"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"year\": 1950.5}]}",
+       "« year » doit être un entier de 1 à 9999"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"birth\": \"abortion\"}]}",
+       "« birth » doit être \"born\", \"pregnancy\", \"stillbirth\" ou \"miscarriage\""},
+      {kTrio + "\"twins\": [{\"members\": [\"c\", \"z\"], \"zygosity\": \"unknown\"}]}",
+       "« twins » : « z » n'est pas dans la famille"},
+      {kTrio + "\"twins\": [{\"members\": [\"c\", \"d\"], \"zygosity\": \"identical\"}]}",
+       "« twins » : une liste de {\"members\""},
+      {kTrio + "\"twins\": [{\"members\": [\"c\", \"d\"], \"zygosity\": \"unknown\", \"x\": 1}]}",
+       "« twins » : clé inconnue « x »"},
+      {kTrio + "\"twins\": [{\"members\": [\"c\", \"d\"], \"zygosity\": \"monozygotic\"}]}",
+       "les vrais jumeaux « c » (ligne 5) et « d » (ligne 6) doivent être du même sexe"},
+      {kTrio + "\"twins\": [{\"members\": [\"a\", \"d\"], \"zygosity\": \"dizygotic\"}]}",
+       "les jumeaux « a » (ligne 3) et « d » (ligne 6) doivent avoir le même père et la même mère"},
       // New mutations are of version 2: a version 1 file is read as before.
       {"{\"format\": \"sylvane-family\", \"version\": 1, \"persons\": [], \"model\": {\"mutationRate\": 0.001}}",
        "clé inconnue dans « model » : « mutationRate »"},

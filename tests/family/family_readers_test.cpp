@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "family/family_file.h"
+#include "family/family_json.h"
 
 namespace sylvane::family {
 namespace {
@@ -174,9 +175,10 @@ TEST(PedFamilies, ASpouseWithoutChildrenFollowsItsPartner) {
   // Not after a person of the family, it belongs to nobody.
   const FamilyFileRead alone = ReadPedFamilies("f 1.1 0 0 2 1\nf 1.2 0 0 1 1\nf 2.1 1.2 1.1 2 1\nf 1.3 0 0 1 0\nf 9 0 0 1 0\n");
   ASSERT_TRUE(alone.ok());
-  EXPECT_NE(alone.families[0].error.find("ligne 5 : la famille est en deux parties séparées : « 9 »"),
-            std::string::npos)
-      << alone.families[0].error;
+  ASSERT_TRUE(alone.families[0].ok()) << alone.families[0].error;
+  const Family& apart = alone.families[0].family;
+  EXPECT_EQ(IdOf(apart, Named(apart, "1.3").partner), "2.1");
+  EXPECT_EQ(Named(apart, "9").partner, kNoParent);
 }
 
 TEST(PedFamilies, RefusesAFamilyNamingTheLineAndReadsTheOthers) {
@@ -247,6 +249,45 @@ TEST(TsvFamily, TakesColumnsInAnyOrderAndRowNames) {
   const Family& f = read.families[0].family;
   EXPECT_EQ(IdOf(f, Named(f, "c").father), "p");
   EXPECT_EQ(Named(f, "c").phenotype, Phenotype::Unknown);  // no aff column
+}
+
+// Twins and adoption in the optional columns: groups by name, in the
+// order met, kept through the JSON form; a value out of the form refused
+// with its line.
+TEST(TsvFamily, TwinAndAdoptionColumnsAreReadAndKeptThroughJson) {
+  const std::string text =
+      "id\tfid\tmid\tsex\taff\tmztwin\tdztwin\tadopted\n"
+      "p\t0\t0\t1\t1\t\t\t\n"
+      "m\t0\t0\t2\t1\tNA\tNA\tNA\n"
+      "a\tp\tm\t1\t2\tA\t\t\n"
+      "b\tp\tm\t2\t1\t\tB\t\n"
+      "c\tp\tm\t1\t1\tA\t\t\n"
+      "d\tp\tm\t1\t1\t\tB\tout\n"
+      "e\tp\tm\t1\t1\t\tB\tout\n"
+      "f\tp\tm\t2\t0\t\t\tin\n";
+  const FamilyFileRead read = ReadTsvFamily(text, "t");
+  ASSERT_TRUE(read.ok()) << read.error;
+  ASSERT_TRUE(read.families[0].ok()) << read.families[0].error;
+  const Family& f = read.families[0].family;
+  ASSERT_EQ(f.twins.size(), 2u);
+  EXPECT_EQ(f.twins[0], (TwinGroup{{2, 4}, Zygosity::Monozygotic}));
+  EXPECT_EQ(f.twins[1], (TwinGroup{{3, 5, 6}, Zygosity::Dizygotic}));
+  EXPECT_EQ(Named(f, "d").adopted, Adoption::Out);
+  EXPECT_EQ(Named(f, "f").adopted, Adoption::In);
+  EXPECT_EQ(Named(f, "a").adopted, Adoption::None);
+  const FamilyFileRead back = ReadFamilyJson(FamilyJsonText(f, Model{}));
+  ASSERT_TRUE(back.ok() && back.families[0].ok()) << back.error << back.families[0].error;
+  EXPECT_EQ(back.families[0].family.twins, f.twins);
+  for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(back.families[0].family.persons[i].adopted, f.persons[i].adopted);
+
+  std::string bad = text;
+  bad.replace(bad.find("in\n"), 2, "yes");
+  EXPECT_EQ(ReadTsvFamily(bad, "t").families[0].error,
+            "ligne 9 : adoption « yes » : in (adopté dans la famille), out (adopté hors d'elle) ou rien attendu");
+  std::string mixedSexes = text;
+  mixedSexes.replace(mixedSexes.find("b\tp\tm\t2\t1\t\tB"), 12, "b\tp\tm\t2\t1\tA\t");
+  EXPECT_EQ(ReadTsvFamily(mixedSexes, "t").families[0].error,
+            "les vrais jumeaux « a » (ligne 4) et « b » (ligne 5) doivent être du même sexe");
 }
 
 TEST(TsvFamily, HeaderDecidesTheForm) {

@@ -391,6 +391,38 @@ TEST(FamilyEditorTest, DeletingALeafKeepsEveryOtherLink) {
   ExpectSound(editor);
 }
 
+// Twins are kept by index: deleting a person renumbers the groups, a
+// deleted twin leaves his group, a group of one is no longer one, and undo
+// puts the groups back as they were.
+TEST(FamilyEditorTest, DeletingKeepsTheTwinsOfThoseWhoStay) {
+  Family f = Nuclear();
+  f.persons.push_back(Person("V", Sex::Unknown, 0, 1));
+  f.persons.push_back(Person("W", Sex::Unknown, 0, 1));
+  f.twins = {{{4, 6, 7}, family::Zygosity::Monozygotic}, {{2, 5}, family::Zygosity::Dizygotic}};
+  FamilyEditor editor(Document(f));
+  const auto twinIds = [&] {
+    std::vector<std::vector<std::string>> ids;
+    for (const family::TwinGroup& g : editor.family().twins) {
+      ids.emplace_back();
+      for (const Index m : g.members) ids.back().push_back(editor.family().persons[static_cast<std::size_t>(m)].id);
+    }
+    return ids;
+  };
+  const std::vector<std::vector<std::string>> before = {{"U", "V", "W"}, {"II1", "A"}};
+  ASSERT_EQ(twinIds(), before);
+  ASSERT_TRUE(editor.Delete(5).ok());  // A: the second group is left with one
+  EXPECT_EQ(twinIds(), (std::vector<std::vector<std::string>>{{"U", "V", "W"}}));
+  ASSERT_TRUE(editor.Delete(IndexOf(editor.family(), "V")).ok());
+  EXPECT_EQ(twinIds(), (std::vector<std::vector<std::string>>{{"U", "W"}}));
+  ExpectSound(editor);
+  ASSERT_TRUE(editor.Undo());
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(twinIds(), before);
+  ASSERT_TRUE(editor.Redo());
+  EXPECT_EQ(twinIds(), (std::vector<std::vector<std::string>>{{"U", "V", "W"}}));
+  ExpectSound(editor);
+}
+
 TEST(FamilyEditorTest, DeletingSaysWhatItCutsOff) {
   FamilyEditor editor(Document(Nuclear()));
   // II1's wife is joined to the family through him alone.

@@ -241,5 +241,33 @@ TEST(FamilyReport, NoCompatibleMode) {
   EXPECT_NE(text.find("retient : aucun mode compatible"), std::string::npos) << text;
 }
 
+// « Modèle et hypothèses » says what new mutations and a lifetime
+// penetrance change, and only when the model has them.
+TEST(FamilyReport, TheModelSaysWhatNewMutationsAndLifetimePenetranceChange) {
+  family::Family f = test::FamilyGrower(7).Grow(8, 2);
+  f.name = "Mutations";
+  family::Model plain;
+  std::string message;
+  const std::optional<ReportContent> without = FamilyReportContent(InputFor(f, plain), message);
+  ASSERT_TRUE(without) << message;
+  const auto holds = [](const ReportContent& c, const std::string& words) {
+    for (const std::string& paragraph : c.model) {
+      if (paragraph.find(words) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(holds(*without, "Nouvelles mutations"));
+  EXPECT_FALSE(holds(*without, "Pénétrance à vie"));
+  family::Model model;
+  model.mutationRate = 1e-5;
+  model.fitness = 0.0;
+  model.lifetime[1][1] = model.penetrance[1][1];
+  const std::optional<ReportContent> with = FamilyReportContent(InputFor(f, model), message);
+  ASSERT_TRUE(with) << message;
+  EXPECT_TRUE(holds(*with, "Nouvelles mutations"));
+  EXPECT_TRUE(holds(*with, "3μ/(1−f)"));
+  EXPECT_TRUE(holds(*with, "Pénétrance à vie"));
+}
+
 }  // namespace
 }  // namespace sylvane

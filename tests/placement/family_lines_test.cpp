@@ -47,6 +47,9 @@ double Down(const LineHeight& y) {
     case LineBand::Sibship:
       above = 2e4 + y.at;
       break;
+    case LineBand::Twin:
+      above = 1e4 + 0.5;  // halfway down from a sibship line, among the bridges (none where twins hang)
+      break;
   }
   return y.row * 1e6 - above;
 }
@@ -59,7 +62,7 @@ double Top(const FamilyLine& l) { return std::min(Down(l.from.y), Down(l.to.y));
 double Bottom(const FamilyLine& l) { return std::max(Down(l.from.y), Down(l.to.y)); }
 
 std::string Name(const FamilyLine& l) {
-  static const char* const kRoles[] = {"partner", "bridge", "descent", "sibship", "child"};
+  static const char* const kRoles[] = {"partner", "bridge", "descent", "sibship", "child", "twin bar"};
   return std::string(kRoles[static_cast<int>(l.role)]) + " line of couple " + std::to_string(l.couple) +
          (l.child >= 0 ? " to " + std::to_string(l.child) : "");
 }
@@ -187,14 +190,14 @@ std::string Broken(const FamilyPlacement& place, const FamilyLines& lines) {
   return "";
 }
 
-FamilyLines Route(const FamilyPlacement& place) { return RouteFamilyLines(place, LineSizes{kSymbol, kLaneStep}); }
+FamilyLines Route(const FamilyPlacement& place, const Family& f) { return RouteFamilyLines(place, f, LineSizes{kSymbol, kLaneStep}); }
 
 TEST(FamilyLines, RandomFamiliesKeepThePromises) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
     const Family f =
         test::FamilyGrower(900 + seed).Grow(20 + static_cast<int>(seed * 11 % 400), static_cast<int>(seed % 7));
     const FamilyPlacement place = PlaceFamily(f, kCell, kGap);
-    ASSERT_EQ(Broken(place, Route(place)), "") << "seed " << seed;
+    ASSERT_EQ(Broken(place, Route(place, f)), "") << "seed " << seed;
   }
 }
 

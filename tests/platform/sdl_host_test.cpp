@@ -13,10 +13,28 @@
 
 #include "platform/keyboard.h"
 #include "platform/sdl_host.h"
+#include "platform/sdl_keys.h"
 #include "support/x_window.h"
 
 namespace sylvane {
 namespace {
+
+// Control alone with Y or Z gives the keys of "Rétablit" and "Annule";
+// with Alt too, or on another letter, nothing. (The window library's key
+// codes of letters are their lowercase characters.)
+TEST(SdlKeys, ControlYAndZAloneGiveTheirKeys) {
+  struct Case {
+    int keycode;
+    bool control, alt;
+    Key key;
+  } cases[] = {
+      {'z', true, false, Key::ControlZ}, {'y', true, false, Key::ControlY}, {'z', false, false, Key::Other},
+      {'z', true, true, Key::Other},     {'a', true, false, Key::Other},    {'h', true, false, Key::Other},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyFromSdlKeyPress(c.keycode, c.control, c.alt), c.key) << static_cast<char>(c.keycode);
+  }
+}
 
 TEST(SdlHost, NoDisplayGivesANegativeStartResult) {
   const char* old = std::getenv("SDL_VIDEODRIVER");

@@ -52,5 +52,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   sylvane::CliEnvironment environment;
   environment.clockSeed = sylvane::SeedFromClock;
+  environment.errIsTerminal = isatty(STDERR_FILENO) != 0;
   return sylvane::RunEverydayCli(args, std::cout, std::cerr, environment, RunWholeProgram);
 }

@@ -2,6 +2,8 @@
 // the reports among them; sylvane-cli hands it the command lines its
 // everyday commands do not take (see cli/everyday_cli.h).
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   sylvane::CliEnvironment environment;
   environment.clockSeed = sylvane::SeedFromClock;
+  environment.errIsTerminal = isatty(STDERR_FILENO) != 0;
   return sylvane::RunCli(args, std::cout, std::cerr, environment);
 }
