@@ -1,8 +1,11 @@
 #include "placement/family_placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <set>
 #include <queue>
 #include <utility>
 
@@ -358,19 +361,79 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
   }
   place.bridges = Levels(place, bridgesOf, 2.0, &FamilyCouple::bridgeLeft, &FamilyCouple::bridgeRight, &FamilyCouple::bridgeLevel);
   std::vector<std::vector<int>> ofRow(place.rows.size());
+  // Each child's couple of parents.
+  std::vector<int> parentsOf(place.x.size(), -1);
+  for (std::size_t k = 0; k < place.couples.size(); ++k) {
+    for (int child : place.couples[k].children) parentsOf[static_cast<std::size_t>(child)] = static_cast<int>(k);
+  }
+  // A line of descent comes down where it should unless that is within a
+  // tenth of a room of someone else's child, whose line from its own
+  // sibship line it would run along and seem to lead to, or within a
+  // twentieth of a room of another line of descent into the same row; then
+  // at the nearest place clear of both, by steps of a twentieth of a room
+  // either way, within [lo, hi]; where none is, at the clearest of them.
+  const double clear = cell / 10, step = cell / 20;
+  std::vector<std::multiset<double>> descents(place.rows.size());
+  auto settle = [&](int k, double x, double lo, double hi) {
+    const FamilyCouple& c = place.couples[static_cast<std::size_t>(k)];
+    const auto row = static_cast<std::size_t>(place.row[static_cast<std::size_t>(c.children.front())]);
+    const std::vector<int>& below = place.rows[row];
+    std::multiset<double>& taken = descents[row];
+    // How clear `at` is: 1 or more when free.
+    auto clearance = [&](double at) {
+      double least = 1;
+      auto right = std::lower_bound(below.begin(), below.end(), at, [&](int p, double v) { return X(p) < v; });
+      for (auto it : {right, right == below.begin() ? below.end() : right - 1}) {
+        if (it == below.end()) continue;
+        const int parents = parentsOf[static_cast<std::size_t>(*it)];
+        if (parents >= 0 && parents != k) least = std::min(least, std::abs(X(*it) - at) / clear);
+      }
+      auto near = taken.lower_bound(at);
+      if (near != taken.end()) least = std::min(least, (*near - at) / step);
+      if (near != taken.begin()) least = std::min(least, (at - *std::prev(near)) / step);
+      return least;
+    };
+    double chosen = x, best = clearance(x);
+    const int steps = static_cast<int>(std::max(x - lo, hi - x) / step) + 1;
+    for (int j = 1; j <= steps && best < 1; ++j) {
+      for (const double at : {x + j * step, x - j * step}) {
+        if (at < lo || at > hi || best >= 1) continue;
+        const double now = clearance(at);
+        if (now > best) {
+          chosen = at;
+          best = now;
+        }
+      }
+    }
+    taken.insert(chosen);
+    return chosen;
+  };
   int fromAbove = 0;
   for (std::size_t k = 0; k < place.couples.size(); ++k) {
     FamilyCouple& c = place.couples[k];
     if (c.children.empty()) continue;
     const int row = place.row[static_cast<std::size_t>(c.first)];
+    const int self = static_cast<int>(k);
+    // Room aside on the partner line or in a gap: a fifth of a room either
+    // way, clear of symbols narrower than 0.6 of a room.
+    const double room = cell / 5;
     if (!c.sameRow) {
       // From above: down the nearest free gap, a little aside by the
       // couple's turn so that two such lines in one gap stand apart.
-      c.descentX = c.entryFromAbove ? FreeColumn(place, place.row[static_cast<std::size_t>(c.second)], X(c.second), cell) +
-                                          (static_cast<double>(fromAbove++ % 5) - 2) * cell / 24
-                                    : X(c.second) + 0.75 * (c.entryX - X(c.second));
+      // Else from the partner line's last stretch, between the lower
+      // partner's symbol and where the line comes down.
+      const double lower = X(c.second);
+      if (c.entryFromAbove) {
+        const double column = FreeColumn(place, place.row[static_cast<std::size_t>(c.second)], lower, cell);
+        c.descentX = settle(self, column + (static_cast<double>(fromAbove++ % 5) - 2) * cell / 24, column - room, column + room);
+      } else {
+        const double edge = lower + (c.entryX >= lower ? 0.3 : -0.3) * cell;
+        c.descentX = settle(self, lower + 0.75 * (c.entryX - lower), std::min(edge, c.entryX), std::max(edge, c.entryX));
+      }
     } else if (c.adjacent) {
-      c.descentX = (X(c.first) + X(c.second)) / 2;
+      // The middle of the partner line.
+      const double middle = (X(c.first) + X(c.second)) / 2;
+      c.descentX = settle(self, middle, middle - room, middle + room);
     } else {
       // The first gap right of the left partner that is not between
       // partners, short of the right one; else the one beside it.
@@ -383,8 +446,9 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
       // Lines of descent from bridges of several levels that share a gap
       // stand apart, each by its bridge's level.
       const double spread = cell / 16;
-      c.descentX = (X(members[g - 1]) + X(members[g])) / 2 +
-                   (c.bridgeLevel - (place.bridges[static_cast<std::size_t>(row)] - 1) / 2.0) * spread;
+      const double middle = (X(members[g - 1]) + X(members[g])) / 2;
+      c.descentX = settle(self, middle + (c.bridgeLevel - (place.bridges[static_cast<std::size_t>(row)] - 1) / 2.0) * spread,
+                         X(members[g - 1]) + 0.3 * cell, X(members[g]) - 0.3 * cell);
     }
     c.sibshipLeft = c.sibshipRight = c.descentX;
     for (int child : c.children) {
@@ -402,6 +466,7 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
 FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   const int n = static_cast<int>(family.size());
   FamilyPlacement placement;
+  placement.cell = cell;
   if (n == 0) return placement;
   const Couples couples = FindCouples(family);
   const std::vector<int> order = ParentsFirst(family);
