@@ -48,7 +48,7 @@ double Down(const LineHeight& y) {
       above = 2e4 + y.at;
       break;
     case LineBand::Twin:
-      above = 1e4 + 0.5;  // halfway down from a sibship line, among the bridges (none where twins hang)
+      above = 1e4 + 0.5;  // the twins' bar: under the sibship lines, over the lanes
       break;
   }
   return y.row * 1e6 - above;
