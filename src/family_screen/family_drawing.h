@@ -4,7 +4,10 @@
 // white when normal, hollow when affected, light cyan when the phenotype is
 // unknown, a red dot for a normal person almost certainly a carrier), the
 // partner lines (double for a consanguineous couple), the lines down to the
-// children, the rows' Roman numerals, the proband's arrow, the slash of the
+// children (the figure's own lines, routed once by RouteFamilyLines: each
+// sibship on its own line, at a level of its own where spans would meet,
+// bridges over the persons between partners, lanes from row to row, twins
+// from one point), the rows' Roman numerals, the proband's arrow, the slash of the
 // deceased, a future child as a pregnancy ("P") with its risk, the
 // identifiers under the symbols at the readable size, and the selection.
 // Lines and symbols are kept inside the tree area; only the persons and

@@ -240,3 +240,77 @@ TEST(FamilyDrawing, TwinsComeDownFromOnePointAndTheAdoptedStandBetweenBrackets) 
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// A first-cousin marriage, and the bride's sister: on the screen each
+// cousin hangs from their own parents' sibship line, the sisters from one,
+// so that the marriage never reads as one between sibs. Found from the
+// pixels: the line up from each child's top meets its sibship line, which
+// runs across to its sibs and not to the other cousin.
+TEST(FamilyDrawing, FirstCousinsHangFromSeparateSibshipLines) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  EnterGraphicsMode(tk);
+  ApplyColours(tk);
+  Canvas& canvas = host.canvas();
+  FamilyDocument document;
+  family::Family& f = document.family;
+  f.name = "Cousins";
+  // 0, 1 the grandparents; 2 their son, 3 his wife; 4 their daughter, 5 her
+  // husband; 6 and 10 the son's sons; 7 and 8 the daughter's daughters; 9
+  // the cousins' child.
+  const struct {
+    family::Sex sex;
+    int father, mother;
+  } persons[] = {{family::Sex::Male, -1, -1}, {family::Sex::Female, -1, -1}, {family::Sex::Male, 0, 1},
+                 {family::Sex::Female, -1, -1}, {family::Sex::Female, 0, 1}, {family::Sex::Male, -1, -1},
+                 {family::Sex::Male, 2, 3},    {family::Sex::Female, 5, 4}, {family::Sex::Female, 5, 4},
+                 {family::Sex::Male, 6, 7},    {family::Sex::Male, 2, 3}};
+  for (const auto& p : persons) {
+    family::FamilyPerson person;
+    person.id = "p" + std::to_string(f.persons.size());
+    person.sex = p.sex;
+    person.father = p.father;
+    person.mother = p.mother;
+    f.persons.push_back(person);
+  }
+  const TreeArea area{60, 60, 900, 500};
+  FamilyView view(f, area);
+  canvas.Clear();
+  DrawFamilyTree(tk, document, view, nullptr);
+  const auto lit = [&](int x, int y) { return canvas.GetPixel(x, y) != 0; };
+  // The height of the sibship line a child hangs from.
+  const auto sibshipOver = [&](int child) {
+    const int x = static_cast<int>(std::lround(view.ScreenX(child)));
+    const int top = static_cast<int>(std::lround(view.ScreenY(child))) - view.Radius() - 1;
+    for (int y = top; y > top - 60 && lit(x, y); --y) {
+      if (lit(x - 2, y) || lit(x + 2, y)) return y;
+    }
+    return -1;
+  };
+  // Whether a line runs unbroken across at height y between two children.
+  const auto joined = [&](int a, int b, int y) {
+    int from = static_cast<int>(std::lround(view.ScreenX(a))), to = static_cast<int>(std::lround(view.ScreenX(b)));
+    if (from > to) std::swap(from, to);
+    for (int x = from; x <= to; ++x) {
+      if (!lit(x, y)) return false;
+    }
+    return true;
+  };
+  const int cousin = sibshipOver(6), brother = sibshipOver(10), bride = sibshipOver(7), sister = sibshipOver(8);
+  ASSERT_GT(cousin, 0);
+  ASSERT_GT(bride, 0);
+  EXPECT_EQ(cousin, brother);
+  EXPECT_EQ(bride, sister);
+  EXPECT_TRUE(joined(6, 10, cousin));   // the brothers share a line
+  EXPECT_TRUE(joined(7, 8, bride));     // the sisters share a line
+  EXPECT_FALSE(joined(6, 7, cousin));   // the cousins do not, at either height
+  EXPECT_FALSE(joined(6, 7, bride));
+  EXPECT_FALSE(joined(6, 8, sister));
+}
+
+}  // namespace
+}  // namespace sylvane

@@ -48,7 +48,7 @@ double Down(const LineHeight& y) {
       above = 2e4 + y.at;
       break;
     case LineBand::Twin:
-      above = 1e4 + 0.5;  // halfway down from a sibship line, among the bridges (none where twins hang)
+      above = 1e4 + 0.5;  // the twins' bar: under the sibship lines, over the lanes
       break;
   }
   return y.row * 1e6 - above;
@@ -199,6 +199,67 @@ TEST(FamilyLines, RandomFamiliesKeepThePromises) {
     const FamilyPlacement place = PlaceFamily(f, kCell, kGap);
     ASSERT_EQ(Broken(place, Route(place, f)), "") << "seed " << seed;
   }
+}
+
+}  // namespace
+}  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// The checks catch planted faults: two sibship lines of one level made to
+// meet, a child's line moved to leave from another couple's sibship line,
+// a line laid along another one.
+TEST(FamilyLines, ChecksCatchPlantedFaults) {
+  const Family f = test::FamilyGrower(11).Grow(80, 2);
+  const FamilyPlacement place = PlaceFamily(f, kCell, kGap);
+  const FamilyLines lines = Route(place, f);
+  ASSERT_EQ(Broken(place, lines), "");
+
+  // Two sibship lines of one row: the second brought to the first's level
+  // and stretched over it.
+  FamilyLines merged = lines;
+  FamilyLine* first = nullptr;
+  bool planted = false;
+  for (FamilyLine& l : merged.lines) {
+    if (l.role != FamilyLineRole::Sibship || planted) continue;
+    if (first == nullptr || first->from.y.row != l.from.y.row) {
+      if (first == nullptr) first = &l;
+      continue;
+    }
+    l.from.y.at = l.to.y.at = first->from.y.at;
+    l.from.x = std::min(l.from.x, Hi(*first));
+    planted = true;
+  }
+  ASSERT_TRUE(planted);
+  EXPECT_NE(Broken(place, merged).find("sibship lines of couples"), std::string::npos);
+
+  // A child's line leaving from another couple's sibship line.
+  FamilyLines moved = lines;
+  const FamilyLine* other = nullptr;
+  for (const FamilyLine& l : moved.lines) {
+    if (l.role == FamilyLineRole::Sibship && other == nullptr) other = &l;
+  }
+  for (FamilyLine& l : moved.lines) {
+    if (l.role == FamilyLineRole::Child && l.couple != other->couple) {
+      l.from.y = other->from.y;
+      break;
+    }
+  }
+  EXPECT_NE(Broken(place, moved), "");
+
+  // A partner line laid half a unit beside a line of descent.
+  FamilyLines along = lines;
+  for (const FamilyLine& l : lines.lines) {
+    if (l.role != FamilyLineRole::Descent) continue;
+    FamilyLine copy = l;
+    copy.role = FamilyLineRole::Partner;
+    copy.from.x += 0.5;
+    copy.to.x += 0.5;
+    along.lines.push_back(copy);
+    break;
+  }
+  EXPECT_NE(Broken(place, along).find("runs along"), std::string::npos);
 }
 
 }  // namespace
