@@ -1,10 +1,13 @@
 // The exact calculation on generated families: loop-free ones of 100 to
 // 100,000 persons, and families of 1,000 persons with 1, 10 and 50 cousin
-// marriages. Each iteration computes all four modes, the likelihoods and
+// marriages; loop-free ones with monozygotic twins. Each iteration computes all four modes, the likelihoods and
 // every person's posterior. The counters give the time per person and the
 // largest table the loops needed.
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "family/calculation.h"
 #include "support/family_generator.h"
@@ -44,6 +47,31 @@ void BM_FamilyCousinMarriages(benchmark::State& state) {
   Run(state, test::CousinMarriageFamily(1000, static_cast<int>(state.range(0)), 11));
 }
 BENCHMARK(BM_FamilyCousinMarriages)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// The same loop-free families with every second pair of same-sex siblings
+// made monozygotic twins (merged into one genotype before planning), to
+// weigh the merge against the calculation itself.
+void BM_FamilyMonozygoticTwins(benchmark::State& state) {
+  family::Family f = test::LoopFreeFamily(static_cast<int>(state.range(0)), 11);
+  std::vector<std::int32_t> previous(f.size(), -1);  // per mother: her last child not yet a twin
+  bool take = true;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const family::FamilyPerson& p = f.persons[i];
+    if (p.mother == family::kNoParent) continue;
+    std::int32_t& last = previous[static_cast<std::size_t>(p.mother)];
+    if (last >= 0 && f.persons[static_cast<std::size_t>(last)].sex == p.sex &&
+        f.persons[static_cast<std::size_t>(last)].father == p.father) {
+      if (take) f.twins.push_back({{last, static_cast<std::int32_t>(i)}, family::Zygosity::Monozygotic});
+      take = !take;
+      last = -1;
+    } else {
+      last = static_cast<std::int32_t>(i);
+    }
+  }
+  state.counters["twinPairs"] = static_cast<double>(f.twins.size());
+  Run(state, f);
+}
+BENCHMARK(BM_FamilyMonozygoticTwins)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sylvane

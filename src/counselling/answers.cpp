@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "counselling/evidence.h"
+#include "family/calculation.h"
 #include "family/grid_family.h"
 #include "family/model_check.h"
 #include "family/transmission.h"
@@ -291,6 +292,16 @@ std::string AnswerModelLine(int mode, const family::Model& model, const family::
       line += " (à vie " + PenetranceText(mode, *lifetime) + ")";
     }
     first = false;
+  }
+  // The probability of monozygosity taken for twins of unknown zygosity.
+  for (const family::TwinMixture& mixture : family::TwinMixturesOf(family)) {
+    const family::TwinGroup& group = family.twins[mixture.group];
+    line += " ; jumeaux " + family::QuotedId(family.persons[static_cast<std::size_t>(group.members[0])].id) + " et " +
+            family::QuotedId(family.persons[static_cast<std::size_t>(group.members[1])].id) +
+            " de zygotie inconnue : vrais jumeaux avec la probabilité " +
+            (mixture.rule == family::TwinMixture::Rule::DifferentSexes ? std::string("0 (sexes différents)")
+             : mixture.mzProbability == 0.5 ? std::string("1/2 (règle de Weinberg, même sexe)")
+                                             : std::string("1/3 (règle de Weinberg, sexe inconnu)"));
   }
   return line + " ; prise en compte : " + EvidenceSummary(family);
 }

@@ -1118,4 +1118,10 @@ FamilyCalculation CalculateFamily(const Family& family, const Model& model, std:
   return calculation;
 }
 
+std::vector<TwinMixture> TwinMixturesOf(const Family& family, std::optional<double> mzProbability) {
+  std::vector<TwinMixture> mixtures;
+  if (CheckTwins(family) || !TwinMixtures(family, mzProbability, mixtures).empty()) return {};
+  return mixtures;
+}
+
 }  // namespace sylvane::family

@@ -102,6 +102,11 @@ struct FamilyCalculation {
   bool ok() const { return error.empty(); }
 };
 
+// The pairs of unknown zygosity of a family whose twins pass CheckTwins and
+// the probability CalculateFamily takes for each (empty when there are none
+// or when it would refuse them).
+std::vector<TwinMixture> TwinMixturesOf(const Family& family, std::optional<double> mzProbability = std::nullopt);
+
 // Computes the modes `modes` (each 0..3) of `family` under `model`.
 // Monozygotic twins are one genotype, every twin's phenotype and evidence on
 // it; dizygotic twins are ordinary siblings; a person adopted in is a

@@ -25,6 +25,11 @@ enum class Adoption : std::uint8_t { None = 0, In = 1, Out = 2 };
 // Monozygotic twins share one genotype; dizygotic twins are ordinary
 // siblings; of unknown zygosity, a pair is either, with a probability of
 // monozygosity the calculation is given.
+// How a person of the family came to be: born, or a pregnancy still going
+// on, a stillbirth or a miscarriage. Only the figures show it: for the
+// calculation each is a person like any other, with his own phenotype and
+// evidence (one with neither contributes nothing to the likelihood).
+enum class Birth : std::uint8_t { Born = 0, Pregnancy = 1, Stillbirth = 2, Miscarriage = 3 };
 enum class Zygosity : std::uint8_t { Monozygotic = 0, Dizygotic = 1, Unknown = 2 };
 
 inline constexpr std::int32_t kNoParent = -1;
@@ -68,6 +73,9 @@ struct FamilyPerson {
   bool deceased = false;
   bool hypothetical = false;  // a future child added for a question
   Adoption adopted = Adoption::None;
+  Birth birth = Birth::Born;
+  std::optional<int> age;   // in years, 0..150, shown under the symbol
+  std::optional<int> year;  // of birth, shown under the symbol
   int line = 0;               // line of the source file, 0 when none
 };
 

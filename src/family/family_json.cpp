@@ -27,6 +27,9 @@ constexpr int kMaxNesting = 8;
 
 const char* SexKey(Sex sex) { return sex == Sex::Male ? "male" : sex == Sex::Female ? "female" : "unknown"; }
 const char* AdoptionKey(Adoption a) { return a == Adoption::In ? "in" : "out"; }
+const char* BirthKey(Birth b) {
+  return b == Birth::Pregnancy ? "pregnancy" : b == Birth::Stillbirth ? "stillbirth" : b == Birth::Miscarriage ? "miscarriage" : "born";
+}
 const char* ZygosityKey(Zygosity z) {
   return z == Zygosity::Monozygotic ? "monozygotic" : z == Zygosity::Dizygotic ? "dizygotic" : "unknown";
 }
@@ -70,6 +73,9 @@ Json PersonToJson(const Family& family, const FamilyPerson& p) {
   person["deceased"] = p.deceased;
   if (p.hypothetical) person["hypothetical"] = true;
   if (p.adopted != Adoption::None) person["adopted"] = AdoptionKey(p.adopted);
+  if (p.birth != Birth::Born) person["birth"] = BirthKey(p.birth);
+  if (p.age) person["age"] = *p.age;
+  if (p.year) person["year"] = *p.year;
   return person;
 }
 
@@ -297,6 +303,19 @@ std::optional<std::string> ReadPerson(const ReadJson& json, int version, FamilyP
       if (v == "in") p.adopted = Adoption::In;
       else if (v == "out") p.adopted = Adoption::Out;
       else return "« adopted » doit être \"in\" ou \"out\"";
+    } else if (version >= 3 && key == "birth") {
+      if (v == "born") p.birth = Birth::Born;
+      else if (v == "pregnancy") p.birth = Birth::Pregnancy;
+      else if (v == "stillbirth") p.birth = Birth::Stillbirth;
+      else if (v == "miscarriage") p.birth = Birth::Miscarriage;
+      else return "« birth » doit être \"born\", \"pregnancy\", \"stillbirth\" ou \"miscarriage\"";
+    } else if (version >= 3 && (key == "age" || key == "year")) {
+      const std::int64_t low = key == "age" ? 0 : 1;
+      const std::int64_t high = key == "age" ? 150 : 9999;
+      if (!v.is_number_integer() || v.get<std::int64_t>() < low || v.get<std::int64_t>() > high) {
+        return "« " + key + " » doit être un entier de " + std::to_string(low) + " à " + std::to_string(high);
+      }
+      (key == "age" ? p.age : p.year) = v.get<int>();
     } else if (key == "proband" || key == "deceased" || key == "hypothetical") {
       if (!v.is_boolean()) return "« " + key + " » doit être true ou false";
       (key == "proband" ? p.proband : key == "deceased" ? p.deceased : p.hypothetical) = v.get<bool>();
@@ -440,8 +459,9 @@ int ModelFormatVersion(const Model& model) {
 }
 
 int FamilyFormatVersion(const Family& family, const Model& model) {
-  const bool adopted = std::any_of(family.persons.begin(), family.persons.end(),
-                                   [](const FamilyPerson& p) { return p.adopted != Adoption::None; });
+  const bool adopted = std::any_of(family.persons.begin(), family.persons.end(), [](const FamilyPerson& p) {
+    return p.adopted != Adoption::None || p.birth != Birth::Born || p.age || p.year;
+  });
   return adopted || !family.twins.empty() ? 3 : ModelFormatVersion(model);
 }
 

@@ -42,12 +42,15 @@ inline constexpr std::string_view kFamilyFormat = "sylvane-family";
 // the model the mutation rate and the fitness ("mutationRate", "fitness").
 // Version 3 adds twins and adoption: the family's "twins", [{"members":
 // [ID, ID, ...], "zygosity": "monozygotic", "dizygotic" or "unknown"}], and
-// a person's "adopted", "in" or "out". A family is written in the lowest
+// a person's "adopted", "in" or "out", "birth" ("born", "pregnancy",
+// "stillbirth" or "miscarriage"), "age" (years, 0 to 150) and "year" (of
+// birth, 1 to 9999). A family is written in the lowest
 // version that holds it, so that what was written before is written the
 // same; all three are read, each with only its own keys.
 inline constexpr int kFamilyFormatVersion = 3;
 
-// The version a family and its model need: 3 with twins or adoption, else
+// The version a family and its model need: 3 with twins, adoption, a birth
+// other than "born", an age or a year, else
 // as the model needs (ModelFormatVersion).
 int FamilyFormatVersion(const Family& family, const Model& model);
 

@@ -12,7 +12,6 @@
 #include "family/family_json.h"
 #include "family/grid_family.h"
 #include "family/person_text.h"
-#include "files/whole_file.h"
 #include "storage/archive_record.h"
 #include "storage/archive_scan.h"
 #include "storage/entry_check.h"
@@ -89,6 +88,18 @@ FamilyFileOpen FromFileRead(family::FamilyFileRead read, const std::filesystem::
         path.parent_path() /
         (read.families.size() > 1 ? SafeFileStem(stem + "-" + choice.name) + ".json" : SafeFileStem(stem) + ".json");
     open.families.push_back(std::move(choice));
+  }
+  // A file none of whose families can be read (random bytes, a file of
+  // another kind) is refused as a whole, as the companion refuses it, rather
+  // than offered as a list of families that each turn out refused.
+  const bool noneSound = !open.families.empty() &&
+                         std::all_of(open.families.begin(), open.families.end(),
+                                     [](const FamilyChoice& c) { return !c.error.empty(); });
+  if (noneSound && open.families.size() > 1) {
+    const std::size_t others = open.families.size() - 1;
+    open.error = open.families.front().error + " (et " + std::to_string(others) +
+                 (others == 1 ? " autre famille refusée)" : " autres familles refusées)");
+    open.families.clear();
   }
   return open;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "text/cp437.h"
 #include "text/risk_text.h"
@@ -20,6 +21,13 @@ using family::Sex;
 constexpr int kLabelTextSize = 12;
 constexpr int kNormalTextSize = 22;
 constexpr int kSelectionColour = LightGreen;
+// The heights of the lines over a row, in pixels at the readable size:
+// lanes, bridges and sibship levels this far apart, and the room over a
+// row's symbols the sibship lines keep within.
+constexpr double kLaneStep = kFamilyLineSizes.laneStep;
+constexpr double kBridgeStep = 3;
+constexpr double kLevelStep = 4;
+constexpr double kLinesRoom = 36;
 
 long Round(double v) { return std::lround(v); }
 
@@ -40,12 +48,13 @@ class TreePainter {
     view_.VisibleRows(first, last);
     const FamilyPlacement& place = view_.placement();
     canvas_.SetColour(tk_.foregroundColour);
-    for (const FamilyCouple& couple : place.couples) {
+    for (std::size_t k = 0; k < place.couples.size(); ++k) {
+      const FamilyCouple& couple = place.couples[k];
       const int row = place.row[static_cast<std::size_t>(couple.first)];
       const int lower = std::max(row, place.row[static_cast<std::size_t>(couple.second)]);
       // The couple's lines reach from its row down to its children's.
       if (lower + 1 < first || row > last) continue;
-      Couple(couple);
+      Couple(static_cast<int>(k));
     }
     Numerals(first, last);
     for (int row = first; row <= last; ++row) {
@@ -65,45 +74,56 @@ class TreePainter {
 
   void Line(double x1, double y1, double x2, double y2) { AreaLine(canvas_, area_, x1, y1, x2, y2); }
 
-  void Couple(const FamilyCouple& couple) {
-    const double x1 = X(couple.first);
-    const double y1 = Y(couple.first);
-    const double x2 = X(couple.second);
-    const double y2 = Y(couple.second);
-    double midX = (x1 + x2) / 2;
-    double midY = y1;
-    if (!couple.sameRow) {
-      Line(x1, y1 + r_, x2, y2 - r_);
-      midX = x2;
-      midY = y2;
-    } else if (couple.adjacent) {
-      const double offset = couple.consanguineous ? std::max(1, r_ / 4) : 0;
-      Line(x1 + r_, y1 - offset, x2 - r_, y2 - offset);
-      if (couple.consanguineous) Line(x1 + r_, y1 + offset, x2 - r_, y2 + offset);
-    } else {
-      // Over the persons between them.
-      const double top = y1 - r_ - std::max(3.0, view_.RowPitch() / 8);
-      Line(x1, y1 - r_, x1, top);
-      Line(x2, y2 - r_, x2, top);
-      Line(x1, top, x2, top);
-      if (couple.consanguineous) Line(x1 + 2, top - 2, x2 - 2, top - 2);
-      midY = top;
+  // The routed lines of couple k, the figure's own, each height placed
+  // over its row as the figure places it: over a row's symbols its lanes,
+  // the step, its bridges, then its sibship lines, at a few pixels a place
+  // (fewer for a row of many levels, so that they stay under the labels
+  // of the row above).
+  void Couple(int k) {
+    const FamilyLines& lines = view_.lines();
+    const double d = std::max(1, r_ / 4);  // half the gap of a double line
+    for (std::size_t i = lines.first[static_cast<std::size_t>(k)]; i < lines.first[static_cast<std::size_t>(k) + 1]; ++i) {
+      const FamilyLine& line = lines.lines[i];
+      const double x1 = view_.PlaneX(line.from.x), y1 = LineY(line.from.y);
+      const double x2 = view_.PlaneX(line.to.x), y2 = LineY(line.to.y);
+      if (!line.doubled) {
+        Line(x1, y1, x2, y2);
+      } else if (line.from.y == line.to.y) {
+        Line(x1, y1 - d, x2, y2 - d);
+        Line(x1, y1 + d, x2, y2 + d);
+      } else {
+        Line(x1 - d, y1, x2 - d, y2);
+        Line(x1 + d, y1, x2 + d, y2);
+      }
     }
-    if (couple.children.empty()) return;
+  }
+
+  double LineY(const LineHeight& at) const {
     const FamilyPlacement& place = view_.placement();
-    const int childRow = place.row[static_cast<std::size_t>(couple.children.front())];
-    const double sibshipY = view_.RowY(childRow) - view_.RowPitch() / 2 + (couple.sameRow ? 0 : r_);
-    const double dropFrom = !couple.sameRow ? midY + r_ : midY;
-    Line(midX, dropFrom, midX, sibshipY);
-    double left = midX;
-    double right = midX;
-    for (const int child : couple.children) {
-      const double cx = X(child);
-      left = std::min(left, cx);
-      right = std::max(right, cx);
-      Line(cx, sibshipY, cx, Y(child) - r_);
+    const auto row = static_cast<std::size_t>(at.row);
+    const double z = view_.Zoom();
+    const double top = view_.RowY(at.row) - r_;
+    const int lanes = view_.lines().lanes[row];
+    const double bridgeBase = std::max(8.0, 2.0 + lanes * kLaneStep + 4);
+    const double sibshipBase = std::max(18.0, bridgeBase + place.bridges[row] * kBridgeStep + 3);
+    const int levels = place.levels[row];
+    const double levelStep =
+        levels > 1 ? std::clamp((kLinesRoom - sibshipBase) / (levels - 1), 2.0, kLevelStep) : kLevelStep;
+    switch (at.band) {
+      case LineBand::Symbol:
+        return view_.RowY(at.row) + at.at * r_;
+      case LineBand::Lane:
+        return top - (2 + at.at * kLaneStep) * z;
+      case LineBand::Step:
+        return top - (2 + lanes * kLaneStep + 1) * z;
+      case LineBand::Bridge:
+        return top - (bridgeBase + at.at * kBridgeStep) * z;
+      case LineBand::Twin:
+        return (top - (sibshipBase + at.at * levelStep) * z + top) / 2;
+      case LineBand::Sibship:
+        break;
     }
-    Line(left, sibshipY, right, sibshipY);
+    return top - (sibshipBase + at.at * levelStep) * z;
   }
 
   void Numerals(int first, int last) {
@@ -134,6 +154,17 @@ class TreePainter {
     }
     canvas_.SetColour(tk_.foregroundColour);
     if (person.deceased) Line(x - edge, y + edge, x + edge, y - edge);
+    if (person.adopted != family::Adoption::None) {
+      // Between brackets.
+      const int h = r_ + 2;
+      const int tip = std::max(2, r_ / 3);
+      for (const int side : {-1, 1}) {
+        const int bx = x + side * h;
+        Line(bx, y - h, bx, y + h);
+        Line(bx, y - h, bx - side * tip, y - h);
+        Line(bx, y + h, bx - side * tip, y + h);
+      }
+    }
     if (person.proband) {
       const int tipX = x - r_ - 2;
       const int tipY = y + r_ + 2;

@@ -36,7 +36,9 @@ std::string RowNumeral(int r) {
 }
 
 FamilyView::FamilyView(const family::Family& family, TreeArea area)
-    : area_(area), placement_(PlaceFamily(family, kFamilyRoom, kFamilyGap)) {
+    : area_(area),
+      placement_(PlaceFamily(family, kFamilyRoom, kFamilyGap)),
+      lines_(RouteFamilyLines(placement_, family, kFamilyLineSizes)) {
   const std::size_t n = family.size();
   father_.resize(n);
   mother_.resize(n);
@@ -83,9 +85,9 @@ bool FamilyView::ZoomOut() {
 
 int FamilyView::Radius() const { return std::max(1, static_cast<int>(std::lround(kReadableRadius * Zoom()))); }
 
-double FamilyView::ScreenX(int p) const {
-  return area_.left + kNumeralMargin + placement_.x[static_cast<std::size_t>(p)] * Zoom() - scrollX_;
-}
+double FamilyView::ScreenX(int p) const { return PlaneX(placement_.x[static_cast<std::size_t>(p)]); }
+
+double FamilyView::PlaneX(double x) const { return area_.left + kNumeralMargin + x * Zoom() - scrollX_; }
 
 double FamilyView::RowY(int row) const { return area_.top + kTopMargin + row * RowPitch() - scrollY_; }
 

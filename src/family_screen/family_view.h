@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "family/family.h"
+#include "placement/family_lines.h"
 #include "placement/family_placement.h"
 
 namespace sylvane {
@@ -27,6 +28,9 @@ inline constexpr double kFamilyRowPitch = 84;
 // The symbol's half side at the readable size: the grid editor's 21-pixel
 // symbols.
 inline constexpr int kReadableRadius = 10;
+// The routing's sizes at the readable size: the symbol, and lanes two
+// pixels apart.
+inline constexpr LineSizes kFamilyLineSizes{2.0 * kReadableRadius, 2.0};
 
 struct TreeArea {
   int left = 0, top = 0, right = 0, bottom = 0;  // pixels, edges included
@@ -44,6 +48,8 @@ class FamilyView {
   FamilyView(const family::Family& family, TreeArea area);
 
   const FamilyPlacement& placement() const { return placement_; }
+  // The family's lines, routed once with the screen's sizes (kFamilyLineSizes).
+  const FamilyLines& lines() const { return lines_; }
   const TreeArea& area() const { return area_; }
   std::size_t size() const { return placement_.row.size(); }
 
@@ -62,6 +68,8 @@ class FamilyView {
   // The centre of person p's symbol on the screen (may lie outside the area).
   double ScreenX(int p) const;
   double ScreenY(int p) const;
+  // A point of the placement at `x` across, on the screen.
+  double PlaneX(double x) const;
   double RowY(int row) const;
   double RowPitch() const { return kFamilyRowPitch * Zoom(); }
 
@@ -99,6 +107,7 @@ class FamilyView {
 
   TreeArea area_;
   FamilyPlacement placement_;
+  FamilyLines lines_;
   std::vector<std::int32_t> father_, mother_;
   std::vector<std::vector<int>> children_;
   std::vector<double> zooms_;

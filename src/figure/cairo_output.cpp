@@ -89,6 +89,12 @@ void SymbolPath(cairo_t* cr, const SymbolItem& s) {
       cairo_line_to(cr, s.x - h, s.y);
       cairo_close_path(cr);
       break;
+    case SymbolKind::Triangle:
+      cairo_move_to(cr, s.x, s.y - h);
+      cairo_line_to(cr, s.x + h, s.y + h);
+      cairo_line_to(cr, s.x - h, s.y + h);
+      cairo_close_path(cr);
+      break;
   }
 }
 

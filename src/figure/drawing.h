@@ -8,7 +8,8 @@
 
 namespace sylvane {
 
-enum class SymbolKind { Square, Circle, Diamond };  // man, woman, embryo or unknown sex
+// man, woman, embryo or unknown sex; a miscarriage (a small triangle)
+enum class SymbolKind { Square, Circle, Diamond, Triangle };
 
 // A person's symbol, or a symbol of the key (generation and slot 0).
 struct SymbolItem {

@@ -1,8 +1,8 @@
 #include "figure/family_figure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "figure/french_text.h"
 #include "figure/legend.h"
 #include "figure/pedigree_figure.h"
+#include "placement/family_lines.h"
 
 namespace sylvane {
 namespace {
@@ -28,6 +29,10 @@ constexpr double kProbabilitySize = 6.5;
 constexpr double kLineStep = 8.5;
 constexpr double kLinesRoom = 28;
 constexpr double kSibshipDrop = 12;
+constexpr double kMiscarriageScale = 0.6;  // a miscarriage's triangle beside a symbol
+constexpr double kBracketGap = 3;  // between an adopted person's symbol and its brackets
+constexpr double kBracketTip = 3;  // the brackets' short strokes
+constexpr double kDash = 3, kDashGap = 2;  // the line to a child adopted in
 constexpr double kLevelStep = 5;  // between two levels of sibship lines
 constexpr double kBridgeDrop = 9;  // the lowest bridge over a row, above its symbols
 // The lanes of partner lines that join two rows, just above a row's symbols.
@@ -66,7 +71,8 @@ class FamilyFigureBuilder {
     const double treeLeft = treeLeft_;
     // Rows a pitch apart, and further for a row whose sibship lines stand
     // at several levels.
-    Lanes(place);
+    const FamilyLines routed = RouteFamilyLines(place, family_, LineSizes{kSymbol, kLaneStep, kMiscarriageScale});
+    const std::vector<int>& lanesOver = routed.lanes;
     rowY_.assign(place.rows.size(), 0);
     double y = treeTop_ + kSymbol / 2 + 4;
     sibshipBase_.assign(place.rows.size(), kSibshipDrop);
@@ -74,7 +80,7 @@ class FamilyFigureBuilder {
     for (std::size_t r = 0; r < place.rows.size(); ++r) {
       // Just above a row's symbols the lanes of the partner lines that pass
       // it, over them its bridges, and over those its sibship lines.
-      bridgeBase_[r] = std::max(kBridgeDrop, kLaneDrop + lanesOver_[r] * kLaneStep + 2);
+      bridgeBase_[r] = std::max(kBridgeDrop, kLaneDrop + lanesOver[r] * kLaneStep + 2);
       sibshipBase_[r] = std::max(kSibshipDrop, bridgeBase_[r] + place.bridges[r] * kBridgeStep + 2);
       if (r > 0) y += pitch;
       y += sibshipBase_[r] - kSibshipDrop;
@@ -92,9 +98,7 @@ class FamilyFigureBuilder {
       const int p = static_cast<int>(i);
       bottom = std::max(bottom, Person(p, X(p), centreY(place.row[i]), place, printed));
     }
-    for (std::size_t k = 0; k < place.couples.size(); ++k) {
-      CoupleLines(static_cast<int>(k), place, X, centreY);
-    }
+    Lines(place, routed);
     drawing_.width = std::max({treeLeft + place.width + kMargin, kLegendMinWidth + 2 * kMargin, titleWidth_});
     legend_.diamondText = "sexe inconnu";
     legend_.notationMode = printed ? mode_ : -1;
@@ -141,7 +145,11 @@ class FamilyFigureBuilder {
     symbol.slot = slot;
     symbol.proband = person.proband;
     symbol.deceased = person.deceased;
-    symbol.pregnancy = person.hypothetical;
+    symbol.pregnancy = person.hypothetical || person.birth == family::Birth::Pregnancy;
+    if (person.birth == family::Birth::Miscarriage) {
+      symbol.kind = SymbolKind::Triangle;
+      symbol.size = kSymbol * kMiscarriageScale;
+    }
     PersonShares shares;
     const family::FamilyModeResult* result = options_.result;
     if (result != nullptr && result->possible && static_cast<std::size_t>(p) < result->probabilities.size()) {
@@ -162,6 +170,7 @@ class FamilyFigureBuilder {
       symbol.presumedAffected = mark == PersonMark::PresumedAffected;
     }
     drawing_.symbols.push_back(symbol);
+    if (person.adopted != family::Adoption::None) Brackets(x, y, row, slot);
     legend_.men = legend_.men || person.sex == Sex::Male;
     legend_.women = legend_.women || person.sex == Sex::Female;
     legend_.diamonds = legend_.diamonds || person.sex == Sex::Unknown;
@@ -175,12 +184,26 @@ class FamilyFigureBuilder {
 
     const double room = cell_ - 8;
     double baseline = y + kSymbol / 2 + 10;
+    if (person.birth == family::Birth::Stillbirth) {
+      drawing_.texts.push_back(TextItem{"SB", x, baseline, kLabelSize, TextAlign::Centre, true, room, row, slot});
+      baseline += kLineStep;
+    }
     drawing_.texts.push_back(
         TextItem{FamilyLabel(place, p), x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     if (!person.id.empty()) {
       baseline += kLineStep;
       drawing_.texts.push_back(TextItem{ShortIdentifier(person.id, kLongestIdentifier), x, baseline, kLabelSize,
                                         TextAlign::Centre, false, room, row, slot});
+    }
+    if (person.age || person.year) {
+      // The year of birth and the age, as the file gives them: "1950", "45 ans", "1950, 45 ans".
+      std::string when = person.year ? std::to_string(*person.year) : std::string();
+      if (person.age) {
+        if (!when.empty()) when += ", ";
+        when += std::to_string(*person.age) + (*person.age > 1 ? " ans" : " an");
+      }
+      baseline += kLineStep;
+      drawing_.texts.push_back(TextItem{when, x, baseline, kLabelSize, TextAlign::Centre, false, room, row, slot});
     }
     if (printed) {
       for (const std::string& line : ProbabilityLines(mode_, GridSex(person.sex), shares)) {
@@ -191,195 +214,75 @@ class FamilyFigureBuilder {
     return baseline + 3;
   }
 
-  template <class XOf, class YOf>
-  void CoupleLines(int k, const FamilyPlacement& place, XOf X, YOf centreY) {
-    const FamilyCouple& c = place.couples[static_cast<std::size_t>(k)];
+  // A routed height in the figure: over a row's symbols, its lanes, the
+  // step of a child's line passing it, its bridges, then its sibship lines.
+  double LineY(const LineHeight& at) const {
+    const auto row = static_cast<std::size_t>(at.row);
+    const double centre = rowY_[row];
     const double h = kSymbol / 2;
-    const int row = place.row[static_cast<std::size_t>(c.first)];
-    const double y = centreY(row);
-    const double left = X(c.first), right = X(c.second);
-    const int g = row + 1, s = place.position[static_cast<std::size_t>(c.first)];
-    auto line = [&](LineRole role, double x1, double y1, double x2, double y2, bool doubled) {
-      LineItem l{role, x1, y1, x2, y2, g, s, doubled};
-      l.group = k;
-      drawing_.lines.push_back(l);
-    };
-    legend_.consanguineous = legend_.consanguineous || c.consanguineous;
-    double descentX = (left + right) / 2;
-    double descentTop = y;
-    int childrenRow = row + 1;
-    if (!c.sameRow) {
-      // Partners in two rows: from the upper one's side into the free space
-      // beside it, down through the free space of each row between, down
-      // beside the other to its centre's height and into its side; the line
-      // of descent leaves that last stretch.
-      const int lowRow = place.row[static_cast<std::size_t>(c.second)];
-      // The side towards the other, unless a partner stands there.
-      double sign = right >= left ? 1 : -1;
-      const std::vector<int>& members = place.rows[static_cast<std::size_t>(row)];
-      const auto at = static_cast<std::size_t>(place.position[static_cast<std::size_t>(c.first)] - 1);
-      auto joined = [&](double side) {
-        return side > 0 ? place.partnerOnRight[static_cast<std::size_t>(members[at])]
-                        : at > 0 && place.partnerOnRight[static_cast<std::size_t>(members[at - 1])];
-      };
-      if (joined(sign) && !joined(-sign)) sign = -sign;
-      // Each such couple on a lane of its own, its columns and steps a
-      // little apart from the others', so that two of them passing the same
-      // gap do not run along each other.
-      const int lane = lane_[static_cast<std::size_t>(k)];
-      // Never the middle of a gap itself, where the line of descent from a
-      // bridge comes down.
-      // At most four steps aside, so as to stay clear of the symbols.
-      const double shift = (lane % 2 == 0 ? 1 : -1) * ((lane / 2) % 4 + 1) * kLaneStep;
-      const double rise = kLaneDrop + lane * kLaneStep;
-      std::vector<std::pair<double, double>> path;
-      double x;
-      if (joined(sign)) {
-        // Partners on both sides: up from its top beside the line from its
-        // parents, over a partner, and down the nearest free gap.
-        x = FreeColumn(place, row, left - treeLeft_, cell_) + treeLeft_ + shift;
-        const double from = left + (x > left ? 1 : -1) * h * (0.3 + 0.15 * (lane % 4));
-        path = {{from, y - h}, {from, y - h - rise}, {x, y - h - rise}};
-      } else {
-        // Nearer the partner than the middle of the gap, where other lines
-        // pass.
-        // Two such lines leaving one person on one side leave at heights
-        // of their own.
-        const double out = y + ((lane % 8) - 3.5) * (h / 5);
-        x = left + sign * 0.4 * cell_ + shift;
-        path = {{left + sign * h, out}, {x, out}};
-      }
-      const double entry = treeLeft_ + c.entryX;
-      for (int r = row; r < lowRow; ++r) {
-        const double step = centreY(r + 1) - h - rise;
-        path.emplace_back(x, step);
-        x = r + 1 == lowRow ? entry : FreeColumn(place, r + 1, entry - treeLeft_, cell_) + treeLeft_ + shift;
-        path.emplace_back(x, step);
-      }
-      const double low = centreY(lowRow);
-      descentX = treeLeft_ + c.descentX;
-      descentTop = low + ((lane % 8) - 3.5) * (h / 5);
-      if (c.entryFromAbove) {
-        // The last step runs over everything the line needs there: from
-        // where it came down, to the top it enters and to the line of
-        // descent.
-        const double step = path.back().second;
-        const double reach = c.children.empty() ? entry : descentX;
-        path.pop_back();  // the step's end: drawn below as part of the whole step
-        const double from = path.back().first;
-        const double lo = std::min({from, entry, reach}), hi = std::max({from, entry, reach});
-        for (std::size_t q = 0; q + 1 < path.size(); ++q) {
-          if (path[q] != path[q + 1]) {
-            line(LineRole::Partner, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
-                 c.consanguineous);
-          }
-        }
-        if (lo < hi) line(LineRole::Partner, lo, step, hi, step, c.consanguineous);
-        line(LineRole::Partner, entry, step, entry, low - h, c.consanguineous);
-        descentTop = step;
-      } else {
-        // At a height of its own, as it left.
-        const double into = low + ((lane % 8) - 3.5) * (h / 5);
-        path.emplace_back(entry, into);
-        path.emplace_back(entry < right ? right - h : right + h, into);
-        for (std::size_t q = 0; q + 1 < path.size(); ++q) {
-          if (path[q] != path[q + 1]) {
-            line(LineRole::Partner, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
-                 c.consanguineous);
-          }
-        }
-      }
-      childrenRow = lowRow + 1;
-    } else if (c.adjacent) {
-      line(LineRole::Partner, left + h, y, right - h, y, c.consanguineous);
-    } else {
-      // Over the persons between them: up from each partner's top, across
-      // above the row, at a height of its own so that bridges do not merge.
-      // Its ends stand further in the higher it is, so that two bridges
-      // from one person do not share their way up.
-      const double bridge = y - h - bridgeBase_[static_cast<std::size_t>(row)] - kBridgeStep * c.bridgeLevel;
-      const double in = h * (0.2 + 0.6 * c.bridgeLevel / std::max(1, place.bridges[static_cast<std::size_t>(row)] - 1));
-      const double a = left + in, b = right - in;
-      line(LineRole::Partner, a, y - h, a, bridge, false);
-      line(LineRole::Partner, a, bridge, b, bridge, c.consanguineous);
-      line(LineRole::Partner, b, bridge, b, y - h, false);
-      // The line of descent leaves the bridge between the left partner and
-      // its neighbour, where no one stands.
-      descentX = treeLeft_ + c.descentX;
-      descentTop = bridge;
+    switch (at.band) {
+      case LineBand::Symbol:
+        return centre + at.at * h;
+      case LineBand::Lane:
+        return centre - h - (kLaneDrop + at.at * kLaneStep);
+      case LineBand::Step:
+        return centre - h - kSibshipDrop / 2;
+      case LineBand::Bridge:
+        return centre - h - bridgeBase_[row] - kBridgeStep * at.at;
+      case LineBand::Twin:
+        return (centre - h - sibshipBase_[row] - at.at * kLevelStep + (centre - h)) / 2;
+      case LineBand::Sibship:
+        break;
     }
-    if (c.children.empty()) return;
-    // The sibship line stands above the row under the parents', where the
-    // children are unless they were brought down beside a partner.
-    const int topRow = childrenRow;
-    const double sibship = centreY(topRow) - h - sibshipBase_[static_cast<std::size_t>(topRow)] - c.sibshipLevel * kLevelStep;
-    // Each child's way down: straight from the sibship line, or for a child
-    // drawn further down (beside a partner from a later generation) through
-    // the free space between the persons of every row it passes, with
-    // steps just above each row.
-    std::vector<std::vector<std::pair<double, double>>> paths;
-    double lo = descentX, hi = descentX;
-    for (int child : c.children) {
-      const int childRow = place.row[static_cast<std::size_t>(child)];
-      const double cx = X(child);
-      std::vector<std::pair<double, double>> path;
-      double x = childRow == topRow ? cx : FreeColumn(place, topRow, cx - treeLeft_, cell_) + treeLeft_;
-      path.emplace_back(x, sibship);
-      for (int r = topRow; r < childRow; ++r) {
-        const double step = centreY(r + 1) - h - kSibshipDrop / 2;
-        path.emplace_back(x, step);
-        x = r + 1 == childRow ? cx : FreeColumn(place, r + 1, cx - treeLeft_, cell_) + treeLeft_;
-        path.emplace_back(x, step);
+    return centre - h - sibshipBase_[row] - at.at * kLevelStep;
+  }
+
+  void Lines(const FamilyPlacement& place, const FamilyLines& routed) {
+    for (const FamilyCouple& c : place.couples) legend_.consanguineous = legend_.consanguineous || c.consanguineous;
+    drawing_.lines.reserve(drawing_.lines.size() + routed.lines.size());
+    for (const FamilyLine& line : routed.lines) {
+      // A line belongs to the couple's head, a line to a child to the child.
+      const int owner = line.child >= 0 ? line.child : place.couples[static_cast<std::size_t>(line.couple)].first;
+      const LineRole role = line.role == FamilyLineRole::Descent                                          ? LineRole::Descent
+                            : line.role == FamilyLineRole::Sibship || line.role == FamilyLineRole::TwinBar ? LineRole::Sibship
+                            : line.role == FamilyLineRole::Child                                          ? LineRole::Child
+                                                                                                           : LineRole::Partner;
+      const double ax = treeLeft_ + line.from.x, ay = LineY(line.from.y);
+      const double bx = treeLeft_ + line.to.x, by = LineY(line.to.y);
+      const int g = place.row[static_cast<std::size_t>(owner)] + 1, s = place.position[static_cast<std::size_t>(owner)];
+      // A dashed line in dashes of its own.
+      const double length = std::hypot(bx - ax, by - ay);
+      const int dashes = line.dashed ? std::max(1, static_cast<int>(length / (kDash + kDashGap))) : 0;
+      for (int d = 0; d <= dashes; ++d) {
+        double t0 = 0, t1 = 1;
+        if (line.dashed) {
+          t0 = d * (kDash + kDashGap) / length;
+          t1 = std::min(1.0, t0 + kDash / length);
+          if (t0 >= 1.0) break;
+        }
+        LineItem item{role, ax + (bx - ax) * t0, ay + (by - ay) * t0, ax + (bx - ax) * t1, ay + (by - ay) * t1, g, s,
+                      line.doubled};
+        item.group = line.couple;
+        drawing_.lines.push_back(item);
+        if (!line.dashed) break;
       }
-      path.emplace_back(cx, centreY(childRow) - h);
-      lo = std::min(lo, path.front().first);
-      hi = std::max(hi, path.front().first);
-      paths.push_back(std::move(path));
     }
-    line(LineRole::Descent, descentX, descentTop, descentX, sibship, false);
-    line(LineRole::Sibship, lo, sibship, hi, sibship, false);
-    for (std::size_t j = 0; j < c.children.size(); ++j) {
-      const int child = c.children[j];
-      const auto& path = paths[j];
-      for (std::size_t q = 0; q + 1 < path.size(); ++q) {
-        if (path[q] == path[q + 1]) continue;
-        LineItem l{LineRole::Child, path[q].first, path[q].second, path[q + 1].first, path[q + 1].second,
-                   place.row[static_cast<std::size_t>(child)] + 1, place.position[static_cast<std::size_t>(child)], false};
-        l.group = k;
-        drawing_.lines.push_back(l);
-      }
+    for (const LinePoint& at : routed.unknownZygosity) {
+      drawing_.texts.push_back(
+          TextItem{"?", treeLeft_ + at.x, LineY(at.y) + kLabelSize / 3, kLabelSize, TextAlign::Centre});
     }
   }
 
-  // A lane for each couple in two rows, from the upper row to the lower:
-  // first-fit by upper row, so that two couples whose lines pass one row
-  // never share a lane; and the lanes each row needs.
-  void Lanes(const FamilyPlacement& place) {
-    lane_.assign(place.couples.size(), -1);
-    lanesOver_.assign(place.rows.size(), 0);
-    std::vector<int> crossing;
-    for (std::size_t k = 0; k < place.couples.size(); ++k) {
-      if (!place.couples[k].sameRow) crossing.push_back(static_cast<int>(k));
-    }
-    auto top = [&](int k) { return place.row[static_cast<std::size_t>(place.couples[static_cast<std::size_t>(k)].first)]; };
-    auto bottom = [&](int k) { return place.row[static_cast<std::size_t>(place.couples[static_cast<std::size_t>(k)].second)]; };
-    std::stable_sort(crossing.begin(), crossing.end(), [&](int a, int b) { return top(a) < top(b); });
-    std::priority_queue<int, std::vector<int>, std::greater<>> free;
-    using Busy = std::pair<int, int>;  // the last row a lane is used in, the lane
-    std::priority_queue<Busy, std::vector<Busy>, std::greater<>> busy;
-    int lanes = 0;
-    for (int k : crossing) {
-      while (!busy.empty() && busy.top().first < top(k)) {
-        free.push(busy.top().second);
-        busy.pop();
-      }
-      if (free.empty()) free.push(lanes++);
-      const int lane = free.top();
-      free.pop();
-      lane_[static_cast<std::size_t>(k)] = lane;
-      busy.emplace(bottom(k), lane);
-      for (int r = top(k); r <= bottom(k); ++r) {
-        lanesOver_[static_cast<std::size_t>(r)] = std::max(lanesOver_[static_cast<std::size_t>(r)], lane + 1);
+  // An adopted person's symbol between square brackets.
+  void Brackets(double x, double y, int row, int slot) {
+    const double h = kSymbol / 2 + kBracketGap;
+    for (const double side : {-1.0, 1.0}) {
+      const double edge = x + side * h;
+      const double tip = edge - side * kBracketTip;
+      for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{edge, y - h, edge, y + h},
+                                           std::array<double, 4>{edge, y - h, tip, y - h},
+                                           std::array<double, 4>{edge, y + h, tip, y + h}}) {
+        drawing_.lines.push_back(LineItem{LineRole::Other, x1, y1, x2, y2, row, slot, false});
       }
     }
   }
@@ -394,8 +297,6 @@ class FamilyFigureBuilder {
   double titleWidth_ = 0;
   double treeLeft_ = kMargin + kNumeralColumn;
   std::vector<double> rowY_;  // the centre of each row's symbols
-  std::vector<int> lane_;        // per couple in two rows, its lane; -1 for the others
-  std::vector<int> lanesOver_;   // per row, the lanes in use just above it
   std::vector<double> bridgeBase_;  // per row, the lowest bridge above its symbols' tops
   std::vector<double> sibshipBase_;  // per row, the lowest sibship line above its symbols' tops
 };

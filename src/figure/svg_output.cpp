@@ -129,6 +129,10 @@ class SvgWriter {
                 Number(s.y) + " " + Number(s.x) + "," + Number(s.y + h) + " " + Number(s.x - h) + "," +
                 Number(s.y) + "\"" + paint;
         break;
+      case SymbolKind::Triangle:
+        out_ += "<polygon points=\"" + Number(s.x) + "," + Number(s.y - h) + " " + Number(s.x + h) + "," +
+                Number(s.y + h) + " " + Number(s.x - h) + "," + Number(s.y + h) + "\"" + paint;
+        break;
     }
   }
 

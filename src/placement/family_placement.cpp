@@ -1,8 +1,11 @@
 #include "placement/family_placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <set>
 #include <queue>
 #include <utility>
 
@@ -17,7 +20,8 @@ namespace {
 // (or of the person naming the partner): index pairs with the smaller first.
 struct Couples {
   std::vector<std::pair<int, int>> pairs;
-  std::vector<std::vector<int>> children;     // per couple, in file order
+  std::vector<std::vector<int>> children;     // per couple, in file order, twins together
+  std::vector<int> twinGroup;                 // per person, its twin group, or -1
   std::vector<std::vector<int>> ofPerson;     // per person, its couples, in order
   std::vector<int> parentsOf;                 // per person, the couple of its parents, or -1
 };
@@ -47,6 +51,45 @@ Couples FindCouples(const Family& family) {
       c.parentsOf[static_cast<std::size_t>(i)] = k;
     }
     if (p.partner != kNoParent && p.partner != i && p.partner >= 0 && p.partner < n) coupleOf(i, p.partner);
+  }
+  // Twins stand side by side: each group's members follow the first of
+  // them met, in the order the group lists them.
+  c.twinGroup.assign(static_cast<std::size_t>(n), -1);
+  bool anyTwins = false;
+  for (std::size_t g = 0; g < family.twins.size(); ++g) {
+    for (const std::int32_t m : family.twins[g].members) {
+      if (m >= 0 && m < n && c.twinGroup[static_cast<std::size_t>(m)] < 0) {
+        c.twinGroup[static_cast<std::size_t>(m)] = static_cast<int>(g);
+        anyTwins = true;
+      }
+    }
+  }
+  if (anyTwins) {
+    std::vector<int> ordered;
+    std::vector<bool> laid(family.twins.size(), false);
+    std::vector<bool> taken(static_cast<std::size_t>(n), false);  // a member listed twice is taken once
+    for (std::size_t k = 0; k < c.children.size(); ++k) {
+      std::vector<int>& kids = c.children[k];
+      ordered.clear();
+      for (const int child : kids) {
+        const int g = c.twinGroup[static_cast<std::size_t>(child)];
+        if (g < 0) {
+          ordered.push_back(child);
+          continue;
+        }
+        if (laid[static_cast<std::size_t>(g)]) continue;
+        laid[static_cast<std::size_t>(g)] = true;
+        // The members that are children of this couple (all, for a sound family).
+        for (const std::int32_t m : family.twins[static_cast<std::size_t>(g)].members) {
+          if (m >= 0 && m < n && c.parentsOf[static_cast<std::size_t>(m)] == static_cast<int>(k) &&
+              c.twinGroup[static_cast<std::size_t>(m)] == g && !taken[static_cast<std::size_t>(m)]) {
+            taken[static_cast<std::size_t>(m)] = true;
+            ordered.push_back(m);
+          }
+        }
+      }
+      kids = ordered;
+    }
   }
   return c;
 }
@@ -361,19 +404,79 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
   }
   place.bridges = Levels(place, bridgesOf, 2.0, &FamilyCouple::bridgeLeft, &FamilyCouple::bridgeRight, &FamilyCouple::bridgeLevel);
   std::vector<std::vector<int>> ofRow(place.rows.size());
+  // Each child's couple of parents.
+  std::vector<int> parentsOf(place.x.size(), -1);
+  for (std::size_t k = 0; k < place.couples.size(); ++k) {
+    for (int child : place.couples[k].children) parentsOf[static_cast<std::size_t>(child)] = static_cast<int>(k);
+  }
+  // A line of descent comes down where it should unless that is within a
+  // tenth of a room of someone else's child, whose line from its own
+  // sibship line it would run along and seem to lead to, or within a
+  // twentieth of a room of another line of descent into the same row; then
+  // at the nearest place clear of both, by steps of a twentieth of a room
+  // either way, within [lo, hi]; where none is, at the clearest of them.
+  const double clear = cell / 10, step = cell / 20;
+  std::vector<std::multiset<double>> descents(place.rows.size());
+  auto settle = [&](int k, double x, double lo, double hi) {
+    const FamilyCouple& c = place.couples[static_cast<std::size_t>(k)];
+    const auto row = static_cast<std::size_t>(place.row[static_cast<std::size_t>(c.children.front())]);
+    const std::vector<int>& below = place.rows[row];
+    std::multiset<double>& taken = descents[row];
+    // How clear `at` is: 1 or more when free.
+    auto clearance = [&](double at) {
+      double least = 1;
+      auto right = std::lower_bound(below.begin(), below.end(), at, [&](int p, double v) { return X(p) < v; });
+      for (auto it : {right, right == below.begin() ? below.end() : right - 1}) {
+        if (it == below.end()) continue;
+        const int parents = parentsOf[static_cast<std::size_t>(*it)];
+        if (parents >= 0 && parents != k) least = std::min(least, std::abs(X(*it) - at) / clear);
+      }
+      auto near = taken.lower_bound(at);
+      if (near != taken.end()) least = std::min(least, (*near - at) / step);
+      if (near != taken.begin()) least = std::min(least, (at - *std::prev(near)) / step);
+      return least;
+    };
+    double chosen = x, best = clearance(x);
+    const int steps = static_cast<int>(std::max(x - lo, hi - x) / step) + 1;
+    for (int j = 1; j <= steps && best < 1; ++j) {
+      for (const double at : {x + j * step, x - j * step}) {
+        if (at < lo || at > hi || best >= 1) continue;
+        const double now = clearance(at);
+        if (now > best) {
+          chosen = at;
+          best = now;
+        }
+      }
+    }
+    taken.insert(chosen);
+    return chosen;
+  };
   int fromAbove = 0;
   for (std::size_t k = 0; k < place.couples.size(); ++k) {
     FamilyCouple& c = place.couples[k];
     if (c.children.empty()) continue;
     const int row = place.row[static_cast<std::size_t>(c.first)];
+    const int self = static_cast<int>(k);
+    // Room aside on the partner line or in a gap: a fifth of a room either
+    // way, clear of symbols narrower than 0.6 of a room.
+    const double room = cell / 5;
     if (!c.sameRow) {
       // From above: down the nearest free gap, a little aside by the
       // couple's turn so that two such lines in one gap stand apart.
-      c.descentX = c.entryFromAbove ? FreeColumn(place, place.row[static_cast<std::size_t>(c.second)], X(c.second), cell) +
-                                          (static_cast<double>(fromAbove++ % 5) - 2) * cell / 24
-                                    : X(c.second) + 0.75 * (c.entryX - X(c.second));
+      // Else from the partner line's last stretch, between the lower
+      // partner's symbol and where the line comes down.
+      const double lower = X(c.second);
+      if (c.entryFromAbove) {
+        const double column = FreeColumn(place, place.row[static_cast<std::size_t>(c.second)], lower, cell);
+        c.descentX = settle(self, column + (static_cast<double>(fromAbove++ % 5) - 2) * cell / 24, column - room, column + room);
+      } else {
+        const double edge = lower + (c.entryX >= lower ? 0.3 : -0.3) * cell;
+        c.descentX = settle(self, lower + 0.75 * (c.entryX - lower), std::min(edge, c.entryX), std::max(edge, c.entryX));
+      }
     } else if (c.adjacent) {
-      c.descentX = (X(c.first) + X(c.second)) / 2;
+      // The middle of the partner line.
+      const double middle = (X(c.first) + X(c.second)) / 2;
+      c.descentX = settle(self, middle, middle - room, middle + room);
     } else {
       // The first gap right of the left partner that is not between
       // partners, short of the right one; else the one beside it.
@@ -386,8 +489,9 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
       // Lines of descent from bridges of several levels that share a gap
       // stand apart, each by its bridge's level.
       const double spread = cell / 16;
-      c.descentX = (X(members[g - 1]) + X(members[g])) / 2 +
-                   (c.bridgeLevel - (place.bridges[static_cast<std::size_t>(row)] - 1) / 2.0) * spread;
+      const double middle = (X(members[g - 1]) + X(members[g])) / 2;
+      c.descentX = settle(self, middle + (c.bridgeLevel - (place.bridges[static_cast<std::size_t>(row)] - 1) / 2.0) * spread,
+                         X(members[g - 1]) + 0.3 * cell, X(members[g]) - 0.3 * cell);
     }
     c.sibshipLeft = c.sibshipRight = c.descentX;
     for (int child : c.children) {
@@ -405,6 +509,7 @@ void SibshipLines(FamilyPlacement& place, double cell, double gap) {
 FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   const int n = static_cast<int>(family.size());
   FamilyPlacement placement;
+  placement.cell = cell;
   if (n == 0) return placement;
   const Couples couples = FindCouples(family);
   const std::vector<int> order = ParentsFirst(family);
@@ -525,13 +630,28 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
         }
       }
       if (last >= 0) {
-        kids.erase(std::find(kids.begin(), kids.end(), last));
-        kids.push_back(last);
+        // Its twins go to the end with it, so that they stay side by side.
+        const int g = couples.twinGroup[static_cast<std::size_t>(last)];
+        std::vector<int> moved;
+        for (const int child : kids) {
+          if (child != last && g >= 0 && couples.twinGroup[static_cast<std::size_t>(child)] == g) moved.push_back(child);
+        }
+        moved.push_back(last);
+        std::erase_if(kids, [&](int child) { return std::find(moved.begin(), moved.end(), child) != moved.end(); });
+        kids.insert(kids.end(), moved.begin(), moved.end());
       } else if (first >= 0 && kids.empty()) {
         last = first;
       }
       if (first >= 0) layChain(first, -1, out);
-      for (int child : kids) layChain(child, child == last ? 1 : 0, out);
+      for (std::size_t j = 0; j < kids.size(); ++j) {
+        const int child = kids[j];
+        // A twin's partners stand on the side away from its co-twins.
+        const int g = couples.twinGroup[static_cast<std::size_t>(child)];
+        const bool twinBefore = g >= 0 && j > 0 && couples.twinGroup[static_cast<std::size_t>(kids[j - 1])] == g;
+        const bool twinAfter = g >= 0 && j + 1 < kids.size() && couples.twinGroup[static_cast<std::size_t>(kids[j + 1])] == g;
+        const int edge = child == last || (twinAfter && !twinBefore) ? 1 : twinBefore && !twinAfter ? -1 : 0;
+        layChain(child, edge, out);
+      }
       const int spouse = last >= 0 ? outsideSpouse(last) : -1;
       k = spouse >= 0 ? couples.parentsOf[static_cast<std::size_t>(spouse)] : -1;
       first = spouse;

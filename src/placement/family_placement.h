@@ -72,6 +72,7 @@ struct FamilyPlacement {
   std::vector<std::vector<int>> rows;  // the persons of each row, left to right
   std::vector<FamilyCouple> couples;   // every couple: parents of a child, or partners
   double width = 0;  // from the left edge of the leftmost room to the right edge of the rightmost
+  double cell = 0;   // the room each person takes, as PlaceFamily was given it
   std::vector<bool> partnerOnRight;  // per person: its right neighbour is its partner
   std::vector<int> levels;   // per row, the levels of sibship lines above it (0: none)
   std::vector<int> bridges;  // per row, the levels of bridges over it (0: none)

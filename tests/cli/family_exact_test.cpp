@@ -482,6 +482,13 @@ TEST_F(FamilyExactTest, TwinsOfUnknownZygositySayTheProbabilityTaken) {
                           "(règle différentielle de Weinberg, pour des jumeaux de même sexe)\n"),
             std::string::npos)
       << text.out;
+  // The risk command says it too, in its model line.
+  const testing::CliResult risk = Run({"risk", same, "--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--person", "b"});
+  ASSERT_EQ(risk.code, 0) << risk.err;
+  EXPECT_NE(risk.out.find("jumeaux « a » et « b » de zygotie inconnue : vrais jumeaux avec la probabilité 1/2 "
+                          "(règle de Weinberg, même sexe)"),
+            std::string::npos)
+      << risk.out;
   const testing::CliResult given =
       Run({"exact", same, "--mode", "ad", "--penetrance", "ad=0,0.8,0.8", "--mz-probability", "0,3", "--format", "json"});
   ASSERT_EQ(given.code, 0) << given.err;

@@ -556,5 +556,27 @@ TEST(FamilyEditingSession, NewFamilyFromTheFamilysMenu) {
   EXPECT_EQ(FileBytes(file), before);
 }
 
+// Escape while a partner is chosen on the screen gives up: nothing
+// changes, and the screen takes keys again (Enter opens the menu of the
+// selection, which is still the person whose menu it was).
+TEST(FamilyEditingSession, GivingUpTheChoiceOfAPartnerChangesNothing) {
+  Session s;
+  Drawing d(s);
+  d.NewFamily("Choix");
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "e");
+  ASSERT_TRUE(d.editor().AddParents(0).ok());
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "dd e");  // "Un partenaire de la famille"
+  d.Keys("x");
+  d.Keys("e dd e d e");  // the menu of "1" again: "Un partenaire nouveau"
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  const family::Family& family = s.program.openFamily->family;
+  ASSERT_EQ(family.size(), 4u);
+  EXPECT_TRUE(family.persons[3].partner == 0 || family.persons[0].partner == 3);
+  EXPECT_TRUE(s.program.openFamily->unsaved);
+}
+
 }  // namespace
 }  // namespace sylvane::testing

@@ -15,7 +15,8 @@ bool SamePerson(const FamilyPerson& a, const FamilyPerson& b) {
   return a.id == b.id && a.sex == b.sex && a.father == b.father && a.mother == b.mother && a.partner == b.partner &&
          a.phenotype == b.phenotype && a.liabilityClass == b.liabilityClass && a.prior == b.prior &&
          a.tests == b.tests && a.knownGenotype == b.knownGenotype && a.proband == b.proband &&
-         a.deceased == b.deceased && a.hypothetical == b.hypothetical && a.adopted == b.adopted;
+         a.deceased == b.deceased && a.hypothetical == b.hypothetical && a.adopted == b.adopted &&
+         a.birth == b.birth && a.age == b.age && a.year == b.year;
 }
 
 double Random01(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
@@ -50,6 +51,9 @@ std::pair<Family, Model> RandomFamily(std::mt19937& random) {
     p.proband = random() % 5 == 0;
     p.deceased = random() % 5 == 0;
     p.hypothetical = random() % 7 == 0;
+    if (random() % 6 == 0) p.birth = static_cast<Birth>(random() % 4);
+    if (random() % 4 == 0) p.age = static_cast<int>(random() % 151);
+    if (random() % 4 == 0) p.year = 1 + static_cast<int>(random() % 9999);
     f.persons.push_back(p);
     return static_cast<std::int32_t>(f.size() - 1);
   };
@@ -218,6 +222,18 @@ TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
       {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
        "\"adopted\": \"yes\"}]}",
        "« adopted » doit être \"in\" ou \"out\""},
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"age\": 3}]}",
+       "clé inconnue « age »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"age\": 151}]}",
+       "« age » doit être un entier de 0 à 150"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"year\": 1950.5}]}",
+       "« year » doit être un entier de 1 à 9999"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"birth\": \"abortion\"}]}",
+       "« birth » doit être \"born\", \"pregnancy\", \"stillbirth\" ou \"miscarriage\""},
       {kTrio + "\"twins\": [{\"members\": [\"c\", \"z\"], \"zygosity\": \"unknown\"}]}",
        "« twins » : « z » n'est pas dans la famille"},
       {kTrio + "\"twins\": [{\"members\": [\"c\", \"d\"], \"zygosity\": \"identical\"}]}",

@@ -103,6 +103,24 @@ TEST(FamilyDocument, RefusalsNameTheFileAndSayWhy) {
   }
 }
 
+// A file none of whose families can be read is refused as a whole, with its
+// first refusal and the count of the others, not offered as a list; one
+// sound family among refused ones keeps the list.
+TEST(FamilyDocument, AFileOfRefusedFamiliesIsRefusedWhole) {
+  Scratch dir;
+  const FamilyFileOpen none = OpenFamilyArgument(dir.Write("bad.ped", "F A 0 0\nG B 0 0\nH C 0 0\n").string());
+  ASSERT_FALSE(none.ok());
+  EXPECT_TRUE(none.families.empty());
+  EXPECT_NE(none.error.find("famille"), std::string::npos) << none.error;
+  EXPECT_NE(none.error.find("(et 2 autres familles refusées)"), std::string::npos) << none.error;
+
+  const FamilyFileOpen some = OpenFamilyArgument(dir.Write("some.ped", "F A 0 0\nG B 0 0 1 1\n").string());
+  ASSERT_TRUE(some.ok()) << some.error;
+  ASSERT_EQ(some.families.size(), 2u);
+  EXPECT_FALSE(some.families[0].error.empty());
+  EXPECT_TRUE(some.families[1].error.empty()) << some.families[1].error;
+}
+
 // A pipe or a folder named like a family file is refused at once, never
 // read (reading a pipe would wait for a writer).
 TEST(FamilyDocument, APipeOrAFolderIsNoFamilyFile) {

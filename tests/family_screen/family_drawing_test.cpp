@@ -163,3 +163,80 @@ TEST(FamilyDrawing, TheCarrierDot) {
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// Monozygotic twins on the family screen: their lines leave the sibship
+// line from one point between them, with a bar halfway down, while their
+// sib keeps his own straight line; an adopted person between brackets.
+TEST(FamilyDrawing, TwinsComeDownFromOnePointAndTheAdoptedStandBetweenBrackets) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  EnterGraphicsMode(tk);
+  ApplyColours(tk);
+  Canvas& canvas = host.canvas();
+  FamilyDocument document;
+  family::Family& f = document.family;
+  f.name = "Jumeaux";
+  for (const char* id : {"p", "m", "a", "s", "b"}) {
+    family::FamilyPerson person;
+    person.id = id;
+    person.sex = person.id == "m" ? family::Sex::Female : family::Sex::Male;
+    if (person.id != "p" && person.id != "m") {
+      person.father = 0;
+      person.mother = 1;
+    }
+    f.persons.push_back(person);
+  }
+  f.twins = {{{2, 4}, family::Zygosity::Monozygotic}};
+  const TreeArea area{60, 60, 900, 500};
+  FamilyView view(f, area);
+  canvas.Clear();
+  DrawFamilyTree(tk, document, view, nullptr);
+  const auto& place = view.placement();
+  ASSERT_EQ(std::abs(place.position[2] - place.position[4]), 1);  // side by side
+  const double tops = view.ScreenY(2) - view.Radius();
+  // The sibship line: where the line up from the sib's top meets a line
+  // across.
+  const int sibX = static_cast<int>(std::lround(view.ScreenX(3)));
+  double sibship = 0;
+  for (int y = static_cast<int>(tops) - 1; y > static_cast<int>(tops) - 60; --y) {
+    if (canvas.GetPixel(sibX, y) != 0 && (canvas.GetPixel(sibX - 3, y) != 0 || canvas.GetPixel(sibX + 3, y) != 0)) {
+      sibship = y;
+      break;
+    }
+  }
+  ASSERT_GT(sibship, 0);
+  const double apex = (view.ScreenX(2) + view.ScreenX(4)) / 2;
+  const auto ink = [&](double x, double y) {
+    // Within a pixel of the point, for lines drawn at a slant.
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (canvas.GetPixel(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy) != 0) return true;
+      }
+    }
+    return false;
+  };
+  const double below = sibship + (tops - sibship) / 4;
+  EXPECT_FALSE(ink(view.ScreenX(2), below));  // no straight line down to a twin
+  EXPECT_TRUE(ink(view.ScreenX(3), below));   // his sib's
+  EXPECT_TRUE(ink(apex + (view.ScreenX(2) - apex) / 4, below));  // the slant towards the first twin
+  EXPECT_TRUE(ink(apex, (sibship + tops) / 2));  // the bar
+  EXPECT_FALSE(ink(apex, (sibship + tops) / 2 + 4));
+  // An adopted person between brackets, beside his symbol's sides.
+  const auto bracketed = [&](int p) {
+    const double x = view.ScreenX(p), y = view.ScreenY(p);
+    return canvas.GetPixel(static_cast<int>(std::lround(x)) - view.Radius() - 2, static_cast<int>(std::lround(y))) != 0 &&
+           canvas.GetPixel(static_cast<int>(std::lround(x)) + view.Radius() + 2, static_cast<int>(std::lround(y))) != 0;
+  };
+  EXPECT_FALSE(bracketed(3));
+  f.persons[3].adopted = family::Adoption::Out;
+  canvas.Clear();
+  DrawFamilyTree(tk, document, view, nullptr);
+  EXPECT_TRUE(bracketed(3));
+}
+
+}  // namespace
+}  // namespace sylvane

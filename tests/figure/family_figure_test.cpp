@@ -444,6 +444,138 @@ TEST(FamilyFigure, KinshipChecksCatchPlantedFaults) {
             std::string::npos);
 }
 
+// Three pairs of twins in one sibship, listed apart in the file: a
+// monozygotic pair (the second married, with a son adopted out), a
+// dizygotic and one of unknown zygosity; and a sister adopted in.
+Family Twins() {
+  Family f = FamilyOf("Jumeaux", {"p M - - N", "m F - - N", "a M p m A", "s F p m N", "c F p m N", "b M p m N",
+                                  "d M p m N", "e F p m N", "w F - - N", "k M b w N", "f F p m N"});
+  f.twins = {{{2, 5}, family::Zygosity::Monozygotic},
+             {{4, 6}, family::Zygosity::Dizygotic},
+             {{7, 10}, family::Zygosity::Unknown}};
+  f.persons[3].adopted = family::Adoption::In;
+  f.persons[9].adopted = family::Adoption::Out;
+  return f;
+}
+
+// Twins stand side by side, their lines leave the sibship line from one
+// point, a bar joins those of monozygotic twins and a "?" marks unknown
+// zygosity.
+TEST(FamilyFigure, TwinsComeDownFromOnePoint) {
+  const Family family = Twins();
+  const FamilyFigure figure = BuildFamilyFigure(family, {});
+  ASSERT_TRUE(figure.ok) << figure.message;
+  const auto& place = figure.placement;
+  for (const family::TwinGroup& group : family.twins) {
+    const int a = group.members[0], b = group.members[1];
+    EXPECT_EQ(std::abs(place.position[static_cast<std::size_t>(a)] - place.position[static_cast<std::size_t>(b)]), 1)
+        << family.persons[static_cast<std::size_t>(a)].id;
+  }
+  // b's wife stands on his side away from his twin.
+  EXPECT_EQ(place.position[8], place.position[5] + (place.position[5] > place.position[2] ? 1 : -1));
+  // Each twin's line starts where its co-twin's does.
+  std::map<std::pair<int, int>, std::pair<double, double>> start;  // by (row, position): the line's upper end
+  for (const LineItem& l : figure.drawing.lines) {
+    if (l.role != LineRole::Child) continue;
+    const auto top = l.y1 < l.y2 ? std::pair{l.x1, l.y1} : std::pair{l.x2, l.y2};
+    const auto key = std::pair{l.generation, l.slot};
+    if (!start.contains(key) || top.second < start[key].second) start[key] = top;
+  }
+  const auto startOf = [&](int person) {
+    return start.at({place.row[static_cast<std::size_t>(person)] + 1, place.position[static_cast<std::size_t>(person)]});
+  };
+  for (const family::TwinGroup& group : family.twins) {
+    EXPECT_EQ(startOf(group.members[0]), startOf(group.members[1]));
+  }
+  EXPECT_NE(startOf(3).first, startOf(2).first);  // a sib of no twin keeps his own line
+  // One bar, between the monozygotic twins, and one "?" over the unknown pair.
+  const double mzApex = startOf(2).first;
+  int bars = 0;
+  for (const LineItem& l : figure.drawing.lines) {
+    const bool overRowTwo = l.y1 > startOf(2).second && l.y1 < startOf(2).second + 40;  // the twins' lines drop 12 + 20
+    if (l.role == LineRole::Sibship && l.y1 == l.y2 && overRowTwo) {
+      ++bars;
+      EXPECT_LT(std::min(l.x1, l.x2), mzApex);
+      EXPECT_GT(std::max(l.x1, l.x2), mzApex);
+    }
+  }
+  EXPECT_EQ(bars, 1);
+  int marks = 0;
+  for (const TextItem& t : figure.drawing.texts) {
+    if (t.text == "?") {
+      ++marks;
+      EXPECT_EQ(t.x, startOf(7).first);
+    }
+  }
+  EXPECT_EQ(marks, 1);
+  // The adopted between brackets (three strokes a side); the sister adopted
+  // in hangs by a dashed line, the son adopted out by a solid one.
+  const auto linesOf = [&](int person, LineRole role) {
+    const auto key = std::pair{place.row[static_cast<std::size_t>(person)] + 1, place.position[static_cast<std::size_t>(person)]};
+    return std::count_if(figure.drawing.lines.begin(), figure.drawing.lines.end(), [&](const LineItem& l) {
+      return l.role == role && std::pair{l.generation, l.slot} == key;
+    });
+  };
+  EXPECT_EQ(linesOf(3, LineRole::Other), 6);
+  EXPECT_EQ(linesOf(9, LineRole::Other), 6);
+  EXPECT_EQ(linesOf(2, LineRole::Other), 0);
+  EXPECT_GT(linesOf(3, LineRole::Child), 1);
+  EXPECT_EQ(linesOf(9, LineRole::Child), 1);
+}
+
+// The rest of the notation: a stillbirth (SB under the symbol), a
+// miscarriage (a small triangle), a pregnancy (P), a year and an age.
+Family Notation() {
+  Family f = FamilyOf("Notation", {"p M - - N", "m F - - N", "a M p m A", "b U p m U", "c F p m U", "d M p m N"});
+  f.persons[0].year = 1950;
+  f.persons[0].age = 74;
+  f.persons[1].age = 1;
+  f.persons[2].birth = family::Birth::Stillbirth;
+  f.persons[3].birth = family::Birth::Miscarriage;
+  f.persons[4].birth = family::Birth::Pregnancy;
+  f.persons[5].year = 1980;
+  return f;
+}
+
+TEST(FamilyFigure, TheRestOfTheNotation) {
+  const Family family = Notation();
+  const FamilyFigure figure = BuildFamilyFigure(family, {});
+  ASSERT_TRUE(figure.ok) << figure.message;
+  const auto& place = figure.placement;
+  const auto symbolOf = [&](int p) {
+    for (const SymbolItem& s : figure.drawing.symbols) {
+      if (s.generation == place.row[static_cast<std::size_t>(p)] + 1 && s.slot == place.position[static_cast<std::size_t>(p)]) return s;
+    }
+    ADD_FAILURE() << "no symbol for " << p;
+    return SymbolItem{};
+  };
+  const auto textsOf = [&](int p) {
+    std::vector<std::string> texts;
+    for (const TextItem& t : figure.drawing.texts) {
+      if (t.generation == place.row[static_cast<std::size_t>(p)] + 1 && t.slot == place.position[static_cast<std::size_t>(p)]) {
+        texts.push_back(t.text);
+      }
+    }
+    return texts;
+  };
+  EXPECT_EQ(symbolOf(3).kind, SymbolKind::Triangle);
+  EXPECT_LT(symbolOf(3).size, symbolOf(2).size);
+  EXPECT_TRUE(symbolOf(4).pregnancy);
+  EXPECT_FALSE(symbolOf(2).pregnancy);
+  EXPECT_EQ(textsOf(2).front(), "SB");  // right under the symbol, before its labels
+  EXPECT_EQ(textsOf(0).back(), "1950, 74 ans");
+  EXPECT_EQ(textsOf(1).back(), "1 an");
+  EXPECT_EQ(textsOf(5).back(), "1980");
+  // The miscarriage's line reaches its triangle.
+  bool reached = false;
+  for (const LineItem& l : figure.drawing.lines) {
+    if (l.role == LineRole::Child && l.slot == symbolOf(3).slot && l.generation == symbolOf(3).generation) {
+      reached = reached || std::max(l.y1, l.y2) == symbolOf(3).y - symbolOf(3).size / 2;
+    }
+  }
+  EXPECT_TRUE(reached);
+}
+
 // Reference pictures of two families.
 TEST(FamilyFigure, ReferencePictures) {
   const Family cousins = CousinFamily();
@@ -463,7 +595,8 @@ TEST(FamilyFigure, ReferencePictures) {
   ASSERT_TRUE(grownPng.has_value());
   test::ExpectPngMatchesGolden(*grownPng, "family_grown_40");
 
-  for (const auto& [family, name] : {std::pair{FirstCousins(), "family_first_cousins"}, std::pair{Remarriage(), "family_remarriage"}}) {
+  for (const auto& [family, name] : {std::pair{FirstCousins(), "family_first_cousins"}, std::pair{Remarriage(), "family_remarriage"},
+                                     std::pair{Twins(), "family_twins"}, std::pair{Notation(), "family_notation"}}) {
     const FamilyFigure drawn = BuildFamilyFigure(family, {});
     auto picture = RenderFigure(drawn.drawing, FigureFormat::Png, 72);
     ASSERT_TRUE(picture.has_value());
