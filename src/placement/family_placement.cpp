@@ -123,11 +123,17 @@ std::vector<int> ParentsFirst(const Family& family) {
 // row, until nothing moves. Only founders move: the children of one couple
 // share their parents and so always one row, and a row is a generation
 // (a person who partners someone of another generation stays with their
-// siblings, the partner line joining the two rows). Rows only grow; a
-// founder who partners their own descendant would make them grow for ever,
-// so after a bounded number of passes the last one follows descent alone,
-// each founder then once beside its lowest partner.
-std::vector<int> Rows(const Family& family, const Couples& couples, const std::vector<int>& order) {
+// siblings, the partner line joining the two rows). A founder never follows
+// a partner who descends from them (`related`, per couple: a founder's
+// partner is related to them only so): the partner's row lies below theirs
+// by descent, and following it would push both down for ever while taking
+// the founder out of the top row. Rows only grow; links that still chase
+// each other (a founder beside a partner whose row hangs on another
+// founder beside the first one's descendant) would make them grow for
+// ever, so after a bounded number of passes the last one follows descent
+// alone, each founder then once beside its lowest partner.
+std::vector<int> Rows(const Family& family, const Couples& couples, const std::vector<int>& order,
+                      const std::vector<bool>& related) {
   std::vector<int> row(family.size(), 0);
   auto descend = [&] {
     bool moved = false;
@@ -142,31 +148,68 @@ std::vector<int> Rows(const Family& family, const Couples& couples, const std::v
     }
     return moved;
   };
-  auto foundersBeside = [&] {
+  // Founders who no longer follow their partners, and the pass each one
+  // last moved in.
+  std::vector<bool> stays(family.size(), false), severalPartners(family.size(), false);
+  {
+    std::vector<int> only(family.size(), kNoParent);
+    for (const family::FamilyPerson& p : family.persons) {
+      if (p.father == kNoParent) continue;
+      for (auto [self, other] : {std::pair{p.father, p.mother}, std::pair{p.mother, p.father}}) {
+        int& o = only[static_cast<std::size_t>(self)];
+        if (o != kNoParent && o != other) severalPartners[static_cast<std::size_t>(self)] = true;
+        o = other;
+      }
+    }
+  }
+  std::vector<int> lastMoved(family.size(), -1);
+  auto foundersBeside = [&](int pass) {
     bool moved = false;
-    for (const auto& [a, b] : couples.pairs) {
+    for (std::size_t k = 0; k < couples.pairs.size(); ++k) {
+      if (related[k]) continue;
+      const auto [a, b] = couples.pairs[k];
       for (auto [founder, partner] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (!family.IsFounder(static_cast<std::size_t>(founder))) continue;
+        if (!family.IsFounder(static_cast<std::size_t>(founder)) || stays[static_cast<std::size_t>(founder)]) continue;
         int& r = row[static_cast<std::size_t>(founder)];
         if (r < row[static_cast<std::size_t>(partner)]) {
           r = row[static_cast<std::size_t>(partner)];
+          lastMoved[static_cast<std::size_t>(founder)] = pass;
           moved = true;
         }
       }
     }
     return moved;
   };
-  constexpr int kPasses = 64;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    const bool down = descend();
-    const bool beside = foundersBeside();
-    if (!down && !beside) return row;
+  // Rows that still grow after a bounded number of passes chase each other:
+  // the founders who moved in the last passes then stay in the top row, and
+  // the rows are found again; each round leaves at least one more founder
+  // in place, so the rounds end.
+  constexpr int kPasses = 64, kLate = 16;
+  for (;;) {
+    std::fill(row.begin(), row.end(), 0);
+    bool down = true, beside = true;
+    int pass = 0;
+    for (; pass < kPasses && (down || beside); ++pass) {
+      down = descend();
+      beside = foundersBeside(pass);
+    }
+    if (!beside) {
+      // Founders settled: one more descent, in parents-first order, is exact.
+      descend();
+      return row;
+    }
+    // Only a founder with children by several partners can close such a
+    // chase (one with children by one partner always follows an ancestor
+    // of its own children's line): those stay first, any other only when
+    // none of them moved.
+    bool any = false;
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      if (lastMoved[i] >= pass - kLate && severalPartners[i]) any = stays[i] = true;
+    }
+    for (std::size_t i = 0; i < family.size() && !any; ++i) {
+      if (lastMoved[i] >= pass - kLate) stays[i] = true;
+    }
   }
-  std::fill(row.begin(), row.end(), 0);
-  descend();
-  foundersBeside();
-  descend();
-  return row;
 }
 
 // Rows numbered without gaps: a row nobody stands in is left out, the
@@ -470,7 +513,8 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
   if (n == 0) return placement;
   const Couples couples = FindCouples(family);
   const std::vector<int> order = ParentsFirst(family);
-  placement.row = Rows(family, couples, order);
+  const std::vector<bool> related = RelatedCouples(family, couples.pairs);
+  placement.row = Rows(family, couples, order, related);
   CloseGaps(placement.row);
   const int rowCount = 1 + *std::max_element(placement.row.begin(), placement.row.end());
   placement.rows.assign(static_cast<std::size_t>(rowCount), {});
@@ -686,7 +730,6 @@ FamilyPlacement PlaceFamily(const Family& family, double cell, double gap) {
     });
     placement.couples.push_back(std::move(couple));
   }
-  const std::vector<bool> related = RelatedCouples(family, couples.pairs);
   for (std::size_t k = 0; k < related.size(); ++k) placement.couples[k].consanguineous = related[k];
 
   // Positions. The least distance to the left neighbour: a room, and the gap

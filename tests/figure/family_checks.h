@@ -192,7 +192,23 @@ inline void ExpectFamilyWellLaidOut(const family::Family& f, const FamilyFigure&
     EXPECT_EQ(sym.deceased, p.deceased) << who;
     if (p.father != family::kNoParent) {
       const int below = 1 + std::max(place.row[static_cast<std::size_t>(p.father)], place.row[static_cast<std::size_t>(p.mother)]);
-      EXPECT_GE(place.row[static_cast<std::size_t>(i)], below) << who << ": not below its parents";
+      EXPECT_EQ(place.row[static_cast<std::size_t>(i)], below) << who << ": not one row below its parents";
+    } else if (place.row[static_cast<std::size_t>(i)] > 0) {
+      // A founder out of the top row stands beside a spouse married in, who
+      // is no descendant of theirs.
+      std::vector<int> partners;
+      if (p.partner != family::kNoParent) partners.push_back(p.partner);
+      for (const auto& other : f.persons) {
+        if (other.partner == i) partners.push_back(static_cast<int>(&other - f.persons.data()));
+        if (other.father == i) partners.push_back(other.mother);
+        if (other.mother == i) partners.push_back(other.father);
+      }
+      bool beside = false;
+      for (int q : partners) {
+        beside = beside || (place.row[static_cast<std::size_t>(q)] == place.row[static_cast<std::size_t>(i)] &&
+                            !AncestorsOf(f, q).count(i));
+      }
+      EXPECT_TRUE(beside) << who << ": a founder out of the top row beside no spouse";
     }
     const MarkBox marks = SymbolWithMarks(sym);
     Box room{marks.left, marks.top, marks.right, marks.bottom};

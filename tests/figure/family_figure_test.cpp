@@ -121,6 +121,21 @@ TEST(FamilyFigure, RandomFamiliesAreWellLaidOut) {
   }
 }
 
+// Grown families with couples of two generations added: a parent and their
+// child, an uncle and his niece, a founder with children by partners of two
+// generations.
+TEST(FamilyFigure, CouplesOfTwoGenerationsAreWellLaidOut) {
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    Family f = test::FamilyGrower(500 + seed).Grow(8 + static_cast<int>(seed * 7 % 120), static_cast<int>(seed % 3));
+    test::AddCouplesAcrossGenerations(f, 1 + static_cast<int>(seed % 5), seed);
+    ASSERT_FALSE(family::CheckFamily(f).has_value()) << seed;
+    const FamilyFigure figure = BuildFamilyFigure(f, {});
+    ASSERT_TRUE(figure.ok);
+    test::ExpectFamilyWellLaidOut(f, figure, "generations " + std::to_string(seed));
+    if (HasFailure()) return;
+  }
+}
+
 // Families grown by any marriage at all between two persons of the family
 // who do not descend one from the other: sibs, cousins, uncle and niece
 // (a couple from two generations), remarriages, loops within loops.

@@ -165,6 +165,66 @@ inline family::Family CousinMarriageFamily(int persons, int cousinMarriages, std
   return FamilyGrower(seed).Grow(persons, cousinMarriages);
 }
 
+// Couples of two generations added to a family, each with one child (a
+// leaf, so no loop of descent can form), `count` of them in turn: a parent
+// with their own child, an uncle or aunt with a niece or nephew, and a
+// founder who already has children with someone with a partner of any
+// other row (another founder's child, a grandchild, ...).
+inline void AddCouplesAcrossGenerations(family::Family& f, int count, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  auto below = [&](std::size_t n) { return static_cast<int>(random() % n); };
+  const auto sexOf = [&](int p) { return f.persons[static_cast<std::size_t>(p)].sex; };
+  auto child = [&](int a, int b) {
+    if (sexOf(a) == family::Sex::Female) std::swap(a, b);
+    family::FamilyPerson kid;
+    kid.id = "G" + std::to_string(f.persons.size() + 1);
+    kid.sex = below(2) ? family::Sex::Male : family::Sex::Female;
+    kid.father = a;
+    kid.mother = b;
+    f.persons.push_back(kid);
+  };
+  const auto opposite = [&](int a, int b) {
+    const family::Sex x = sexOf(a), y = sexOf(b);
+    return x != family::Sex::Unknown && y != family::Sex::Unknown && x != y;
+  };
+  for (int made = 0, tries = 0; made < count && tries < 100 * count; ++tries) {
+    const int n = static_cast<int>(f.size());
+    const int p = below(static_cast<std::size_t>(n));
+    const family::FamilyPerson person = f.persons[static_cast<std::size_t>(p)];
+    const int kind = made % 3;
+    if (kind == 0) {
+      // With a parent.
+      if (person.father == family::kNoParent) continue;
+      const int parent = below(2) ? person.father : person.mother;
+      if (!opposite(p, parent)) continue;
+      child(parent, p);
+    } else if (kind == 1) {
+      // With a sibling of a parent.
+      if (person.father == family::kNoParent) continue;
+      const family::FamilyPerson parent = f.persons[static_cast<std::size_t>(below(2) ? person.father : person.mother)];
+      if (parent.father == family::kNoParent) continue;
+      std::vector<int> aunts;
+      for (int q = 0; q < n; ++q) {
+        const auto& other = f.persons[static_cast<std::size_t>(q)];
+        if (other.father == parent.father && other.mother == parent.mother && other.id != parent.id && opposite(p, q)) {
+          aunts.push_back(q);
+        }
+      }
+      if (aunts.empty()) continue;
+      child(aunts[static_cast<std::size_t>(below(aunts.size()))], p);
+    } else {
+      // A founder with children, with anyone not a founder.
+      if (person.father != family::kNoParent) continue;
+      bool parent = false;
+      for (const auto& other : f.persons) parent = parent || other.father == p || other.mother == p;
+      const int q = below(static_cast<std::size_t>(n));
+      if (!parent || q == p || f.persons[static_cast<std::size_t>(q)].father == family::kNoParent || !opposite(p, q)) continue;
+      child(p, q);
+    }
+    ++made;
+  }
+}
+
 // The model the generated families are computed under: in every mode a
 // phenocopy rate and a penetrance below 1, so that no phenotype drawn makes
 // a mode impossible.
