@@ -138,33 +138,6 @@ std::optional<FigureFamily> ComputeFigureFamily(const CliContext& context, const
   return result;
 }
 
-std::string WriteFailureReason(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return "le disque est plein";
-    case EROFS:
-      return "le disque est en lecture seule";
-    case EACCES:
-    case EPERM:
-      return "accès refusé : le dossier ou le fichier est protégé en écriture";
-    case EISDIR:
-      return "c'est un dossier";
-    case ENOENT:
-      return "le dossier n'existe pas";
-    case ENOTDIR:
-      return "un élément du chemin n'est pas un dossier";
-    case ENAMETOOLONG:
-      return "le nom est trop long";
-    case ELOOP:
-      return "trop de liens symboliques";
-    case EIO:
-      return "erreur d'entrée-sortie du disque";
-    default:
-      return std::string("erreur du système (") + std::strerror(error) + ")";
-  }
-}
-
 fs::path WriteTarget(const fs::path& path) {
   fs::path target = path;
   std::error_code ec;

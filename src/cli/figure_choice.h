@@ -16,6 +16,7 @@
 #include "family/model.h"
 #include "exact/exact.h"
 #include "figure/pedigree_figure.h"
+#include "files/whole_file.h"
 #include "pedigree/pedigree.h"
 
 namespace sylvane {
@@ -78,9 +79,6 @@ bool WriteWholeFile(const CliContext& context, const std::string& path, const st
 // cannot, `tooLarge` for a file of more than `largest` bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t largest, const std::string& tooLarge,
                                          std::string& text);
-
-// Why a write failed, in French, from the system's error number.
-std::string WriteFailureReason(int error);
 
 // The file a write to `path` replaces: `path`, or where its symbolic links
 // lead (a link to a file not yet there leads to the file to create).

@@ -34,25 +34,7 @@ int WriteJson(const FamilyDocument& document, const std::filesystem::path& targe
 }
 
 std::string WriteFailure(int error) {
-  switch (error) {
-    case kLocked:
-      return "un autre programme écrit dans le dossier";
-    case ENOSPC:
-    case EDQUOT:
-      return "le disque est plein";
-    case EROFS:
-      return "le disque est en lecture seule";
-    case EACCES:
-    case EPERM:
-      return "accès refusé : le dossier ou le fichier est protégé en écriture";
-    case EISDIR:
-      return "c'est un dossier";
-    case ENOENT:
-    case ENOTDIR:
-      return "le dossier n'existe pas";
-    default:
-      return "erreur d'écriture";
-  }
+  return error == kLocked ? "un autre programme écrit dans le dossier" : WriteFailureReason(error);
 }
 
 bool Executable(const std::filesystem::path& file) {

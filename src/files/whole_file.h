@@ -77,6 +77,10 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::uintmax_t large
 // or `tooLarge` for a file over the limit.
 std::string ReadFaultText(ReadFault fault, const std::string& tooLarge);
 
+// Why a write failed, in French, from the system's error number that the
+// writes above return.
+std::string WriteFailureReason(int error);
+
 // Reads at most the first `count` bytes of the regular file `path` into
 // `bytes`: fewer when the file is shorter.
 FileRead ReadRegularFileStart(const std::filesystem::path& path, std::size_t count, std::string& bytes);
