@@ -32,7 +32,7 @@ constexpr std::int16_t kMenuWidth = 40;
 // The most persons a message names before "et N autres".
 constexpr std::size_t kMostNamed = 12;
 
-enum PersonItem { kCard, kFutureChild, kFields, kAdd, kDelete, kBack };
+enum PersonItem { kCard, kFutureChild, kFields, kAdd, kDelete, kTwin, kBack };
 
 const FamilyPerson& PersonOf(const FamilyEditing& editing, int p) {
   return editing.editor().family().persons[static_cast<std::size_t>(p)];
@@ -158,7 +158,15 @@ void EditTests(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p
   }
 }
 
-enum FieldItem { kSex, kPhenotype, kClass, kProband, kDeceased, kIdentifier, kTests, kGenotype };
+enum FieldItem { kSex, kPhenotype, kClass, kProband, kDeceased, kIdentifier, kTests, kGenotype, kAdopted };
+
+const char* AdoptionWord(family::Adoption adopted) {
+  switch (adopted) {
+    case family::Adoption::In: return "dans la famille";
+    case family::Adoption::Out: return "hors de la famille";
+    default: return "non";
+  }
+}
 
 void EditFields(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p) {
   // As in the grid editor's menu, each run opens on the item chosen last.
@@ -213,6 +221,15 @@ void EditFields(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int 
       case kGenotype:
         Show(tk, editing, screen, editor.SetKnownGenotype(p, NextGenotype(person.knownGenotype)), p);
         break;
+      case kAdopted: {
+        const int a = ChooseIn(tk, {"Non adopté"_cp, "Adopté dans la famille"_cp, "Adopté hors de la famille"_cp},
+                               "Adoption ?"_cp);
+        if (a < 0) break;
+        const family::Adoption adopted = a == 1 ? family::Adoption::In : a == 2 ? family::Adoption::Out
+                                                                             : family::Adoption::None;
+        Show(tk, editing, screen, editor.SetAdopted(p, adopted), p);
+        break;
+      }
       default:
         break;
     }
@@ -305,6 +322,51 @@ void AddPersons(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int 
   }
 }
 
+std::optional<family::Zygosity> ChooseZygosity(Toolkit& tk) {
+  const int k = ChooseIn(tk, {"Vrais jumeaux"_cp, "Faux jumeaux"_cp, "Zygotie inconnue"_cp}, "Zygotie ?"_cp);
+  if (k < 0) return std::nullopt;
+  return k == 0 ? family::Zygosity::Monozygotic : k == 1 ? family::Zygosity::Dizygotic : family::Zygosity::Unknown;
+}
+
+// The co-twin chosen on the screen, then the zygosity.
+void MakeTwin(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p) {
+  screen.Repaint();
+  const int other = screen.ChoosePerson(EditText("Jumeau de " + PersonOf(editing, p).id + " : flèches puis Entrée"));
+  screen.Repaint();
+  if (other < 0) return;
+  const std::optional<family::Zygosity> zygosity = ChooseZygosity(tk);
+  if (!zygosity) {
+    screen.Repaint();
+    return;
+  }
+  Show(tk, editing, screen, editing.editor().MakeTwins(p, other, *zygosity), p);
+}
+
+enum TwinItem { kAnotherTwin, kZygosity, kLeaveTwins };
+
+// "Jumeau": a person who is no twin chooses the co-twin straight away; a
+// twin may also change the zygosity of the group or leave it.
+void Twins(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p) {
+  if (editing.editor().TwinGroupOf(p) < 0) {
+    MakeTwin(tk, editing, screen, p);
+    return;
+  }
+  const int k = ChooseIn(tk, {"Un jumeau de plus"_cp, "Zygotie"_cp, "N est plus jumeau"_cp},
+                         EditText("Jumeaux de " + PersonOf(editing, p).id));
+  switch (k) {
+    case kAnotherTwin: MakeTwin(tk, editing, screen, p); break;
+    case kZygosity:
+      if (const std::optional<family::Zygosity> zygosity = ChooseZygosity(tk)) {
+        Show(tk, editing, screen, editing.editor().SetTwinZygosity(p, *zygosity), p);
+      } else {
+        screen.Repaint();
+      }
+      break;
+    case kLeaveTwins: Show(tk, editing, screen, editing.editor().LeaveTwinGroup(p), p); break;
+    default: screen.Repaint(); break;
+  }
+}
+
 void FutureChild(Toolkit& tk, FamilyEditing& editing, EditingScreen& screen, int p) {
   const std::vector<family_edit::Index> partners = editing.editor().PartnersOf(p);
   if (partners.empty()) return;
@@ -387,6 +449,11 @@ void RunPersonEditMenu(Toolkit& tk, FamilyEditing& editing, EditingScreen& scree
     kinds.push_back(kind);
     texts.push_back(Cp437(text));
   }
+  // Twins are siblings of the same parents: offered to a person who has them.
+  if (!editing.editor().family().IsFounder(static_cast<std::size_t>(p))) {
+    kinds.push_back(kTwin);
+    texts.push_back("Jumeau"_cp);
+  }
   const int k = ChooseIn(tk, texts, EditText("Personne " + PersonOf(editing, p).id));
   screen.Repaint();
   if (k < 0) return;
@@ -396,6 +463,7 @@ void RunPersonEditMenu(Toolkit& tk, FamilyEditing& editing, EditingScreen& scree
     case kFields: EditFields(tk, editing, screen, p); screen.Repaint(); break;
     case kAdd: AddPersons(tk, editing, screen, p); break;
     case kDelete: DeletePersonAsked(tk, editing, screen, p); break;
+    case kTwin: Twins(tk, editing, screen, p); break;
     default: break;
   }
 }
@@ -459,6 +527,7 @@ std::vector<std::string> PersonFieldTexts(const FamilyPerson& person) {
       EditText("Identifiant : " + person.id),
       EditText("Tests : " + (tests == 0 ? std::string("aucun") : std::to_string(tests))),
       EditText("Génotype connu : " + genotype),
+      EditText(std::string("Adopté : ") + AdoptionWord(person.adopted)),
   };
 }
 

@@ -4,7 +4,8 @@
 //   "Fiche"            the person's card
 //   "Enfant à venir"   a future child with one of its partners (a question)
 //   "Caractères"       sex, phenotype, liability class, proband, deceased,
-//                      identifier, tests and known genotype; each item shows
+//                      identifier, tests, known genotype and adoption (none,
+//                      in or out of the family); each item shows
 //                      its value and changes it while the menu stays open
 //   "Ajoute"           the parents, a partner (new, or a person of the family
 //                      chosen on the screen), a child or several children of a
@@ -12,6 +13,9 @@
 //                      brother or sister
 //   "Supprime"         the person, and whoever only it joined to the family,
 //                      after saying who and asking
+//   "Jumeau"           (for a person with parents) a co-twin chosen on the
+//                      screen and the zygosity; for a twin, also the group's
+//                      zygosity changed, or the group left
 //   "Retour"
 // Every change goes through the editor; a refusal is shown in the
 // program's message box with its reason and changes nothing. After each
@@ -69,7 +73,7 @@ int ChoosePersonInView(Toolkit& tk, FamilyView& view, std::string_view prompt, c
 
 // The texts of the "Caractères" items for a person (code page 437), in
 // menu order: sex, phenotype, class, proband, deceased, identifier,
-// tests, known genotype.
+// tests, known genotype, adoption.
 std::vector<std::string> PersonFieldTexts(const family::FamilyPerson& person);
 
 // The sexes of several children as typed, one letter a child: "m" (or

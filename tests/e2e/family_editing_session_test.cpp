@@ -276,6 +276,73 @@ TEST(FamilyEditingSession, FirstCousinsDrawnSavedAndAnsweredAsTheCompanionDoes) 
   EXPECT_FALSE(t.program.openFamily->unsaved);
 }
 
+// Identical twins made from the person's menu: "Jumeau", the brother
+// chosen on the screen, "Vrais jumeaux"; a sister refused as an identical
+// twin in the message box; the brother affected and adopted out from
+// "Caractères". Saved, the card of the unaffected twin says what the
+// companion says on the file, which differs from the answer for ordinary
+// brothers: the twins count as one genotype.
+TEST(FamilyEditingSession, IdenticalTwinsMadeFromThePersonsMenu) {
+  Session s;
+  Drawing d(s);
+  FamilyEditor& e = d.editor();
+  d.NewFamily("Jumeaux");
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "e");  // "Les parents" 2 and 3
+  ASSERT_TRUE(e.AddParents(d.At("1")).ok());
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "ddddd e e");  // a brother 4
+  ASSERT_TRUE(e.AddSibling(d.At("1"), Sex::Male).ok());
+  d.RightClick("1");
+  d.Keys(AddItem(false) + "ddddd e d e");  // a sister 5
+  ASSERT_TRUE(e.AddSibling(d.At("1"), Sex::Female).ok());
+  // The person's menu of 1 (no partner): "Fiche", "Caractères", "Ajoute",
+  // "Supprime", "Jumeau".
+  d.RightClick("1");
+  d.Keys("dddd e");
+  d.LeftClick("5");
+  d.Keys("e");  // "Vrais jumeaux": refused, a brother and a sister
+  EXPECT_FALSE(e.MakeTwins(d.At("1"), d.At("5"), family::Zygosity::Monozygotic).ok());
+  s.SeeMessage();
+  d.RightClick("1");
+  d.Keys("dddd e");
+  d.LeftClick("4");
+  d.Keys("e");
+  ASSERT_TRUE(e.MakeTwins(d.At("1"), d.At("4"), family::Zygosity::Monozygotic).ok());
+  d.RightClick("4");
+  // "Caractères": phenotype normal then affected; adoption (the ninth
+  // item), "Adopté hors de la famille".
+  d.Keys("d e  d e e  ddddddd e dd e x");
+  ASSERT_TRUE(e.SetPhenotype(d.At("4"), family::Phenotype::Affected).ok());
+  ASSERT_TRUE(e.SetAdopted(d.At("4"), family::Adoption::Out).ok());
+  d.Keys("x dd e");  // "Enregistre"
+  s.SeeMessage();
+  s.Run();
+  ASSERT_TRUE(s.waitingForInput);
+  ASSERT_TRUE(s.program.openFamily.has_value());
+  const FamilyDocument& open = *s.program.openFamily;
+  EXPECT_EQ(family::FamilyJsonText(open.family, open.model), family::FamilyJsonText(e.family(), e.model()));
+  ASSERT_EQ(open.family.twins.size(), 1u);
+  EXPECT_EQ(open.family.twins[0], (family::TwinGroup{{0, 3}, family::Zygosity::Monozygotic}));
+  EXPECT_EQ(open.family.persons[3].adopted, family::Adoption::Out);
+
+  const std::filesystem::path saved = s.program.directory / "Jumeaux.json";
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  const counselling::QuestionResult question = AskFamily(open);
+  ASSERT_TRUE(question.ok()) << question.error;
+  const CompanionAnswer answer = CompanionRisk(saved, "1");
+  EXPECT_EQ(answer.exitCode, 0);
+  const std::vector<FamilyCardLine> card = FamilyCardLines(open, question, 0);
+  EXPECT_EQ(CardValue(card, "Risque atteint"), answer.affected);
+  EXPECT_EQ(CardValue(card, "Risque porteur"), answer.carrier);
+
+  FamilyDocument brothers = open;
+  brothers.family.twins.clear();
+  const counselling::QuestionResult plain = AskFamily(brothers);
+  ASSERT_TRUE(plain.ok()) << plain.error;
+  EXPECT_NE(CardValue(FamilyCardLines(brothers, plain, 0), "Risque porteur"), answer.carrier);
+}
+
 // Every step undone by Ctrl+Z back to the new family, then all done again
 // by Ctrl+Y; and undo, redo from the family's menu.
 TEST(FamilyEditingSession, UndoAndRedoStepThroughTheWholeDrawing) {

@@ -143,9 +143,10 @@ TEST(PersonEditMenu, FieldTextsShowTheValuesWithinFiftyCharacters) {
   person.proband = true;
   person.tests = {{true, 0.9, 0.95}, {false, 1, 1}};
   person.knownGenotype = 1;
+  person.adopted = family::Adoption::Out;
   const std::vector<std::string> expected = {
       "Sexe : féminin", "Phénotype : atteint", "Classe : 3", "Cas index : oui", "Décédé : non",
-      "Identifiant : Élise", "Tests : 2", "Génotype connu : 1 copie"};
+      "Identifiant : Élise", "Tests : 2", "Génotype connu : 1 copie", "Adopté : hors de la famille"};
   const std::vector<std::string> texts = PersonFieldTexts(person);
   ASSERT_EQ(texts.size(), expected.size());
   for (std::size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(texts[k], Cp437(expected[k]));
