@@ -179,6 +179,11 @@ static std::optional<std::string> BadCounts(const Family& family) {
     if (p.father >= 0 && static_cast<std::size_t>(p.father) < family.size()) parent[static_cast<std::size_t>(p.father)] = 1;
     if (p.mother >= 0 && static_cast<std::size_t>(p.mother) < family.size()) parent[static_cast<std::size_t>(p.mother)] = 1;
   }
+  // Named as someone's partner: a partner as much as naming one.
+  std::vector<std::uint8_t> partnered(family.size(), 0);
+  for (const FamilyPerson& p : family.persons) {
+    if (IsPerson(family, p.partner)) partnered[static_cast<std::size_t>(p.partner)] = 1;
+  }
   std::vector<std::uint8_t> twin(family.size(), 0);
   for (const TwinGroup& group : family.twins) {
     for (const Index m : group.members) {
@@ -188,12 +193,12 @@ static std::optional<std::string> BadCounts(const Family& family) {
   for (std::size_t i = 0; i < family.size(); ++i) {
     const FamilyPerson& p = family.persons[i];
     if (p.count == 1) continue;
-    const char* why = parent[i] != 0             ? "d'enfants"
-                      : p.partner != kNoParent   ? "de conjoint"
-                      : !p.tests.empty()         ? "de tests"
-                      : p.knownGenotype          ? "de génotype connu"
-                      : twin[i] != 0             ? "de jumeau"
-                                                 : nullptr;
+    const char* why = parent[i] != 0                                ? "d'enfants"
+                      : p.partner != kNoParent || partnered[i] != 0 ? "de conjoint"
+                      : !p.tests.empty()                            ? "de tests"
+                      : p.knownGenotype                             ? "de génotype connu"
+                      : twin[i] != 0                                ? "de jumeau"
+                                                                    : nullptr;
     if (why != nullptr) {
       return LinePrefix(p) + QuotedId(p.id) + ", symbole de plusieurs personnes, ne peut avoir " + why;
     }

@@ -54,6 +54,8 @@ TEST(CheckFamily, RefusesEachFaultNamingThePerson) {
        "« pa », symbole de plusieurs personnes, ne peut avoir d'enfants"},
       {"count with a partner", [](Family& f) { f.persons[3].count = kUnknownCount; f.persons[3].partner = 2; },
        "« fille », symbole de plusieurs personnes, ne peut avoir de conjoint"},
+      {"count named as a partner", [](Family& f) { f.persons[3].count = 2; f.persons[2].partner = 3; },
+       "« fille », symbole de plusieurs personnes, ne peut avoir de conjoint"},
       {"count with tests", [](Family& f) { f.persons[2].count = 3; f.persons[2].tests.push_back({}); },
        "« fils », symbole de plusieurs personnes, ne peut avoir de tests"},
       {"count with a genotype", [](Family& f) { f.persons[2].count = 3; f.persons[2].knownGenotype = 0; },
