@@ -262,6 +262,12 @@ class FamilyEditor::Transaction {
     document_.model = std::move(model);
   }
 
+  void SetTwins(std::vector<family::TwinGroup> twins) {
+    step_.groupsBefore = document_.family.twins;
+    step_.groupsAfter = twins;
+    document_.family.twins = std::move(twins);
+  }
+
   void SetMode(int mode) {
     step_.modeBefore = document_.mode;
     step_.modeAfter = mode;
@@ -321,6 +327,7 @@ void FamilyEditor::Apply(const Step& step) {
   for (std::size_t k = 0; k < step.touched.size(); ++k) persons[static_cast<std::size_t>(step.touched[k])] = step.after[k];
   persons.insert(persons.end(), step.appended.begin(), step.appended.end());
   if (!step.removed.empty()) RemovePersons(document_.family, step.removed);
+  if (step.groupsAfter) document_.family.twins = *step.groupsAfter;
   if (step.nameAfter) document_.family.name = *step.nameAfter;
   if (step.modelAfter) document_.model = *step.modelAfter;
   if (step.modeAfter) document_.mode = *step.modeAfter;
@@ -328,6 +335,7 @@ void FamilyEditor::Apply(const Step& step) {
 
 void FamilyEditor::Revert(const Step& step) {
   auto& persons = document_.family.persons;
+  if (step.groupsBefore) document_.family.twins = *step.groupsBefore;
   if (!step.removed.empty()) {
     ReinsertPersons(document_.family, step.removed, step.removedPersons);
     document_.family.twins = step.twinsBefore;
@@ -528,6 +536,153 @@ EditResult FamilyEditor::SetMode(int mode) {
   Transaction t(document_);
   t.SetMode(mode);
   return Commit(t, "mode", Guard::FieldsOnly);
+}
+
+// --- Adoption and twins ------------------------------------------------------
+
+namespace {
+
+bool IsAdoption(family::Adoption a) {
+  return a == family::Adoption::None || a == family::Adoption::In || a == family::Adoption::Out;
+}
+
+bool IsZygosity(family::Zygosity z) {
+  return z == family::Zygosity::Monozygotic || z == family::Zygosity::Dizygotic || z == family::Zygosity::Unknown;
+}
+
+const char* ZygosityLabel(family::Zygosity z) {
+  return z == family::Zygosity::Monozygotic ? "vrais jumeaux"
+         : z == family::Zygosity::Dizygotic ? "faux jumeaux"
+                                            : "jumeaux de zygotie inconnue";
+}
+
+// Why monozygotic twins `members` cannot be: two of different sexes.
+std::optional<std::string> MixedSexes(const Family& f, const std::vector<std::int32_t>& members) {
+  for (const std::int32_t m : members) {
+    if (At(f, m).sex != At(f, members[0]).sex) {
+      return "les vrais jumeaux " + Named(f, members[0]) + " et " + Named(f, m) + " doivent être du même sexe";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int FamilyEditor::TwinGroupOf(Index person) const {
+  const auto& twins = family().twins;
+  for (std::size_t g = 0; g < twins.size(); ++g) {
+    if (std::find(twins[g].members.begin(), twins[g].members.end(), person) != twins[g].members.end()) {
+      return static_cast<int>(g);
+    }
+  }
+  return -1;
+}
+
+EditResult FamilyEditor::SetAdopted(Index person, family::Adoption adopted) {
+  const Family& f = family();
+  if (!IsPerson(f, person)) return Refused(NoSuchPerson(person));
+  if (!IsAdoption(adopted)) return Refused("adoption inconnue du programme");
+  const FamilyPerson& p = At(f, person);
+  if (p.adopted == adopted) return {};
+  if (p.hypothetical) return Refused("un enfant à venir n'est pas adopté");
+  if (adopted == family::Adoption::In && f.IsFounder(person)) {
+    return Refused(Named(f, person) + " n'a pas de parents dans la famille : ajoutez d'abord ceux qui l'ont adopté");
+  }
+  const bool inBefore = p.adopted == family::Adoption::In, inAfter = adopted == family::Adoption::In;
+  const int group = TwinGroupOf(person);
+  if (group >= 0 && inBefore != inAfter) {
+    return Refused(Named(f, person) + " a des jumeaux : ils sont adoptés dans la famille tous ensemble ou aucun");
+  }
+  Transaction t(document_);
+  FamilyPerson& changed = t.Touch(person);
+  changed.adopted = adopted;
+  EditResult result;
+  if (inBefore && !f.IsFounder(person) && changed.prior) {
+    changed.prior.reset();
+    result.note = "la loi de génotype propre de " + Named(f, person) + ", qui n'a plus cours puisqu'il a ses parents, est retirée";
+  }
+  const std::string label = "adoption de " + Named(f, person);
+  EditResult committed = Commit(t, label);
+  return committed.ok() ? result : committed;
+}
+
+EditResult FamilyEditor::MakeTwins(Index person, Index other, family::Zygosity zygosity) {
+  const Family& f = family();
+  if (!IsPerson(f, person)) return Refused(NoSuchPerson(person));
+  if (!IsPerson(f, other)) return Refused(NoSuchPerson(other));
+  if (!IsZygosity(zygosity)) return Refused("zygotie inconnue du programme");
+  if (person == other) return Refused(Named(f, person) + " ne peut pas être son propre jumeau");
+  const FamilyPerson& a = At(f, person);
+  const FamilyPerson& b = At(f, other);
+  if (a.hypothetical || b.hypothetical) return Refused("un enfant à venir n'a pas de jumeau");
+  if (f.IsFounder(person)) return Refused(Named(f, person) + " n'a pas de parents : ajoutez d'abord ses parents");
+  if (a.father != b.father || a.mother != b.mother) {
+    return Refused(Named(f, person) + " et " + Named(f, other) + " n'ont pas le même père et la même mère");
+  }
+  if ((a.adopted == family::Adoption::In) != (b.adopted == family::Adoption::In)) {
+    return Refused("les jumeaux " + Named(f, person) + " et " + Named(f, other) +
+                   " doivent être adoptés tous les deux ou aucun");
+  }
+  int groupA = TwinGroupOf(person), groupB = TwinGroupOf(other);
+  if (groupA >= 0 && groupA == groupB) {
+    if (f.twins[static_cast<std::size_t>(groupA)].zygosity == zygosity) return {};
+    return SetTwinZygosity(person, zygosity);
+  }
+  if (groupA >= 0 && groupB >= 0) {
+    return Refused(Named(f, other) + " a déjà ses jumeaux : qu'il quitte d'abord son groupe");
+  }
+  std::vector<family::TwinGroup> twins = f.twins;
+  if (groupA < 0 && groupB >= 0) {
+    std::swap(groupA, groupB);
+    std::swap(person, other);
+  }
+  if (groupA >= 0) {
+    twins[static_cast<std::size_t>(groupA)].members.push_back(other);
+    twins[static_cast<std::size_t>(groupA)].zygosity = zygosity;
+  } else {
+    twins.push_back(family::TwinGroup{{person, other}, zygosity});
+    groupA = static_cast<int>(twins.size() - 1);
+  }
+  if (zygosity == family::Zygosity::Monozygotic) {
+    if (auto fault = MixedSexes(f, twins[static_cast<std::size_t>(groupA)].members)) return Refused(*fault);
+  }
+  const std::string label = std::string(ZygosityLabel(zygosity)) + " : " + Named(f, person) + " et " + Named(f, other);
+  Transaction t(document_);
+  t.SetTwins(std::move(twins));
+  return Commit(t, label);
+}
+
+EditResult FamilyEditor::SetTwinZygosity(Index person, family::Zygosity zygosity) {
+  const Family& f = family();
+  if (!IsPerson(f, person)) return Refused(NoSuchPerson(person));
+  if (!IsZygosity(zygosity)) return Refused("zygotie inconnue du programme");
+  const int group = TwinGroupOf(person);
+  if (group < 0) return Refused(Named(f, person) + " n'a pas de jumeau");
+  const family::TwinGroup& g = f.twins[static_cast<std::size_t>(group)];
+  if (g.zygosity == zygosity) return {};
+  if (zygosity == family::Zygosity::Monozygotic) {
+    if (auto fault = MixedSexes(f, g.members)) return Refused(*fault);
+  }
+  std::vector<family::TwinGroup> twins = f.twins;
+  twins[static_cast<std::size_t>(group)].zygosity = zygosity;
+  const std::string label = "zygotie des jumeaux de " + Named(f, person);
+  Transaction t(document_);
+  t.SetTwins(std::move(twins));
+  return Commit(t, label);
+}
+
+EditResult FamilyEditor::LeaveTwinGroup(Index person) {
+  const Family& f = family();
+  if (!IsPerson(f, person)) return Refused(NoSuchPerson(person));
+  const int group = TwinGroupOf(person);
+  if (group < 0) return Refused(Named(f, person) + " n'a pas de jumeau");
+  std::vector<family::TwinGroup> twins = f.twins;
+  std::erase(twins[static_cast<std::size_t>(group)].members, person);
+  if (twins[static_cast<std::size_t>(group)].members.size() < 2) twins.erase(twins.begin() + group);
+  const std::string label = Named(f, person) + " n'est plus jumeau";
+  Transaction t(document_);
+  t.SetTwins(std::move(twins));
+  return Commit(t, label);
 }
 
 // --- Adding persons -----------------------------------------------------------

@@ -146,6 +146,33 @@ class FamilyEditor {
   // is refused only by the calculation under the X-linked modes.)
   EditResult SetKnownGenotype(Index person, std::optional<int> copies);
 
+  // Adopted in (raised by the couple whose child the family makes the
+  // person, the biological parents outside it), adopted out (a child of
+  // the family raised elsewhere) or neither. Adopted in only for a person
+  // with parents in the family; refused for a future child, and for a twin
+  // whose co-twins are not adopted in alike (twins are adopted in all
+  // together or none: set it after leaving the group). A person with
+  // parents who stops being adopted in loses his own genotype prior, which
+  // only a founder for the calculation keeps (the note says so).
+  EditResult SetAdopted(Index person, family::Adoption adopted);
+
+  // --- Twins ------------------------------------------------------------
+  // Makes `person` and `other` twins of the given zygosity: siblings of the
+  // same father and mother in the family, neither a future child, both
+  // adopted in or neither. When one of them is already in a group of
+  // twins the other joins it, and the whole group takes the zygosity;
+  // two persons of two different groups are refused (one leaves his group
+  // first). Monozygotic twins are all of one sex.
+  EditResult MakeTwins(Index person, Index other, family::Zygosity zygosity);
+  // The zygosity of the person's group of twins (monozygotic: all of one
+  // sex). Refused for a person who is no twin.
+  EditResult SetTwinZygosity(Index person, family::Zygosity zygosity);
+  // Takes the person out of his group of twins; a group left with one
+  // person is no group any more. Refused for a person who is no twin.
+  EditResult LeaveTwinGroup(Index person);
+  // The index in family().twins of the person's group, or -1.
+  int TwinGroupOf(Index person) const;
+
   // The family's name (UTF-8 without control characters) and the model
   // (0 < q < 1, penetrances from 0 to 1, class 1 in every mode, classes
   // 1..kLargestLiabilityClass), each one step of the history. The men's
@@ -239,6 +266,8 @@ class FamilyEditor {
     std::vector<family::FamilyPerson> removedPersons;
     // The twin groups before a removal, which renumbers them (undo puts them back).
     std::vector<family::TwinGroup> twinsBefore;
+    // The twin groups before and after a change of the groups themselves.
+    std::optional<std::vector<family::TwinGroup>> groupsBefore, groupsAfter;
     std::optional<std::string> nameBefore, nameAfter;
     std::optional<family::Model> modelBefore, modelAfter;
     std::optional<int> modeBefore, modeAfter;

@@ -53,6 +53,33 @@ class RandomSession {
     return Below(n);
   }
 
+  // Zygosities of the program, now and then one out of range.
+  family::Zygosity AnyZygosity() { return static_cast<family::Zygosity>(Below(20) == 0 ? 3 : Below(3)); }
+
+  // A brother or sister of the same two parents when there is one, so that
+  // twins are made often; the person itself otherwise.
+  Index AnySibling(Index person) {
+    const auto& persons = editor_.family().persons;
+    if (person < 0 || static_cast<std::size_t>(person) >= persons.size()) return person;
+    const family::FamilyPerson& p = persons[static_cast<std::size_t>(person)];
+    std::vector<Index> siblings;
+    for (std::size_t i = 0; i < persons.size(); ++i) {
+      if (static_cast<Index>(i) != person && p.father != kNoPerson && persons[i].father == p.father &&
+          persons[i].mother == p.mother) {
+        siblings.push_back(static_cast<Index>(i));
+      }
+    }
+    return siblings.empty() ? person : siblings[static_cast<std::size_t>(Below(static_cast<int>(siblings.size())))];
+  }
+
+  // Mostly one of the twins when there are some.
+  Index AnyTwin() {
+    const auto& twins = editor_.family().twins;
+    if (twins.empty() || Below(4) == 0) return AnyPerson();
+    const auto& members = twins[static_cast<std::size_t>(Below(static_cast<int>(twins.size())))].members;
+    return members[static_cast<std::size_t>(Below(static_cast<int>(members.size())))];
+  }
+
   std::string AnyIdentifier() {
     if (Below(4) == 0) return editor_.family().persons[static_cast<std::size_t>(Below(static_cast<int>(editor_.family().size())))].id;
     if (Below(10) == 0) return "";
@@ -69,7 +96,7 @@ class RandomSession {
 
   EditResult Operation(std::string& what) {
     FamilyEditor& e = editor_;
-    switch (Below(18)) {
+    switch (Below(22)) {
       case 0: what = "sex"; return e.SetSex(AnyPerson(), AnySex());
       case 1: what = "phenotype"; return e.SetPhenotype(AnyPerson(), static_cast<family::Phenotype>(Below(3)));
       case 2: what = "class"; return e.SetLiabilityClass(AnyPerson(), Below(5));
@@ -92,6 +119,13 @@ class RandomSession {
       case 14: what = "sibling"; return e.AddSibling(AnyPerson(), AnySex());
       case 15: what = "future child"; return e.AddFutureChild(AnyPerson(), AnyPerson(), AnySex());
       case 16: what = "mode"; return e.SetMode(Below(7) - 1);
+      case 17: what = "twins"; {
+        const Index person = AnyPerson();
+        return e.MakeTwins(person, Below(4) == 0 ? AnyPerson() : AnySibling(person), AnyZygosity());
+      }
+      case 18: what = "zygosity"; return e.SetTwinZygosity(AnyTwin(), AnyZygosity());
+      case 19: what = "leave twins"; return e.LeaveTwinGroup(AnyTwin());
+      case 20: what = "adopted"; return e.SetAdopted(AnyPerson(), static_cast<family::Adoption>(Below(4)));
       default: {
         what = "delete";
         const Index person = AnyPerson();

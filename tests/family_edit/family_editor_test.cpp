@@ -26,6 +26,8 @@ using family::FamilyPerson;
 using family::Phenotype;
 using family::Sex;
 using family::TestResult;
+using family::Adoption;
+using family::Zygosity;
 using family::test::Person;
 using test::DocumentDifference;
 using test::Lines;
@@ -124,6 +126,20 @@ TEST(FamilyEditorTest, RefusesWhatWouldBreakARuleAndChangesNothing) {
       {"sibling of a founder", [](FamilyEditor& e) { return e.AddSibling(0, Sex::Female); }, "« I1 » n'a pas de parents"},
       {"future child of two men", [](FamilyEditor& e) { return e.AddFutureChild(0, 2, Sex::Unknown); }, "un homme et une femme"},
       {"sex out of range", [](FamilyEditor& e) { return e.SetSex(4, static_cast<Sex>(7)); }, "sexe inconnu du programme"},
+      {"own twin", [](FamilyEditor& e) { return e.MakeTwins(2, 2, Zygosity::Dizygotic); }, "« II1 » ne peut pas être son propre jumeau"},
+      {"twins without parents", [](FamilyEditor& e) { return e.MakeTwins(0, 1, Zygosity::Dizygotic); }, "« I1 » n'a pas de parents"},
+      {"twins of other parents", [](FamilyEditor& e) { return e.MakeTwins(2, 3, Zygosity::Unknown); },
+       "n'ont pas le même père et la même mère"},
+      {"future child's twin", [](FamilyEditor& e) { return e.MakeTwins(2, 5, Zygosity::Dizygotic); }, "enfant à venir"},
+      {"identical twins of two sexes", [](FamilyEditor& e) { return e.MakeTwins(2, 4, Zygosity::Monozygotic); },
+       "les vrais jumeaux « II1 » et « U » doivent être du même sexe"},
+      {"zygosity out of range", [](FamilyEditor& e) { return e.MakeTwins(2, 4, static_cast<Zygosity>(9)); }, "zygotie inconnue"},
+      {"twin of no one", [](FamilyEditor& e) { return e.MakeTwins(2, 6, Zygosity::Dizygotic); }, "pas de personne n° 6"},
+      {"zygosity of no twin", [](FamilyEditor& e) { return e.SetTwinZygosity(2, Zygosity::Dizygotic); }, "« II1 » n'a pas de jumeau"},
+      {"leaving no group", [](FamilyEditor& e) { return e.LeaveTwinGroup(4); }, "« U » n'a pas de jumeau"},
+      {"founder adopted in", [](FamilyEditor& e) { return e.SetAdopted(3, Adoption::In); }, "« II2 » n'a pas de parents dans la famille"},
+      {"future child adopted", [](FamilyEditor& e) { return e.SetAdopted(5, Adoption::Out); }, "enfant à venir"},
+      {"adoption out of range", [](FamilyEditor& e) { return e.SetAdopted(2, static_cast<Adoption>(5)); }, "adoption inconnue"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.what);
@@ -427,6 +443,87 @@ TEST(FamilyEditorTest, DeletingKeepsTheTwinsOfThoseWhoStay) {
   EXPECT_EQ(twinIds(), before);
   ASSERT_TRUE(editor.Redo());
   EXPECT_EQ(twinIds(), (std::vector<std::vector<std::string>>{{"U", "V", "W"}}));
+  ExpectSound(editor);
+}
+
+// Making twins, joining a group, changing its zygosity and leaving it, each
+// one step that undo takes back exactly; what would break the twins' rules
+// (monozygotic of one sex, adopted in all together or none, two groups) is
+// refused, also from the operations on the persons' fields.
+TEST(FamilyEditorTest, TwinsFormJoinAndLeaveGroups) {
+  FamilyEditor editor(Document(Nuclear()));
+  const Index brother = editor.AddSibling(2, Sex::Male).added.at(0);
+  const Index sister = editor.AddSibling(2, Sex::Female).added.at(0);
+  const Index other = editor.AddSibling(2, Sex::Male).added.at(0);
+  std::vector<EditedFamily> states = {editor.document()};
+  const std::size_t start = editor.StepsDone();
+  const auto done = [&](const EditResult& r) {
+    ASSERT_TRUE(r.ok()) << r.refusal;
+    ExpectSound(editor);
+    states.push_back(editor.document());
+  };
+  const auto refused = [&](const EditResult& r, const std::string& reason) {
+    EXPECT_NE(r.refusal.find(reason), std::string::npos) << r.refusal;
+    EXPECT_EQ(DocumentDifference(states.back(), editor.document(), Lines::Compared), "");
+  };
+  done(editor.MakeTwins(2, brother, Zygosity::Monozygotic));
+  EXPECT_EQ(editor.family().twins, (std::vector<family::TwinGroup>{{{2, brother}, Zygosity::Monozygotic}}));
+  EXPECT_EQ(editor.TwinGroupOf(brother), 0);
+  refused(editor.SetSex(brother, Sex::Unknown), "doivent être du même sexe");
+  refused(editor.MakeTwins(sister, brother, Zygosity::Monozygotic), "doivent être du même sexe");
+  // The sister joins the group of the one named second too, and the group
+  // takes the zygosity given.
+  done(editor.MakeTwins(sister, brother, Zygosity::Unknown));
+  EXPECT_EQ(editor.family().twins, (std::vector<family::TwinGroup>{{{2, brother, sister}, Zygosity::Unknown}}));
+  refused(editor.SetTwinZygosity(2, Zygosity::Monozygotic), "« II1 » et « " + editor.family().persons[sister].id + " » doivent être du même sexe");
+  done(editor.SetTwinZygosity(sister, Zygosity::Dizygotic));
+  EXPECT_EQ(editor.family().twins[0].zygosity, Zygosity::Dizygotic);
+  done(editor.MakeTwins(other, 4, Zygosity::Unknown));
+  refused(editor.MakeTwins(2, other, Zygosity::Unknown), "a déjà ses jumeaux");
+  EXPECT_TRUE(editor.MakeTwins(other, 4, Zygosity::Unknown).ok());
+  EXPECT_EQ(editor.StepsDone(), start + states.size() - 1) << "the same twins again is no step";
+  refused(editor.SetAdopted(2, Adoption::In), "tous ensemble ou aucun");
+  done(editor.SetAdopted(2, Adoption::Out));  // adopted out changes nothing of the genotype
+  done(editor.LeaveTwinGroup(brother));
+  EXPECT_EQ(editor.family().twins[0].members, (std::vector<std::int32_t>{2, sister}));
+  done(editor.LeaveTwinGroup(4));  // a group of one is no group
+  EXPECT_EQ(editor.family().twins.size(), 1u);
+  EXPECT_EQ(editor.TwinGroupOf(other), -1);
+  done(editor.SetAdopted(other, Adoption::In));
+  refused(editor.MakeTwins(other, 2, Zygosity::Dizygotic), "adoptés tous les deux ou aucun");
+  done(editor.LeaveTwinGroup(2));
+  EXPECT_TRUE(editor.family().twins.empty());
+  for (std::size_t k = states.size() - 1; k > 0; --k) {
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(DocumentDifference(editor.document(), states[k - 1], Lines::Compared), "") << "undo to " << k - 1;
+  }
+  while (editor.Redo()) {
+  }
+  EXPECT_EQ(DocumentDifference(editor.document(), states.back(), Lines::Compared), "");
+}
+
+// Adopted in: only with parents in the family; a person opened adopted in
+// with his own genotype prior loses it on ceasing to be adopted in, and
+// undo gives it back.
+TEST(FamilyEditorTest, AdoptionKeepsThePriorOnlyWhereItHolds) {
+  Family f = Nuclear();
+  f.persons[2].adopted = Adoption::In;
+  f.persons[2].prior = std::array<family::GenotypeWeights, family::kFamilyModes>{};
+  for (auto& weights : *f.persons[2].prior) weights = {0.5, 0.5, 0.0};
+  FamilyEditor editor(Document(f));
+  ExpectSound(editor);
+  EXPECT_TRUE(editor.SetAdopted(2, Adoption::In).ok());
+  EXPECT_EQ(editor.StepsDone(), 0u);
+  const EditResult out = editor.SetAdopted(2, Adoption::Out);
+  ASSERT_TRUE(out.ok()) << out.refusal;
+  EXPECT_NE(out.note.find("loi de génotype propre de « II1 »"), std::string::npos) << out.note;
+  EXPECT_FALSE(editor.family().persons[2].prior);
+  EXPECT_EQ(editor.family().persons[2].adopted, Adoption::Out);
+  ExpectSound(editor);
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(DocumentDifference(editor.document(), Document(f), Lines::Compared), "");
+  ASSERT_TRUE(editor.SetAdopted(4, Adoption::In).ok());
+  EXPECT_EQ(editor.family().persons[4].adopted, Adoption::In);
   ExpectSound(editor);
 }
 

@@ -18,7 +18,8 @@ inline bool SamePerson(const family::FamilyPerson& a, const family::FamilyPerson
   return a.id == b.id && a.sex == b.sex && a.father == b.father && a.mother == b.mother && a.partner == b.partner &&
          a.phenotype == b.phenotype && a.liabilityClass == b.liabilityClass && a.prior == b.prior &&
          a.tests == b.tests && a.knownGenotype == b.knownGenotype && a.proband == b.proband &&
-         a.deceased == b.deceased && a.hypothetical == b.hypothetical && (lines == Lines::Ignored || a.line == b.line);
+         a.deceased == b.deceased && a.hypothetical == b.hypothetical && a.adopted == b.adopted &&
+         a.birth == b.birth && a.age == b.age && a.year == b.year && (lines == Lines::Ignored || a.line == b.line);
 }
 
 // Empty when the same; otherwise what differs first.
@@ -33,6 +34,7 @@ inline std::string DocumentDifference(const EditedFamily& a, const EditedFamily&
   for (std::size_t i = 0; i < a.family.size(); ++i) {
     if (!SamePerson(a.family.persons[i], b.family.persons[i], lines)) return "person " + std::to_string(i);
   }
+  if (a.family.twins != b.family.twins) return "twins";
   return {};
 }
 
