@@ -643,6 +643,20 @@ struct Classes {
 // be followed, a penetrance for every person's class.
 std::string Refusal(const Family& family, const Model& model, std::span<const int> modes, const Classes& classes) {
   if (family.persons.empty()) return "La famille ne compte personne : rien à calculer.";
+  // A symbol of several siblings (FamilyPerson::count) is a leaf of unknown
+  // phenotype, with no evidence: as a child, the sum over its genotype of
+  // the transmission is 1 whatever its parents' genotypes, and as a founder
+  // the sum of its prior is 1, so however many persons it stands for, known
+  // or not, they leave the likelihood and everyone else's answers as they
+  // are, and its answer is that of any one of them. With a known phenotype
+  // each of them would be evidence of its own, which the calculation does
+  // not take from one symbol: it refuses it.
+  for (const FamilyPerson& person : family.persons) {
+    if (person.count != 1 && person.phenotype != Phenotype::Unknown) {
+      return "« " + person.id + " » représente plusieurs personnes de phénotype connu : le calcul ne les " +
+             "prend pas en un seul symbole ; donnez-les une à une ou laissez leur phénotype inconnu.";
+    }
+  }
   for (const int mode : modes) {
     if (mode < 0 || mode >= kFamilyModes) return "Le mode " + std::to_string(mode) + " n'existe pas (0 à 3).";
   }

@@ -113,7 +113,9 @@ std::vector<TwinMixture> TwinMixturesOf(const Family& family, std::optional<doub
 // founder. A pair of unknown zygosity is a mixture (TwinMixture) with
 // `mzProbability` when given (in [0, 1]), else by Weinberg's rule; a group
 // of more than two of unknown zygosity is refused, and so are more than 10
-// such pairs (each doubles the work).
+// such pairs (each doubles the work). A symbol of several siblings
+// (FamilyPerson::count) of unknown phenotype contributes nothing and its
+// answer is any one sibling's; one of known phenotype is refused.
 FamilyCalculation CalculateFamily(const Family& family, const Model& model, std::span<const int> modes,
                                   const CalculationLimits& limits = {},
                                   std::optional<double> mzProbability = std::nullopt);

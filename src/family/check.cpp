@@ -170,6 +170,42 @@ std::optional<std::string> CheckTwins(const Family& family) {
   return std::nullopt;
 }
 
+// A symbol standing for several siblings is a leaf of the family: no
+// children, no partner, no tests nor known genotype (which could not say
+// which of them they belong to) and no twin.
+static std::optional<std::string> BadCounts(const Family& family) {
+  std::vector<std::uint8_t> parent(family.size(), 0);
+  for (const FamilyPerson& p : family.persons) {
+    if (p.father >= 0 && static_cast<std::size_t>(p.father) < family.size()) parent[static_cast<std::size_t>(p.father)] = 1;
+    if (p.mother >= 0 && static_cast<std::size_t>(p.mother) < family.size()) parent[static_cast<std::size_t>(p.mother)] = 1;
+  }
+  // Named as someone's partner: a partner as much as naming one.
+  std::vector<std::uint8_t> partnered(family.size(), 0);
+  for (const FamilyPerson& p : family.persons) {
+    if (IsPerson(family, p.partner)) partnered[static_cast<std::size_t>(p.partner)] = 1;
+  }
+  std::vector<std::uint8_t> twin(family.size(), 0);
+  for (const TwinGroup& group : family.twins) {
+    for (const Index m : group.members) {
+      if (IsPerson(family, m)) twin[static_cast<std::size_t>(m)] = 1;
+    }
+  }
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    const FamilyPerson& p = family.persons[i];
+    if (p.count == 1) continue;
+    const char* why = parent[i] != 0                                ? "d'enfants"
+                      : p.partner != kNoParent || partnered[i] != 0 ? "de conjoint"
+                      : !p.tests.empty()                            ? "de tests"
+                      : p.knownGenotype                             ? "de génotype connu"
+                      : twin[i] != 0                                ? "de jumeau"
+                                                                    : nullptr;
+    if (why != nullptr) {
+      return LinePrefix(p) + QuotedId(p.id) + ", symbole de plusieurs personnes, ne peut avoir " + why;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> CheckFamily(const Family& family) { return CheckFamily(family, IdIndex(family)); }
 
 std::optional<std::string> CheckFamily(const Family& family, const IdIndex& index) {
@@ -179,6 +215,7 @@ std::optional<std::string> CheckFamily(const Family& family, const IdIndex& inde
   if (auto fault = ParentsOfWrongSex(family)) return fault;
   if (auto fault = BadPartners(family)) return fault;
   if (auto fault = OwnAncestor(family)) return fault;
+  if (auto fault = BadCounts(family)) return fault;
   return CheckTwins(family);
 }
 

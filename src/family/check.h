@@ -16,8 +16,9 @@ namespace sylvane::family {
 // who is not female (a person of unknown sex has no children), a person who
 // is their own ancestor, a duplicate identifier, an empty family, a group
 // of twins that are not siblings of the same two parents in the family or
-// of whom only some are adopted in, or monozygotic twins of different
-// sexes. A family in unconnected parts passes: it is computed part by part
+// of whom only some are adopted in, monozygotic twins of different
+// sexes, or a symbol of several siblings (FamilyPerson::count) with
+// children, a partner, tests, a known genotype or a twin. A family in unconnected parts passes: it is computed part by part
 // (family_parts.h).
 std::optional<std::string> CheckFamily(const Family& family);
 // Only the twin groups: two or more persons of the family, each in one

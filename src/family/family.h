@@ -33,6 +33,7 @@ enum class Birth : std::uint8_t { Born = 0, Pregnancy = 1, Stillbirth = 2, Misca
 enum class Zygosity : std::uint8_t { Monozygotic = 0, Dizygotic = 1, Unknown = 2 };
 
 inline constexpr std::int32_t kNoParent = -1;
+inline constexpr int kUnknownCount = 0;  // FamilyPerson::count of a symbol of "n" persons
 inline constexpr int kFamilyModes = 4;  // 0 AR, 1 AD, 2 XLR, 3 XLD, as TransmissionMode
 
 // Numbers indexed by the count of disease alleles 0, 1, 2. For a man under
@@ -76,6 +77,12 @@ struct FamilyPerson {
   Birth birth = Birth::Born;
   std::optional<int> age;   // in years, 0..150, shown under the symbol
   std::optional<int> year;  // of birth, shown under the symbol
+  // Siblings of the same sex and phenotype drawn as one symbol with their
+  // number inside: 1 for a single person, 2 or more for that many, or
+  // kUnknownCount ("n") when the number is not known. Such a symbol has no
+  // children, partner, tests, known genotype or twin (CheckFamily), and the
+  // calculation takes it only when its phenotype is unknown (calculation.h).
+  int count = 1;
   int line = 0;               // line of the source file, 0 when none
 };
 

@@ -76,6 +76,8 @@ Json PersonToJson(const Family& family, const FamilyPerson& p) {
   if (p.birth != Birth::Born) person["birth"] = BirthKey(p.birth);
   if (p.age) person["age"] = *p.age;
   if (p.year) person["year"] = *p.year;
+  if (p.count == kUnknownCount) person["count"] = "n";
+  else if (p.count != 1) person["count"] = p.count;
   return person;
 }
 
@@ -328,6 +330,14 @@ std::optional<std::string> ReadPerson(const ReadJson& json, int version, FamilyP
         return "« " + key + " » doit être un entier de " + std::to_string(low) + " à " + std::to_string(high);
       }
       (key == "age" ? p.age : p.year) = v.get<int>();
+    } else if (version >= 3 && key == "count") {
+      if (v == "n") {
+        p.count = kUnknownCount;
+      } else if (v.is_number_integer() && v.get<std::int64_t>() >= 2 && v.get<std::int64_t>() <= 999) {
+        p.count = v.get<int>();
+      } else {
+        return "« count » doit être un entier de 2 à 999 ou \"n\"";
+      }
     } else if (key == "proband" || key == "deceased" || key == "hypothetical") {
       if (!v.is_boolean()) return "« " + key + " » doit être true ou false";
       (key == "proband" ? p.proband : key == "deceased" ? p.deceased : p.hypothetical) = v.get<bool>();
@@ -472,7 +482,7 @@ int ModelFormatVersion(const Model& model) {
 
 int FamilyFormatVersion(const Family& family, const Model& model) {
   const bool adopted = std::any_of(family.persons.begin(), family.persons.end(), [](const FamilyPerson& p) {
-    return p.adopted != Adoption::None || p.birth != Birth::Born || p.age || p.year;
+    return p.adopted != Adoption::None || p.birth != Birth::Born || p.age || p.year || p.count != 1;
   });
   return adopted || !family.twins.empty() ? 3 : ModelFormatVersion(model);
 }

@@ -43,8 +43,9 @@ inline constexpr std::string_view kFamilyFormat = "sylvane-family";
 // Version 3 adds twins and adoption: the family's "twins", [{"members":
 // [ID, ID, ...], "zygosity": "monozygotic", "dizygotic" or "unknown"}], and
 // a person's "adopted", "in" or "out", "birth" ("born", "pregnancy",
-// "stillbirth" or "miscarriage"), "age" (years, 0 to 150) and "year" (of
-// birth, 1 to 9999). A family is written in the lowest
+// "stillbirth" or "miscarriage"), "age" (years, 0 to 150), "year" (of
+// birth, 1 to 9999) and "count" (a symbol standing for 2 to 999 siblings of
+// the same sex and phenotype, or "n" for an unknown number). A family is written in the lowest
 // version that holds it, so that what was written before is written the
 // same; all three are read, each with only its own keys.
 inline constexpr int kFamilyFormatVersion = 3;

@@ -151,6 +151,17 @@ class TreePainter {
       SetTextSize(tk_, kLabelTextSize);
       canvas_.SetColour(Black);
       canvas_.OutText(x - canvas_.TextWidth("P") / 2, y - canvas_.TextHeight("P") / 2, "P");
+    } else if (person.count != 1 && r_ >= 6) {
+      // The number of siblings the symbol stands for, or "n", inside it:
+      // the largest stroked text that fits the symbol, white on an
+      // affected one.
+      const std::string number = person.count == family::kUnknownCount ? "n" : std::to_string(person.count);
+      const int room = 2 * r_ - 2;
+      int size = std::max(1, 2 * r_);
+      SetTextSize(tk_, size);
+      while (size > 1 && (canvas_.TextWidth(number) > room || canvas_.TextHeight(number) > room)) SetTextSize(tk_, --size);
+      canvas_.SetColour(person.phenotype == family::Phenotype::Affected ? White : Black);
+      canvas_.OutText(x - canvas_.TextWidth(number) / 2, y - canvas_.TextHeight(number) / 2, number);
     }
     canvas_.SetColour(tk_.foregroundColour);
     if (person.deceased) Line(x - edge, y + edge, x + edge, y - edge);

@@ -145,6 +145,10 @@ void Symbol(cairo_t* cr, const SymbolItem& s) {
     if (s.filled) cairo_set_source_rgb(cr, 1, 1, 1);
     Text(cr, PregnancyLetterOf(s));
     cairo_set_source_rgb(cr, 0, 0, 0);
+  } else if (!s.count.empty()) {
+    if (s.filled) cairo_set_source_rgb(cr, 1, 1, 1);
+    Text(cr, CountTextOf(s));
+    cairo_set_source_rgb(cr, 0, 0, 0);
   }
   if (s.unknownMark) Text(cr, UnknownMark(s));
   if (s.deceased) Segment(cr, DeceasedSlashOf(s), std::max(0.6, s.size * 0.05));

@@ -26,6 +26,7 @@ struct SymbolItem {
   bool proband = false;           // an arrow from the lower left, with "P"
   bool deceased = false;          // a slash through the symbol
   bool pregnancy = false;         // a future child: a "P" inside the symbol
+  std::string count = {};         // several siblings in one symbol: their number, or "n", inside it
 };
 
 enum class LineRole {

@@ -146,6 +146,7 @@ class FamilyFigureBuilder {
     symbol.proband = person.proband;
     symbol.deceased = person.deceased;
     symbol.pregnancy = person.hypothetical || person.birth == family::Birth::Pregnancy;
+    if (person.count != 1) symbol.count = person.count == family::kUnknownCount ? "n" : std::to_string(person.count);
     if (person.birth == family::Birth::Miscarriage) {
       symbol.kind = SymbolKind::Triangle;
       symbol.size = kSymbol * kMiscarriageScale;

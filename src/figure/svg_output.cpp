@@ -79,6 +79,7 @@ class SvgWriter {
       if (s.unknownMark) Text(UnknownMark(s));
       if (s.proband) Text(ProbandArrowOf(s).letter);
       if (s.pregnancy) Text(PregnancyLetterOf(s), s.filled ? "#fff" : "");
+      else if (!s.count.empty()) Text(CountTextOf(s), s.filled ? "#fff" : "");
     }
     out_ += "</g>\n</svg>\n";
     return std::move(out_);

@@ -56,6 +56,13 @@ inline TextItem PregnancyLetterOf(const SymbolItem& s) {
   return TextItem{"P", s.x, s.y + size * 0.36, size, TextAlign::Centre, true, s.size * 0.8, 0, 0};
 }
 
+// The number of siblings a symbol stands for (or "n"), inside it like a
+// pregnancy's "P", narrower for three digits; white on a filled symbol.
+inline TextItem CountTextOf(const SymbolItem& s) {
+  const double size = std::max(kSmallestMarkText * 0.8, s.size * (s.count.size() > 2 ? 0.36 : 0.5));
+  return TextItem{s.count, s.x, s.y + size * 0.36, size, TextAlign::Centre, true, s.size * 0.8, 0, 0};
+}
+
 // The slash through a deceased person's symbol, from below left to above
 // right, a little beyond the outline.
 inline MarkSegment DeceasedSlashOf(const SymbolItem& s) {

@@ -50,6 +50,18 @@ TEST(CheckFamily, RefusesEachFaultNamingThePerson) {
       {"own parent", [](Family& f) { f.persons[3].mother = 3; }, "« fille » est son propre ancêtre"},
       {"partner out of range", [](Family& f) { f.persons[3].partner = 4; }, "le conjoint de « fille »"},
       {"own partner", [](Family& f) { f.persons[3].partner = 3; }, "son propre conjoint"},
+      {"count with children", [](Family& f) { f.persons[0].count = 2; },
+       "« pa », symbole de plusieurs personnes, ne peut avoir d'enfants"},
+      {"count with a partner", [](Family& f) { f.persons[3].count = kUnknownCount; f.persons[3].partner = 2; },
+       "« fille », symbole de plusieurs personnes, ne peut avoir de conjoint"},
+      {"count named as a partner", [](Family& f) { f.persons[3].count = 2; f.persons[2].partner = 3; },
+       "« fille », symbole de plusieurs personnes, ne peut avoir de conjoint"},
+      {"count with tests", [](Family& f) { f.persons[2].count = 3; f.persons[2].tests.push_back({}); },
+       "« fils », symbole de plusieurs personnes, ne peut avoir de tests"},
+      {"count with a genotype", [](Family& f) { f.persons[2].count = 3; f.persons[2].knownGenotype = 0; },
+       "« fils », symbole de plusieurs personnes, ne peut avoir de génotype connu"},
+      {"count with a twin", [](Family& f) { f.persons[3].count = 2; f.twins.push_back({{2, 3}, Zygosity::Dizygotic}); },
+       "« fille », symbole de plusieurs personnes, ne peut avoir de jumeau"},
   };
   for (const Case& c : cases) {
     Family f = Nuclear();

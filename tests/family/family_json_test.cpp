@@ -16,7 +16,7 @@ bool SamePerson(const FamilyPerson& a, const FamilyPerson& b) {
          a.phenotype == b.phenotype && a.liabilityClass == b.liabilityClass && a.prior == b.prior &&
          a.tests == b.tests && a.knownGenotype == b.knownGenotype && a.proband == b.proband &&
          a.deceased == b.deceased && a.hypothetical == b.hypothetical && a.adopted == b.adopted &&
-         a.birth == b.birth && a.age == b.age && a.year == b.year;
+         a.birth == b.birth && a.age == b.age && a.year == b.year && a.count == b.count;
 }
 
 double Random01(std::mt19937& random) { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
@@ -239,6 +239,35 @@ TEST(FamilyJson, TwinsAndAdoptionAreWrittenInVersionThreeOnlyWhenPresent) {
       << twins;
 }
 
+TEST(FamilyJson, SiblingCountsAreWrittenInVersionThreeAndReadBack) {
+  Family family;
+  family.name = "X";
+  for (const char* id : {"a", "b", "c", "d"}) {
+    FamilyPerson p;
+    p.id = id;
+    p.sex = p.id == "b" ? Sex::Female : Sex::Male;
+    if (p.id > "b") {
+      p.father = 0;
+      p.mother = 1;
+    }
+    family.persons.push_back(p);
+  }
+  const Model model;
+  EXPECT_EQ(FamilyJsonText(family, model).find("count"), std::string::npos);
+  family.persons[2].count = 3;
+  family.persons[3].count = kUnknownCount;
+  const std::string text = FamilyJsonText(family, model);
+  EXPECT_NE(text.find("\"version\": 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"count\": 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"count\": \"n\""), std::string::npos) << text;
+  const FamilyFileRead back = ReadFamilyJson(text);
+  ASSERT_TRUE(back.ok() && back.families[0].ok()) << back.error << back.families[0].error;
+  const Family& read = back.families[0].family;
+  ASSERT_EQ(read.size(), family.size());
+  for (std::size_t i = 0; i < family.size(); ++i) EXPECT_TRUE(SamePerson(read.persons[i], family.persons[i])) << i;
+  EXPECT_EQ(FamilyJsonText(read, model), text);
+}
+
 TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
   const std::string head = "{\"format\": \"sylvane-family\", \"version\": 1,\n \"persons\": [\n";
   // Parents a and b, a son c and a daughter d, before the key that follows.
@@ -266,6 +295,18 @@ TEST(FamilyJson, RefusesWhatIsNotTheFormNamingTheLine) {
       {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
        "\"age\": 3}]}",
        "clé inconnue « age »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 2, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"count\": 3}]}",
+       "clé inconnue « count »"},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"count\": 1}]}",
+       "« count » doit être un entier de 2 à 999 ou \"n\""},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"count\": \"N\"}]}",
+       "« count » doit être un entier de 2 à 999 ou \"n\""},
+      {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
+       "\"count\": 2.5}]}",
+       "« count » doit être un entier de 2 à 999 ou \"n\""},
       {"{\"format\": \"sylvane-family\", \"version\": 3, \"persons\": [{\"id\": \"a\", \"sex\": \"male\", "
        "\"age\": 151}]}",
        "« age » doit être un entier de 0 à 150"},

@@ -314,3 +314,60 @@ TEST(FamilyDrawing, FirstCousinsHangFromSeparateSibshipLines) {
 
 }  // namespace
 }  // namespace sylvane
+
+namespace sylvane {
+namespace {
+
+// Siblings in one symbol: the number inside it on the family screen,
+// white on an affected square, black on a normal disc; nothing inside a
+// symbol of one person.
+TEST(FamilyDrawing, TheNumberOfSiblingsInsideTheirSymbol) {
+  HeadlessHost host;
+  Toolkit tk(host);
+  InitScreenToolkit(tk);
+  EnterGraphicsMode(tk);
+  ApplyColours(tk);
+  Canvas& canvas = host.canvas();
+  FamilyDocument document;
+  family::Family& f = document.family;
+  f.name = "Fratries";
+  for (const char* id : {"p", "m", "a", "b"}) {
+    family::FamilyPerson person;
+    person.id = id;
+    person.sex = person.id == "m" || person.id == "b" ? family::Sex::Female : family::Sex::Male;
+    if (person.id == "a" || person.id == "b") {
+      person.father = 0;
+      person.mother = 1;
+    }
+    person.phenotype = person.id == "a" ? family::Phenotype::Affected : family::Phenotype::Normal;
+    f.persons.push_back(person);
+  }
+  const TreeArea area{60, 60, 900, 500};
+  FamilyView view(f, area);
+  // Pixels of `colour` well inside person p's symbol.
+  const auto inside = [&](int p, int colour) {
+    const int x = static_cast<int>(std::lround(view.ScreenX(p)));
+    const int y = static_cast<int>(std::lround(view.ScreenY(p)));
+    const int half = view.Radius() / 2;
+    int count = 0;
+    for (int dy = -half; dy <= half; ++dy) {
+      for (int dx = -half; dx <= half; ++dx) count += canvas.GetPixel(x + dx, y + dy) == colour ? 1 : 0;
+    }
+    return count;
+  };
+  canvas.Clear();
+  DrawFamilyTree(tk, document, view, nullptr);
+  ASSERT_GE(view.Radius(), 6);
+  EXPECT_EQ(inside(2, White), 0);
+  EXPECT_EQ(inside(3, Black), 0);
+  f.persons[2].count = 3;
+  f.persons[3].count = family::kUnknownCount;
+  canvas.Clear();
+  DrawFamilyTree(tk, document, view, nullptr);
+  EXPECT_GT(inside(2, White), 3);
+  EXPECT_GT(inside(3, Black), 3);
+  EXPECT_EQ(inside(0, Black), 0);
+}
+
+}  // namespace
+}  // namespace sylvane

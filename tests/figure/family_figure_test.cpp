@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <random>
@@ -576,6 +577,38 @@ TEST(FamilyFigure, TheRestOfTheNotation) {
   EXPECT_TRUE(reached);
 }
 
+// Siblings drawn as one symbol each, with their number inside: three
+// affected brothers (white on the filled square), an unknown number of
+// sisters, twelve unaffected brothers; one single daughter beside them.
+Family Counts() {
+  Family f = FamilyOf("Counts", {"p M - - N", "m F - - N", "a M p m A", "b F p m U", "c M p m N", "d F p m N"});
+  f.persons[2].count = 3;
+  f.persons[3].count = family::kUnknownCount;
+  f.persons[4].count = 12;
+  return f;
+}
+
+TEST(FamilyFigure, SiblingsInOneSymbol) {
+  const FamilyFigure figure = BuildFamilyFigure(Counts(), {});
+  ASSERT_TRUE(figure.ok) << figure.message;
+  std::vector<std::string> counts;
+  for (const SymbolItem& s : figure.drawing.symbols) {
+    if (!s.count.empty()) counts.push_back(s.count);
+  }
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<std::string>{"12", "3", "n"}));
+  // The vector picture writes the number inside, white on the filled symbol.
+  auto svg = RenderFigure(figure.drawing, FigureFormat::Svg, 72);
+  ASSERT_TRUE(svg.has_value());
+  const std::string& text = *svg;
+  EXPECT_NE(text.find(">n</text>"), std::string::npos);
+  EXPECT_NE(text.find(">12</text>"), std::string::npos);
+  const std::size_t three = text.find(">3</text>");
+  ASSERT_NE(three, std::string::npos);
+  const std::size_t open = text.rfind("<text", three);
+  EXPECT_NE(text.substr(open, three - open).find("#fff"), std::string::npos);
+}
+
 // Reference pictures of two families.
 TEST(FamilyFigure, ReferencePictures) {
   const Family cousins = CousinFamily();
@@ -596,7 +629,8 @@ TEST(FamilyFigure, ReferencePictures) {
   test::ExpectPngMatchesGolden(*grownPng, "family_grown_40");
 
   for (const auto& [family, name] : {std::pair{FirstCousins(), "family_first_cousins"}, std::pair{Remarriage(), "family_remarriage"},
-                                     std::pair{Twins(), "family_twins"}, std::pair{Notation(), "family_notation"}}) {
+                                     std::pair{Twins(), "family_twins"}, std::pair{Notation(), "family_notation"},
+                                     std::pair{Counts(), "family_counts"}}) {
     const FamilyFigure drawn = BuildFamilyFigure(family, {});
     auto picture = RenderFigure(drawn.drawing, FigureFormat::Png, 72);
     ASSERT_TRUE(picture.has_value());

@@ -192,7 +192,7 @@ TEST(FamilyReport, AFigureOverSeveralPagesReads) {
     if (page.symbols.empty() || ++seen != 2) continue;
     auto png = RenderFigure(page, FigureFormat::Png, 50);
     ASSERT_TRUE(png.has_value());
-    test::ExpectPngMatchesGolden(*png, "family_report_part_2");
+    test::ExpectPngMatchesGolden(*png, "family_report_second_page");
   }
 }
 
