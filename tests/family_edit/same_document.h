@@ -19,7 +19,8 @@ inline bool SamePerson(const family::FamilyPerson& a, const family::FamilyPerson
          a.phenotype == b.phenotype && a.liabilityClass == b.liabilityClass && a.prior == b.prior &&
          a.tests == b.tests && a.knownGenotype == b.knownGenotype && a.proband == b.proband &&
          a.deceased == b.deceased && a.hypothetical == b.hypothetical && a.adopted == b.adopted &&
-         a.birth == b.birth && a.age == b.age && a.year == b.year && (lines == Lines::Ignored || a.line == b.line);
+         a.birth == b.birth && a.age == b.age && a.year == b.year && a.count == b.count &&
+         (lines == Lines::Ignored || a.line == b.line);
 }
 
 // Empty when the same; otherwise what differs first.
