@@ -131,6 +131,15 @@ std::string TwinMixtureLines(const family::Family& family, const FamilyCalculati
 
 }  // namespace
 
+void WritePersonKeysJson(JsonWriter& json, const family::FamilyPerson& person) {
+  json.Key("id");
+  json.String(person.id);
+  json.Key("sex");
+  json.String(FamilySexKey(person.sex));
+  json.Key("phenotype");
+  json.String(FamilyPhenotypeKey(person.phenotype));
+}
+
 void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const family::Model& model,
                            const FamilyCalculation& calculation) {
   json.BeginObject();
@@ -189,12 +198,7 @@ void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const
     for (std::size_t i = 0; i < family.size(); ++i) {
       const FamilyPerson& p = family.persons[i];
       json.BeginObject();
-      json.Key("id");
-      json.String(p.id);
-      json.Key("sex");
-      json.String(FamilySexKey(p.sex));
-      json.Key("phenotype");
-      json.String(FamilyPhenotypeKey(p.phenotype));
+      WritePersonKeysJson(json, p);
       json.Key("probabilities");
       json.BeginArray();
       for (const double probability : ProbabilitiesOf(result, i)) json.Number(probability);

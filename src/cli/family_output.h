@@ -42,6 +42,10 @@ const char* FamilyPhenotypeKey(family::Phenotype phenotype);
 std::string FamilyNotation(int mode, family::Sex sex, int copies);
 
 // One family's object of the JSON above, written person by person.
+// A person's "id", "sex" and "phenotype" keys, the start of each person's
+// object in the results of the exact calculation and of the sampler.
+void WritePersonKeysJson(JsonWriter& json, const family::FamilyPerson& person);
+
 void WriteFamilyResultJson(JsonWriter& json, const family::Family& family, const family::Model& model,
                            const family::FamilyCalculation& calculation);
 

@@ -94,12 +94,7 @@ void WriteSamplingJson(JsonWriter& json, const family::Family& family, const fam
     for (std::size_t i = 0; i < family.size(); ++i) {
       const FamilyPerson& p = family.persons[i];
       json.BeginObject();
-      json.Key("id");
-      json.String(p.id);
-      json.Key("sex");
-      json.String(FamilySexKey(p.sex));
-      json.Key("phenotype");
-      json.String(FamilyPhenotypeKey(p.phenotype));
+      WritePersonKeysJson(json, p);
       json.Key("probabilities");
       json.BeginArray();
       for (const double v : m.probabilities[i]) json.Number(v);
